@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+namespace pl {
+
+// Every failure of the program is an exception derived from this class. The
+// application object catches what an event handler throws and shows the
+// message in the standard error box; nothing else catches.
+class Exception : public std::exception {
+ public:
+  explicit Exception(QString message);
+  const QString& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return utf8_.c_str(); }
+
+ private:
+  QString message_;
+  std::string utf8_;
+};
+
+// The framework's failures, with the framework's (German) texts.
+
+// Stream errors: reading past the end, writing failed, opening or creating a file.
+class EStreamError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// "Stream-Read-Fehler": a stream ended before the value being read.
+class EReadError : public EStreamError {
+ public:
+  EReadError();
+};
+
+// "Stream-Write-Fehler": a write did not complete.
+class EWriteError : public EStreamError {
+ public:
+  EWriteError();
+};
+
+// "Datei <name> kann nicht geöffnet werden."
+class EFOpenError : public EStreamError {
+ public:
+  explicit EFOpenError(const QString& fileName);
+};
+
+// "Datei <name> kann nicht erstellt werden."
+class EFCreateError : public EStreamError {
+ public:
+  explicit EFCreateError(const QString& fileName);
+};
+
+// "Ungültiger Eigenschaftswert": a stored value of the wrong kind.
+class EInvalidProperty : public Exception {
+ public:
+  EInvalidProperty();
+};
+
+// "Bitmap ist ungültig"
+class EInvalidGraphic : public Exception {
+ public:
+  EInvalidGraphic();
+};
+
+// "Zu wenig Arbeitsspeicher"
+class EOutOfMemory : public Exception {
+ public:
+  EOutOfMemory();
+};
+
+// The framework's out-of-resources failure (handles, list capacity).
+class EOutOfResources : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A call into the operating system failed; the message describes the failure.
+class EOSError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+}  // namespace pl

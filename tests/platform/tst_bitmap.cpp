@@ -1,0 +1,115 @@
+#include "platform/Bitmap.h"
+#include "platform/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using pl::TBitmap;
+
+class TestBitmap : public QObject {
+  Q_OBJECT
+ private slots:
+  void goodFilesLoadAndWriteBackTheirOwnBytes();
+  void badFilesNeverCrash();
+  void emptyAndForeignData_data();
+  void emptyAndForeignData();
+  void imageMadeOtherwiseIsWrittenAsBmp();
+  void fileErrorsNameTheFile();
+};
+
+static QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+void TestBitmap::goodFilesLoadAndWriteBackTheirOwnBytes() {
+  const QDir dir(QStringLiteral(PL_TEST_DATA "/bmpsuite/g"));
+  const QStringList files = dir.entryList({QStringLiteral("*.bmp")}, QDir::Files);
+  QVERIFY(files.size() > 20);
+  QTemporaryDir out;
+  for (const QString& name : files) {
+    const QString path = dir.filePath(name);
+    TBitmap bmp;
+    bmp.LoadFromFile(path);
+    QVERIFY2(!bmp.Empty(), qPrintable(name));
+    QCOMPARE(bmp.SaveToBytes(), ReadAll(path));
+    const QString copy = out.filePath(name);
+    bmp.SaveToFile(copy);
+    QCOMPARE(ReadAll(copy), ReadAll(path));
+  }
+}
+
+void TestBitmap::badFilesNeverCrash() {
+  const QDir dir(QStringLiteral(PL_TEST_DATA "/bmpsuite/b"));
+  for (const QString& name : dir.entryList({QStringLiteral("*.bmp")}, QDir::Files)) {
+    TBitmap bmp;
+    try {
+      bmp.LoadFromFile(dir.filePath(name));
+    } catch (const pl::EInvalidGraphic&) {
+      QVERIFY(bmp.Empty());  // a failed load leaves the bitmap as it was
+    }
+  }
+}
+
+void TestBitmap::emptyAndForeignData_data() {
+  QTest::addColumn<QByteArray>("data");
+  QTest::addColumn<bool>("invalid");
+  QTest::newRow("empty") << QByteArray() << false;
+  QTest::newRow("png signature") << QByteArray("\x89PNG\r\n\x1a\n", 8) << true;
+  QTest::newRow("lower-case bm") << QByteArray("bm\0\0\0\0", 6) << true;
+  QTest::newRow("BM then garbage") << QByteArray("BMxxxxxxxxxxxxxxxxxxxxxxxxxxxx") << true;
+}
+
+void TestBitmap::emptyAndForeignData() {
+  QFETCH(QByteArray, data);
+  QFETCH(bool, invalid);
+  TBitmap bmp;
+  if (invalid) {
+    QVERIFY_THROWS_EXCEPTION(pl::EInvalidGraphic, bmp.LoadFromBytes(data));
+    try {
+      bmp.LoadFromBytes(data);
+    } catch (const pl::Exception& e) {
+      QCOMPARE(e.Message(), QStringLiteral("Bitmap ist ungültig"));
+    }
+  } else {
+    bmp.LoadFromBytes(data);
+    QVERIFY(bmp.Empty());
+    QVERIFY(bmp.SaveToBytes().isEmpty());
+  }
+}
+
+void TestBitmap::imageMadeOtherwiseIsWrittenAsBmp() {
+  QImage img(32, 16, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  const TBitmap bmp(img);
+  const QByteArray bytes = bmp.SaveToBytes();
+  QVERIFY(bytes.startsWith("BM"));
+  TBitmap back;
+  back.LoadFromBytes(bytes);
+  QCOMPARE(back.Width(), 32);
+  QCOMPARE(back.Height(), 16);
+  QCOMPARE(back.Image().pixelColor(5, 5), QColor(Qt::red));
+}
+
+void TestBitmap::fileErrorsNameTheFile() {
+  TBitmap bmp;
+  const QString missing = QStringLiteral("/nonexistent/dir/a.bmp");
+  try {
+    bmp.LoadFromFile(missing);
+    QFAIL("no error");
+  } catch (const pl::EFOpenError& e) {
+    QCOMPARE(e.Message(), QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht geöffnet werden."));
+  }
+  try {
+    bmp.SaveToFile(missing);
+    QFAIL("no error");
+  } catch (const pl::EFCreateError& e) {
+    QCOMPARE(e.Message(), QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht erstellt werden."));
+  }
+}
+
+QTEST_GUILESS_MAIN(TestBitmap)
+#include "tst_bitmap.moc"
