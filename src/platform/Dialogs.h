@@ -65,6 +65,12 @@ int ShowModal(QDialog* dialog);
 // "Description|*.ext|Description|*.ext" form.
 class TOpenDialog : public QObject {
   Q_OBJECT
+  // Published so that a settings store can keep them ("Save.InitialDir").
+  Q_PROPERTY(QString Title MEMBER Title)
+  Q_PROPERTY(QString Filter MEMBER Filter)
+  Q_PROPERTY(QString DefaultExt MEMBER DefaultExt)
+  Q_PROPERTY(QString FileName MEMBER FileName)
+  Q_PROPERTY(QString InitialDir MEMBER InitialDir)
  public:
   enum Option { ofOverwritePrompt = 0x1, ofHideReadOnly = 0x2, ofFileMustExist = 0x4 };
   Q_DECLARE_FLAGS(Options, Option)
