@@ -1,13 +1,27 @@
-#include "platform/Dialogs.h"
-
-#include <QApplication>
-#include <QMainWindow>
+#include "browser/Glyphmain.h"
+#include "collections/packs.h"
+#include "collections/tmpsel.h"
+#include "platform/Application.h"
+#include "platform/Help.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Pictolumina"));
-  QMainWindow window;
-  window.setWindowTitle(pl::ApplicationTitle());
-  window.show();
-  return QApplication::exec();
+  pl::TApplication app(argc, argv);
+  app.SetTitle(QStringLiteral("Pictolumina 2.0"));
+  app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+  pl::InstallHelpKey();
+
+  // The windows, all hidden, in this order; the first is the main window.
+  pl::TGlyphMainForm GlyphMainForm;
+  // The favourites window comes second once it exists; the main window owns
+  // it and destroys it when it closes (SetFavorites).
+  pl::TTmpForm TmpForm;
+  pl::TPackForm PackForm;
+  GlyphMainForm.SetSideWindows(&TmpForm, &PackForm);
+
+  // Closing the main window ends the program, whatever side window is open.
+  app.setQuitOnLastWindowClosed(false);
+  QObject::connect(&GlyphMainForm, &pl::TGlyphMainForm::Closed, &app, &QApplication::quit,
+                   Qt::QueuedConnection);
+  GlyphMainForm.show();
+  return pl::TApplication::exec();
 }

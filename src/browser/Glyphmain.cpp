@@ -1,0 +1,409 @@
+#include "browser/Glyphmain.h"
+
+#include "collections/packs.h"
+#include "collections/tmpsel.h"
+#include "platform/AppPaths.h"
+#include "platform/Application.h"
+#include "platform/Bitmap.h"
+#include "platform/Dialogs.h"
+#include "platform/GlyphSpeedButton.h"
+#include "platform/Help.h"
+#include "platform/SavePictureDialog.h"
+#include "platform/StatusBar.h"
+#include "platform/TextCompare.h"
+
+#ifdef PL_HAVE_SEARCH
+#include "search/FileFind.h"
+#endif
+#ifdef PL_HAVE_PACKFILE
+#include "collections/GlyphName.h"
+#endif
+
+#include "ui_Glyphmain.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QScreen>
+
+namespace pl {
+
+#ifndef PL_HAVE_PACKFILE
+// Until the shared naming rules are in: two blanks, the name before its first
+// "." with A-Z lowered, ".bmp".
+static QString GlyphItemText(const QString& text) {
+  return QStringLiteral("  ") + LowerAZ(text.left(text.indexOf(QLatin1Char('.')))) +
+         QStringLiteral(".bmp");
+}
+#endif
+
+namespace {
+
+constexpr int kMainHelp = 2;       // the topic of the Help button
+constexpr int kControlsHelp = 70;  // the topic of F1 over the window and its buttons
+
+QIcon Picture(const char* name) {
+  return QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)));
+}
+
+}  // namespace
+
+TGlyphMainForm::TGlyphMainForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui_(new Ui::TGlyphMainForm) {
+  ui_->setupUi(this);
+  setObjectName(QStringLiteral("GlyphMainForm"));
+  setFont(FormFont());
+  setFixedSize(287, 289);
+  setWindowIcon(Picture("icon"));
+  SetHelpContext(this, kControlsHelp);
+
+  TGlyphGrid::TButtons buttons{};
+  for (int k = 1; k <= TGlyphGrid::kButtons; ++k) {
+    auto* b = findChild<TGlyphSpeedButton*>(QStringLiteral("SpeedButton%1").arg(k));
+    b->SetGroupIndex(1);
+    b->SetAllowAllUp(false);
+    b->OnMouseDown = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                            int x, int y) {
+      Guard([&] { SpeedButtonMouseDown(sender, button, shift, x, y); });
+    };
+    buttons[k - 1] = b;
+  }
+  grid_ = std::make_unique<TGlyphGrid>(buttons, ui_->NextBtn, ui_->PrevBtn);
+
+  // Pictures and help topics of the command buttons.
+  ui_->RxSpeedButton1->setIcon(Picture("about"));
+  ui_->NextBtn->setIcon(Picture("next"));
+  ui_->PrevBtn->setIcon(Picture("prev"));
+  ui_->FlatBtn->setIcon(Picture("flat"));
+  ui_->DisableBtn->setIcon(Picture("disable"));
+  ui_->HelpBtn->setIcon(Picture("help"));
+  ui_->ExitBtn->setIcon(Picture("exit"));
+  ui_->PackBtn->setIcon(Picture("packs"));
+  ui_->PathBtn->setIcon(Picture("path"));
+  for (QWidget* w : {static_cast<QWidget*>(ui_->HelpBtn), static_cast<QWidget*>(ui_->ExitBtn),
+                     static_cast<QWidget*>(ui_->NextBtn), static_cast<QWidget*>(ui_->PrevBtn),
+                     static_cast<QWidget*>(ui_->FlatBtn), static_cast<QWidget*>(ui_->DisableBtn)}) {
+    SetHelpContext(w, kControlsHelp);
+  }
+
+  ui_->SBar->SetPanelCount(2);
+  ui_->SBar->SetPanelWidth(0, 210);
+  ui_->SBar->SetPanelText(0, QStringLiteral("No Glyphs Here"));
+  ui_->SBar->SetPanelWidth(1, 50);
+  ui_->SBar->SetPanelAlignment(1, Qt::AlignHCenter);
+
+  // Non-visual components.
+#ifdef PL_HAVE_SEARCH
+  Find = new TFileFind(this);
+  Find->setObjectName(QStringLiteral("Find"));
+  Find->SetFilePattern(QStringLiteral("*.bmp"));
+  Find->SetMatchCaseSensitive(false);
+  Find->SetMatchEnabled(false);
+  Find->SetRecursive(false);
+  Find->SetThreadPriority(tpHighest);
+  Find->OnTerminated = [this](QObject* sender) { Guard([&] { FindTerminated(sender); }); };
+#endif
+
+  Save = new TSavePictureDialog(this);
+  Save->setObjectName(QStringLiteral("Save"));
+  Save->Title = QStringLiteral("Save Glyph to File");
+  Save->Filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp");
+  Save->DialogOptions =
+      TOpenDialog::Options(TOpenDialog::ofOverwritePrompt) | TOpenDialog::ofHideReadOnly;
+
+  MRU = new QMenu(this);
+  MRU->setObjectName(QStringLiteral("MRU"));
+  ui_->DropdownBtn->SetDropDownMenu(MRU);
+
+  // The glyph menu; its pictures come from the image list in this order:
+  // 0 copy, 1 save, 2 image count, 3 add, 4 add all.
+  const std::array<QIcon, 5> List = {Picture("copy"), Picture("save"), Picture("numglyphs"),
+                                     Picture("add"), Picture("addall")};
+  PMNumGl = new QMenu(this);
+  PMNumGl->setObjectName(QStringLiteral("PMNumGl"));
+  auto item = [this](const char* name, const QString& caption, const QIcon& icon = {}) {
+    QAction* a = PMNumGl->addAction(icon, caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+  };
+  auto on = [this](QAction* a, void (TGlyphMainForm::*handler)(QObject*)) {
+    connect(a, &QAction::triggered, this,
+            [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
+  };
+  CmNumGlyphs = item("CmNumGlyphs", QStringLiteral("Num Glyphs:"), List[2]);
+  cm1glyph = item("cm1glyph", QStringLiteral(" 1"));
+  cm2Glyph = item("cm2Glyph", QStringLiteral(" 2"));
+  cm3Glyph = item("cm3Glyph", QStringLiteral(" 3"));
+  cm4Glyph = item("cm4Glyph", QStringLiteral(" 4"));
+  for (QAction* a : {cm1glyph, cm2Glyph, cm3Glyph, cm4Glyph}) a->setCheckable(true);
+  PMNumGl->addSeparator()->setObjectName(QStringLiteral("N2"));
+  AddtoPack1 = item("AddtoPack1", QStringLiteral("&Add to Pack"), List[3]);
+  AddallGlypstoPack1 = item("AddallGlypstoPack1", QStringLiteral("A&dd all Glyphs to Pack"), List[4]);
+  AddtoSelection1 = item("AddtoSelection1", QStringLiteral("&Add to Selection"), List[3]);
+  PMNumGl->addSeparator()->setObjectName(QStringLiteral("cmBreak2"));
+  cmCopy = item("cmCopy", QStringLiteral("&Copy Glyph"), List[0]);
+  PMNumGl->addSeparator()->setObjectName(QStringLiteral("N1"));
+  SaveGlyph1 = item("SaveGlyph1", QStringLiteral("&Save Glyph"), List[1]);
+  SwitchMenuToPack(false);
+  on(cm1glyph, &TGlyphMainForm::cm1glyphClick);
+  on(cm2Glyph, &TGlyphMainForm::cm2GlyphClick);
+  on(cm3Glyph, &TGlyphMainForm::cm3GlyphClick);
+  on(cm4Glyph, &TGlyphMainForm::cm4GlyphClick);
+  on(AddtoPack1, &TGlyphMainForm::AddtoPack1Click);
+  on(AddallGlypstoPack1, &TGlyphMainForm::AddallGlypstoPack1Click);
+  on(AddtoSelection1, &TGlyphMainForm::AddtoSelection1Click);
+  on(cmCopy, &TGlyphMainForm::cmCopyClick);
+  on(SaveGlyph1, &TGlyphMainForm::SaveGlyph1Click);
+
+  auto click = [this](QAbstractButton* b, void (TGlyphMainForm::*handler)(QObject*)) {
+    connect(b, &QAbstractButton::clicked, this,
+            [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
+  };
+  click(ui_->FlatBtn, &TGlyphMainForm::FlatBtnClick);
+  click(ui_->DisableBtn, &TGlyphMainForm::DisableBtnClick);
+  click(ui_->HelpBtn, &TGlyphMainForm::HelpBtnClick);
+  click(ui_->RxSpeedButton1, &TGlyphMainForm::RxSpeedButton1Click);
+  click(ui_->ExitBtn, &TGlyphMainForm::ExitBtnClick);
+  click(ui_->PackBtn, &TGlyphMainForm::PackBtnClick);
+  click(ui_->NextBtn, &TGlyphMainForm::NextBtnClick);
+  click(ui_->PrevBtn, &TGlyphMainForm::PrevBtnClick);
+  // PathBtn and the recent sources join with the choice of the source.
+
+  // In the middle of the screen until a stored placement says otherwise.
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+
+  FormCreate();
+}
+
+TGlyphMainForm::~TGlyphMainForm() = default;
+
+void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
+  tmpForm_ = tmpForm;
+  packForm_ = packForm;
+  if (packForm_) {
+    packForm_->OnFormClose = [this](QObject*) { SwitchMenuToPack(false); };
+  }
+}
+
+void TGlyphMainForm::SetFavorites(std::unique_ptr<QWidget> favorites) {
+  favorites_ = std::move(favorites);
+}
+
+void TGlyphMainForm::FormCreate() {
+  PackBrowsing = false;
+  // The settings store of this window gets its file here once it exists.
+}
+
+void TGlyphMainForm::FormClose() {
+  // Removing the "Tmp" folder of an unpacked pack joins here with the choice
+  // of the source.
+  favorites_.reset();
+}
+
+void TGlyphMainForm::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (!event->isAccepted()) return;
+  Guard([this] { FormClose(); });
+  emit Closed();
+}
+
+void TGlyphMainForm::FlatBtnClick(QObject*) {
+  // From the last button to the first, hidden ones included, so that a page
+  // filled later shows the same style.
+  for (int k = TGlyphGrid::kButtons; k >= 1; --k) {
+    TGlyphSpeedButton* b = GridButton(k);
+    b->SetFlat(!b->Flat());
+    GlyphsFlat = b->Flat();
+  }
+  ui_->FlatBtn->setText(GlyphsFlat ? QStringLiteral("&Normal") : QStringLiteral("&Flat"));
+  ui_->FlatBtn->setToolTip(GlyphsFlat ? QStringLiteral("Buttonstyle Normal")
+                                      : QStringLiteral("Buttonstyle Flat"));
+}
+
+void TGlyphMainForm::DisableBtnClick(QObject*) {
+  for (int k = TGlyphGrid::kButtons; k >= 1; --k) {
+    TGlyphSpeedButton* b = GridButton(k);
+    b->setEnabled(!b->isEnabled());
+    GlyphsEnabled = b->isEnabled();
+  }
+  ui_->DisableBtn->setText(GlyphsEnabled ? QStringLiteral("&Disable") : QStringLiteral("&Enable"));
+  ui_->DisableBtn->setToolTip(GlyphsEnabled ? QStringLiteral("Disable all Buttons")
+                                            : QStringLiteral("Enable all Buttons"));
+}
+
+void TGlyphMainForm::HelpBtnClick(QObject*) {
+  SetHelpFile(HelpFilePath());
+  HelpContext(kMainHelp);
+}
+
+void TGlyphMainForm::RxSpeedButton1Click(QObject*) {
+  // STUB: the about box is shown here once it exists (created, shown
+  // modally and destroyed at every click).
+}
+
+void TGlyphMainForm::ExitBtnClick(QObject*) { close(); }
+
+void TGlyphMainForm::MakeRoomFor(QWidget* side) {
+  const QScreen* s = screen();
+  if (!s) return;
+  const QRect screenRect = s->geometry();
+  const int screenRight = screenRect.x() + screenRect.width();
+  const QRect me = frameGeometry();
+  const int sideWidth = side->frameGeometry().width();
+  if (me.left() + me.width() + sideWidth >= screenRight) {
+    move(screenRight - me.width() - sideWidth - 10, me.top());
+  }
+}
+
+void TGlyphMainForm::PlaceBeside(QWidget* side) {
+  const QRect me = frameGeometry();
+  // The side window's outer height matches this window's; its frame may
+  // differ (a tool window's caption is smaller), so its client area takes up
+  // the difference.
+  const int sideFrameExtra = side->frameGeometry().height() - side->height();
+  side->setFixedHeight(me.height() - sideFrameExtra);
+  side->move(me.left() + me.width(), me.top());
+}
+
+void TGlyphMainForm::PackBtnClick(QObject*) {
+  if (!packForm_) return;
+  if (tmpForm_ && tmpForm_->isVisible()) tmpForm_->close();
+  MakeRoomFor(packForm_);
+  SwitchMenuToPack(true);
+  packForm_->show();
+  PlaceBeside(packForm_);
+}
+
+void TGlyphMainForm::SwitchMenuToPack(bool pack) {
+  AddtoSelection1->setVisible(!pack);
+  AddtoPack1->setVisible(pack);
+  AddallGlypstoPack1->setVisible(pack);
+}
+
+void TGlyphMainForm::FindTerminated(QObject*) {
+#ifdef PL_HAVE_SEARCH
+  if (PackBrowsing) Find->SetStartDir(PackPath);
+  TStringList& found = Find->FoundFiles();
+  found.SetSorted(true);
+  grid_->Reset(found.ToStringList());
+  const QString source = LowerAZ(Find->StartDir());
+  ui_->SBar->SetHint(source);
+  ui_->SBar->SetPanelText(0, source);
+  ui_->SBar->SetPanelText(1, QStringLiteral("%1 Glyphs").arg(grid_->GlyphCount()));
+  if (grid_->GlyphCount() == 0) {
+    ShowMessage(QStringLiteral("No Glyphs Here!"));
+    Find->SetStartDir(QString());
+  }
+  grid_->FillFirstPage();
+#endif
+}
+
+void TGlyphMainForm::NextBtnClick(QObject*) { grid_->NextBtnClick(); }
+
+void TGlyphMainForm::PrevBtnClick(QObject*) { grid_->PrevBtnClick(); }
+
+void TGlyphMainForm::SpeedButtonMouseDown(QObject* sender, Qt::MouseButton button,
+                                          Qt::KeyboardModifiers, int x, int y) {
+  if (button != Qt::RightButton) return;
+  auto* b = qobject_cast<TGlyphSpeedButton*>(sender);
+  if (!b) return;
+  const QPoint at = b->mapToGlobal(QPoint(x, y));
+  MenuButtonName = b->objectName();
+  const std::array<QAction*, 4> counts = {cm1glyph, cm2Glyph, cm3Glyph, cm4Glyph};
+  for (QAction* a : counts) a->setChecked(false);
+  counts.at(b->NumGlyphs() - 1)->setChecked(true);
+  // A button whose file could not be shown has nothing to copy, save or add.
+  const bool hasGlyph = !b->Glyph().Empty();
+  for (QAction* a : {cmCopy, SaveGlyph1, AddtoSelection1, AddtoPack1}) a->setEnabled(hasGlyph);
+  PMNumGl->popup(at);
+}
+
+TGlyphSpeedButton* TGlyphMainForm::MenuButton() const {
+  if (MenuButtonName.isEmpty()) return nullptr;
+  return findChild<TGlyphSpeedButton*>(MenuButtonName);
+}
+
+void TGlyphMainForm::SetMenuButtonCount(int count) {
+  if (TGlyphSpeedButton* b = MenuButton()) b->SetNumGlyphs(count);
+}
+
+void TGlyphMainForm::cm1glyphClick(QObject*) { SetMenuButtonCount(1); }
+void TGlyphMainForm::cm2GlyphClick(QObject*) { SetMenuButtonCount(2); }
+void TGlyphMainForm::cm3GlyphClick(QObject*) { SetMenuButtonCount(3); }
+void TGlyphMainForm::cm4GlyphClick(QObject*) { SetMenuButtonCount(4); }
+
+QString TGlyphMainForm::BaseName(const TGlyphSpeedButton* button) {
+  const QString hint = button->Hint();
+  const int dot = hint.indexOf(QLatin1Char('.'));
+  return dot < 0 ? hint : hint.left(dot);
+}
+
+void TGlyphMainForm::cmCopyClick(QObject*) {
+  const TGlyphSpeedButton* b = MenuButton();
+  if (!b || b->Glyph().Empty()) return;
+  // The whole strip, whatever number of images the button shows.
+  QGuiApplication::clipboard()->setImage(b->Glyph().Image());
+}
+
+void TGlyphMainForm::SaveGlyph1Click(QObject*) {
+  const TGlyphSpeedButton* b = MenuButton();
+  if (!b || b->Glyph().Empty()) return;
+  Save->FileName = BaseName(b) + QStringLiteral(".bmp");
+  Save->SetPicture(b->Glyph().Image());
+  if (!Save->Execute()) return;
+  const TBitmap copy = b->Glyph();
+  copy.SaveToFile(Save->FileName);
+  // Only a save that worked moves the next one's starting folder.
+  Save->InitialDir = Save->FileName.left(Save->FileName.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void TGlyphMainForm::AddtoSelection1Click(QObject*) {
+  const TGlyphSpeedButton* b = MenuButton();
+  if (!b || !tmpForm_ || b->Glyph().Empty()) return;
+  const QString base = BaseName(b);
+  const TBitmap copy = b->Glyph();
+  if (!tmpForm_->isVisible()) {
+    MakeRoomFor(tmpForm_);
+    tmpForm_->show();
+    PlaceBeside(tmpForm_);
+  }
+  const QString text = GlyphItemText(base);
+  if (tmpForm_->ListBox->IndexOf(text) >= 0) return;
+  tmpForm_->ListBox->Add(text, copy);
+}
+
+void TGlyphMainForm::AddtoPack1Click(QObject*) {
+  const TGlyphSpeedButton* b = MenuButton();
+  if (!b || !packForm_ || b->Glyph().Empty()) return;
+  const QString text = GlyphItemText(BaseName(b));
+  const TBitmap copy = b->Glyph();
+  if (packForm_->ListBox->IndexOf(text) >= 0) return;
+  packForm_->ListBox->Add(text, copy);
+  packForm_->PackModified = true;
+  packForm_->UpdatePackState();
+}
+
+void TGlyphMainForm::AddallGlypstoPack1Click(QObject*) {
+  if (!packForm_) return;
+  // The copy of the found list taken when the last search ended: never the
+  // list that a running search is refilling.
+  const QStringList entries = grid_->Entries();
+  for (const QString& path : entries) {
+    const QString text = GlyphItemText(QFileInfo(path).fileName());
+    TBitmap glyph;
+    glyph.LoadFromFile(path);
+    // The first glyph already in the pack ends the whole run.
+    if (packForm_->ListBox->IndexOf(text) >= 0) return;
+    packForm_->ListBox->Add(text, glyph);
+    packForm_->PackModified = true;
+    packForm_->UpdatePackState();
+  }
+}
+
+}  // namespace pl

@@ -1,0 +1,89 @@
+#include "collections/packs.h"
+
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
+#include "ui_packs.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMenu>
+
+namespace pl {
+
+TPackForm::TPackForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ui_(new Ui::TPackForm) {
+  ui_->setupUi(this);
+  setObjectName(QStringLiteral("PackForm"));
+  setFont(FormFont());
+  setFixedSize(162, 286);
+  ListBox = ui_->ListBox;
+
+  ui_->OpenBtn->setIcon(QIcon(QStringLiteral(":/pictures/open.png")));
+  ui_->Savebtn->setIcon(QIcon(QStringLiteral(":/pictures/savepack.png")));
+  ui_->Del1Btn->setIcon(QIcon(QStringLiteral(":/pictures/delete.png")));
+  ui_->ClearBtn->setIcon(QIcon(QStringLiteral(":/pictures/clear.png")));
+  ui_->HelpBtn->setIcon(QIcon(QStringLiteral(":/pictures/helpbook.png")));
+
+  Menu = new QMenu(this);
+  Menu->setObjectName(QStringLiteral("Menu"));
+  auto item = [this](const char* name, const QString& caption, const char* picture) {
+    QAction* a = Menu->addAction(QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))),
+                                 caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+  };
+  SaveGlyph1 = item("SaveGlyph1", QStringLiteral("&Save Pack"), "savepack");
+  Menu->addSeparator();
+  DeleteGlyph1 = item("DeleteGlyph1", QStringLiteral("&Delete Glyph"), "delete");
+  Menu->addSeparator();
+  ClearList1 = item("ClearList1", QStringLiteral("Cl&ear List"), "clear");
+  Menu->addSeparator();
+  Help1 = item("Help1", QStringLiteral("&Help"), "helpbook");
+  connect(ListBox, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { Menu->popup(ListBox->viewport()->mapToGlobal(at)); });
+
+  // The panel and the commands follow the list whoever changes it.
+  auto follow = [this] { Guard([this] { UpdatePackState(); }); };
+  connect(&ListBox->Items(), &QAbstractItemModel::rowsInserted, this, follow);
+  connect(&ListBox->Items(), &QAbstractItemModel::rowsRemoved, this, follow);
+  connect(&ListBox->Items(), &QAbstractItemModel::modelReset, this, follow);
+
+  FormCreate();
+}
+
+TPackForm::~TPackForm() = default;
+
+void TPackForm::UpdatePackState() {
+  const int n = ListBox->Count();
+  ui_->Panel1->setText(QStringLiteral("%1 Glyphs").arg(n));
+  for (QWidget* w : {static_cast<QWidget*>(ui_->Del1Btn), static_cast<QWidget*>(ui_->ClearBtn)}) {
+    w->setEnabled(n > 0);
+  }
+  for (QAction* a : {SaveGlyph1, DeleteGlyph1, ClearList1}) a->setEnabled(n > 0);
+  ui_->Savebtn->setEnabled(PackModified);
+}
+
+void TPackForm::FormCreate() {
+  UpdatePackState();
+  // The settings store of the pack editor joins here once it exists.
+}
+
+void TPackForm::FormShow() { UpdatePackState(); }
+
+void TPackForm::FormClose() {
+  ListBox->Clear();
+  if (OnFormClose) OnFormClose(this);
+}
+
+void TPackForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Guard([this] { FormShow(); });
+}
+
+void TPackForm::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted()) Guard([this] { FormClose(); });
+}
+
+}  // namespace pl
