@@ -1,0 +1,184 @@
+#include "collections/GlyphListBox.h"
+#include "collections/packs.h"
+#include "collections/tmpsel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+#include <QtTest>
+
+using pl::TBitmap;
+using pl::TGlyphListBox;
+
+namespace {
+
+TBitmap Strip(int width, int height, QColor fill) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(fill);
+  image.setPixelColor(0, height - 1, Qt::magenta);  // would be transparent on a button
+  return TBitmap(image);
+}
+
+QStringList Texts(const TGlyphListBox& list) {
+  QStringList out;
+  for (int i = 0; i < list.Count(); ++i) out << list.Items().Item(i).Text;
+  return out;
+}
+
+}  // namespace
+
+class TestGlyphLists : public QObject {
+  Q_OBJECT
+ private slots:
+  void keepsItemsSortedWithoutRegardToCase();
+  void findsOnlyTheSameTextIgnoringCase_data();
+  void findsOnlyTheSameTextIgnoringCase();
+  void drawsEachItemAsStored();
+  void packEditorStateFollowsListAndFlag();
+  void packEditorCloseEmptiesListAndTellsOwner();
+  void selectionStateFollowsList();
+};
+
+void TestGlyphLists::keepsItemsSortedWithoutRegardToCase() {
+  TGlyphListBox list;
+  const QColor first(1, 2, 3), second(4, 5, 6);
+  for (const char* text : {"  delta.bmp", "  Alpha.bmp", "  charlie.bmp", "  BRAVO.bmp"}) {
+    list.Add(QLatin1String(text), Strip(16, 16, Qt::gray));
+  }
+  list.Add(QStringLiteral("  same.bmp"), Strip(16, 16, first));
+  list.Add(QStringLiteral("  SAME.bmp"), Strip(16, 16, second));
+  QCOMPARE(Texts(list), (QStringList{"  Alpha.bmp", "  BRAVO.bmp", "  charlie.bmp", "  delta.bmp",
+                                     "  same.bmp", "  SAME.bmp"}));
+  // Equal texts are both kept, each with its own bitmap.
+  QCOMPARE(list.Items().Item(4).Bitmap.Image().pixelColor(5, 5), first);
+  QCOMPARE(list.Items().Item(5).Bitmap.Image().pixelColor(5, 5), second);
+  list.Delete(0);
+  list.Delete(99);  // out of range: nothing
+  QCOMPARE(list.Count(), 5);
+  list.Clear();
+  QCOMPARE(list.Count(), 0);
+}
+
+void TestGlyphLists::findsOnlyTheSameTextIgnoringCase_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("index");
+  QTest::newRow("same") << "  arrow.bmp" << 1;
+  QTest::newRow("other case") << "  ARROW.BMP" << 1;
+  QTest::newRow("first") << "  a.bmp" << 0;
+  QTest::newRow("last") << "  zz.bmp" << 99;
+  QTest::newRow("prefix only") << "  arrow.bm" << -1;
+  QTest::newRow("without blanks") << "arrow.bmp" << -1;
+  QTest::newRow("one blank more") << "   arrow.bmp" << -1;
+  QTest::newRow("beyond the last") << "  zzz.bmp" << -1;
+}
+
+void TestGlyphLists::findsOnlyTheSameTextIgnoringCase() {
+  QFETCH(QString, text);
+  QFETCH(int, index);
+  TGlyphListBox list;
+  // Enough items that a search has to look past the middle both ways.
+  list.Add(QStringLiteral("  zz.bmp"), TBitmap());
+  for (int i = 0; i < 97; ++i) list.Add(QStringLiteral("  m%1.bmp").arg(i, 3, 10, QLatin1Char('0')), {});
+  list.Add(QStringLiteral("  Arrow.bmp"), TBitmap());
+  list.Add(QStringLiteral("  a.bmp"), TBitmap());
+  QCOMPARE(list.IndexOf(text), index);
+}
+
+void TestGlyphLists::drawsEachItemAsStored() {
+  TGlyphListBox list;
+  list.resize(200, 100);
+  list.Add(QStringLiteral("  wide.bmp"), Strip(64, 16, QColor(0, 0, 128)));
+  list.Add(QStringLiteral("  tall.bmp"), Strip(16, 30, QColor(0, 128, 0)));
+  list.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&list));
+  const QRect first = list.visualRect(list.Items().index(list.IndexOf(QStringLiteral("  wide.bmp"))));
+  const QRect second = list.visualRect(list.Items().index(list.IndexOf(QStringLiteral("  tall.bmp"))));
+  QCOMPARE(first.height(), TGlyphListBox::kItemHeight);
+  QCOMPARE(second.height(), TGlyphListBox::kItemHeight);  // taller glyphs too
+  const QImage shot = list.viewport()->grab().toImage();
+  const QColor silver(192, 192, 192);
+  QCOMPARE(shot.pixelColor(first.left(), first.top()), silver);
+  // The strip whole and opaque from (2, 2): its bottom-left pixel is drawn too.
+  QCOMPARE(shot.pixelColor(first.left() + 2, first.top() + 2), QColor(0, 0, 128));
+  QCOMPARE(shot.pixelColor(first.left() + 65, first.top() + 2), QColor(0, 0, 128));
+  QCOMPARE(shot.pixelColor(first.left() + 2, first.top() + 17), QColor(Qt::magenta));
+  // Nothing between the strip and the text, which starts 8 pixels after it.
+  bool textSeen = false;
+  for (int y = first.top() + 2; y < first.bottom(); ++y) {
+    for (int x = first.left() + 66; x < first.left() + 72; ++x) {
+      QCOMPARE(shot.pixelColor(x, y), silver);
+    }
+    for (int x = first.left() + 72; x < first.left() + 140; ++x) {
+      if (shot.pixelColor(x, y) != silver) textSeen = true;
+    }
+  }
+  QVERIFY(textSeen);
+}
+
+void TestGlyphLists::packEditorStateFollowsListAndFlag() {
+  pl::TPackForm form;
+  auto* panel = form.findChild<QLabel*>("Panel1");
+  auto enabled = [&](const char* name) {
+    if (auto* w = form.findChild<QWidget*>(QLatin1String(name))) return w->isEnabled();
+    return form.findChild<QAction*>(QLatin1String(name))->isEnabled();
+  };
+  QCOMPARE(panel->text(), QStringLiteral("0 Glyphs"));
+  for (const char* name : {"Del1Btn", "ClearBtn", "Savebtn", "SaveGlyph1", "DeleteGlyph1", "ClearList1"}) {
+    QVERIFY2(!enabled(name), name);
+  }
+  for (const char* name : {"OpenBtn", "HelpBtn", "Help1"}) QVERIFY2(enabled(name), name);
+
+  // Items that arrive without a state refresh still update the panel.
+  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  QCOMPARE(panel->text(), QStringLiteral("1 Glyphs"));
+  for (const char* name : {"Del1Btn", "ClearBtn", "SaveGlyph1", "DeleteGlyph1", "ClearList1"}) {
+    QVERIFY2(enabled(name), name);
+  }
+  QVERIFY(!enabled("Savebtn"));  // only unsaved additions enable Save
+  form.PackModified = true;
+  form.UpdatePackState();
+  QVERIFY(enabled("Savebtn"));
+  form.ListBox->Clear();
+  form.UpdatePackState();
+  QCOMPARE(panel->text(), QStringLiteral("0 Glyphs"));
+  QVERIFY(enabled("Savebtn"));  // the flag, not the count
+}
+
+void TestGlyphLists::packEditorCloseEmptiesListAndTellsOwner() {
+  pl::TPackForm form;
+  QCOMPARE(form.windowTitle(), QStringLiteral("Pack Editor"));
+  int told = 0;
+  form.OnFormClose = [&](QObject* sender) {
+    QCOMPARE(sender, &form);
+    QCOMPARE(form.ListBox->Count(), 0);
+    ++told;
+  };
+  form.show();
+  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form.PackModified = true;
+  form.close();
+  QVERIFY(form.isHidden());
+  QCOMPARE(told, 1);
+  QVERIFY(form.PackModified);  // closing leaves the flag alone
+}
+
+void TestGlyphLists::selectionStateFollowsList() {
+  pl::TTmpForm form;
+  QCOMPARE(form.windowTitle(), QStringLiteral("Current Selection"));
+  const char* needItems[] = {"CopyGlyph1", "SaveGlyph1", "DeleteGlyph1", "ClearList1",
+                             "BtnCopy",    "BtnSave",    "BtnDel",       "BtnClear"};
+  auto enabled = [&](const char* name) {
+    if (auto* w = form.findChild<QWidget*>(QLatin1String(name))) return w->isEnabled();
+    return form.findChild<QAction*>(QLatin1String(name))->isEnabled();
+  };
+  for (const char* name : needItems) QVERIFY2(!enabled(name), name);
+  QVERIFY(enabled("Help1"));
+  QVERIFY(enabled("ToolButton7"));
+  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  for (const char* name : needItems) QVERIFY2(enabled(name), name);
+  form.ListBox->Delete(0);
+  for (const char* name : needItems) QVERIFY2(!enabled(name), name);
+}
+
+QTEST_MAIN(TestGlyphLists)
+#include "tst_glyphlists.moc"
