@@ -27,7 +27,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QHelpEvent>
 #include <QScreen>
+#include <QToolTip>
 
 namespace pl {
 
@@ -68,6 +70,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
     auto* b = findChild<TGlyphSpeedButton*>(QStringLiteral("SpeedButton%1").arg(k));
     b->SetGroupIndex(1);
     b->SetAllowAllUp(false);
+    b->installEventFilter(this);
     b->OnMouseDown = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                             int x, int y) {
       Guard([&] { SpeedButtonMouseDown(sender, button, shift, x, y); });
@@ -211,6 +214,24 @@ void TGlyphMainForm::closeEvent(QCloseEvent* event) {
   if (!event->isAccepted()) return;
   Guard([this] { FormClose(); });
   emit Closed();
+}
+
+QString TGlyphMainForm::DisplayHint(const QString& hint) {
+  QString shown = hint;
+  shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+  shown.remove(QLatin1Char('\r'));
+  return shown;
+}
+
+bool TGlyphMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    if (auto* b = qobject_cast<TGlyphSpeedButton*>(watched)) {
+      const auto* help = static_cast<QHelpEvent*>(event);
+      QToolTip::showText(help->globalPos(), DisplayHint(b->Hint()), b);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TGlyphMainForm::FlatBtnClick(QObject*) {

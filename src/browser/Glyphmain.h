@@ -102,11 +102,15 @@ class TGlyphMainForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The grid button that the menu was opened for, or null.
   TGlyphSpeedButton* MenuButton() const;
   void SetMenuButtonCount(int count);
+  // A glyph hint as its tooltip shows it: its line breaks are line feed and
+  // carriage return, which would otherwise show as a stray blank.
+  static QString DisplayHint(const QString& hint);
   // The hint of a button up to its first ".": the glyph's name.
   static QString BaseName(const TGlyphSpeedButton* button);
   void SwitchMenuToPack(bool pack);

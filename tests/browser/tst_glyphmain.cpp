@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QToolTip>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,6 +60,7 @@ class TestGlyphMain : public QObject {
   void flatAndDisableToggleEveryButton_data();
   void flatAndDisableToggleEveryButton();
   void helpOpensTheMainTopic();
+  void tooltipShowsTheHintOnThreeLines();
   void rightPressOpensTheMenuAtThePress();
   void countItemsRedrawButKeepTheHint();
   void copyPutsTheWholeStripOnTheClipboard();
@@ -201,6 +203,19 @@ void TestGlyphMain::helpOpensTheMainTopic() {
   pl::SetHelpFile(QString());
   p.Button("HelpBtn")->click();
   QVERIFY(pl::HelpFile().endsWith(QStringLiteral("/Pictolumina.hlp")));
+}
+
+void TestGlyphMain::tooltipShowsTheHintOnThreeLines() {
+  QTemporaryDir dir;
+  Program p;
+  p.Show({pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp", 32, 16)});
+  p.main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&p.main));
+  TGlyphSpeedButton* b = p.main.GridButton(1);
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(b, &help);
+  QCOMPARE(QToolTip::text(), QStringLiteral("arrow.bmp\nNumber Of Glyphs: 2\nGlyph No.:1"));
+  QToolTip::hideText();
 }
 
 void TestGlyphMain::rightPressOpensTheMenuAtThePress() {
