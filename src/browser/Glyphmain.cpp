@@ -189,6 +189,7 @@ TGlyphMainForm::~TGlyphMainForm() = default;
 void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
   tmpForm_ = tmpForm;
   packForm_ = packForm;
+  if (tmpForm_) tmpForm_->Save = Save;
   if (packForm_) {
     packForm_->OnFormClose = [this](QObject*) { SwitchMenuToPack(false); };
   }

@@ -1,7 +1,9 @@
 #include "collections/packs.h"
 
+#include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/Help.h"
 
 #include "ui_packs.h"
 
@@ -49,10 +51,38 @@ TPackForm::TPackForm(QWidget* parent)
   connect(&ListBox->Items(), &QAbstractItemModel::rowsRemoved, this, follow);
   connect(&ListBox->Items(), &QAbstractItemModel::modelReset, this, follow);
 
+  // A speed button and the menu item of the same name share one handler.
+  auto on = [this](QToolButton* b, QAction* a, void (TPackForm::*handler)(QObject*)) {
+    connect(b, &QToolButton::clicked, this, [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
+    connect(a, &QAction::triggered, this, [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
+  };
+  on(ui_->Del1Btn, DeleteGlyph1, &TPackForm::Del1BtnClick);
+  on(ui_->ClearBtn, ClearList1, &TPackForm::ClearBtnClick);
+  on(ui_->HelpBtn, Help1, &TPackForm::HelpBtnClick);
+
   FormCreate();
 }
 
 TPackForm::~TPackForm() = default;
+
+void TPackForm::Del1BtnClick(QObject*) {
+  const int i = ListBox->ItemIndex();
+  if (i < 0) return;
+  ListBox->Delete(i);
+  if (ListBox->Count() == 0) PackModified = false;
+  UpdatePackState();
+}
+
+void TPackForm::ClearBtnClick(QObject*) {
+  ListBox->Clear();
+  PackModified = false;
+  UpdatePackState();
+}
+
+void TPackForm::HelpBtnClick(QObject*) {
+  SetHelpFile(HelpFilePath());
+  HelpContext(6);
+}
 
 void TPackForm::UpdatePackState() {
   const int n = ListBox->Count();

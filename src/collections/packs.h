@@ -37,6 +37,10 @@ class TPackForm : public QWidget {
   // window switches its glyph menu back from the pack commands.
   TNotifyEvent OnFormClose;
 
+  void Del1BtnClick(QObject* sender);
+  void ClearBtnClick(QObject* sender);
+  void HelpBtnClick(QObject* sender);
+
   void FormCreate();
   void FormShow();
   void FormClose();

@@ -1,12 +1,18 @@
 #include "collections/tmpsel.h"
 
+#include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/Help.h"
+#include "platform/SavePictureDialog.h"
 
 #include "ui_tmpsel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QToolButton>
 
 namespace pl {
 
@@ -48,10 +54,53 @@ TTmpForm::TTmpForm(QWidget* parent)
   connect(&ListBox->Items(), &QAbstractItemModel::rowsInserted, this, follow);
   connect(&ListBox->Items(), &QAbstractItemModel::rowsRemoved, this, follow);
   connect(&ListBox->Items(), &QAbstractItemModel::modelReset, this, follow);
+  // A tool button and the menu item of the same name share one handler.
+  auto on = [this](QToolButton* b, QAction* a, void (TTmpForm::*handler)(QObject*)) {
+    connect(b, &QToolButton::clicked, this, [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
+    connect(a, &QAction::triggered, this, [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
+  };
+  on(ui_->BtnCopy, CopyGlyph1, &TTmpForm::CopyGlyph1Click);
+  on(ui_->BtnSave, SaveGlyph1, &TTmpForm::SaveGlyph1Click);
+  on(ui_->BtnDel, DeleteGlyph1, &TTmpForm::DeleteGlyph1Click);
+  on(ui_->BtnClear, ClearList1, &TTmpForm::ClearList1Click);
+  on(ui_->ToolButton7, Help1, &TTmpForm::Help1Click);
   UpdateSelectionState();
 }
 
 TTmpForm::~TTmpForm() = default;
+
+void TTmpForm::CopyGlyph1Click(QObject*) {
+  const int i = ListBox->ItemIndex();
+  if (i < 0) return;
+  QGuiApplication::clipboard()->setImage(ListBox->Items().Item(i).Bitmap.Image());
+}
+
+void TTmpForm::SaveGlyph1Click(QObject*) {
+  const int i = ListBox->ItemIndex();
+  if (i < 0 || !Save) return;
+  const TGlyphListModel::TItem& item = ListBox->Items().Item(i);
+  Save->FileName = item.Text;
+  if (auto* picture = qobject_cast<TSavePictureDialog*>(Save)) picture->SetPicture(item.Bitmap.Image());
+  if (!Save->Execute()) return;
+  item.Bitmap.SaveToFile(Save->FileName);
+  Save->InitialDir = Save->FileName.left(Save->FileName.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void TTmpForm::DeleteGlyph1Click(QObject*) {
+  const int i = ListBox->ItemIndex();
+  if (i >= 0) ListBox->Delete(i);
+  UpdateSelectionState();
+}
+
+void TTmpForm::ClearList1Click(QObject*) {
+  ListBox->Clear();
+  UpdateSelectionState();
+}
+
+void TTmpForm::Help1Click(QObject*) {
+  SetHelpFile(HelpFilePath());
+  HelpContext(22);
+}
 
 void TTmpForm::UpdateSelectionState() {
   const bool any = ListBox->Count() > 0;

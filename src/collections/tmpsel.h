@@ -11,6 +11,8 @@ class QMenu;
 
 namespace pl {
 
+class TSaveDialog;
+
 namespace Ui {
 class TTmpForm;
 }
@@ -27,6 +29,14 @@ class TTmpForm : public QWidget {
   void UpdateSelectionState();
 
   TGlyphListBox* ListBox;
+  // The main window's glyph save dialog, which this window saves through too.
+  TSaveDialog* Save = nullptr;
+
+  void CopyGlyph1Click(QObject* sender);
+  void SaveGlyph1Click(QObject* sender);
+  void DeleteGlyph1Click(QObject* sender);
+  void ClearList1Click(QObject* sender);
+  void Help1Click(QObject* sender);
 
  private:
   std::unique_ptr<Ui::TTmpForm> ui_;

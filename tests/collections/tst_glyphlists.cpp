@@ -2,7 +2,13 @@
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 
+#include "platform/Dialogs.h"
+#include "platform/Help.h"
+#include "platform/SavePictureDialog.h"
+
 #include <QAction>
+#include <QClipboard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QToolButton>
 #include <QtTest>
@@ -37,6 +43,8 @@ class TestGlyphLists : public QObject {
   void packEditorStateFollowsListAndFlag();
   void packEditorCloseEmptiesListAndTellsOwner();
   void selectionStateFollowsList();
+  void selectionCommandsActOnTheSelectedItem();
+  void packEditorDeleteAndClearSettleTheFlag();
 };
 
 void TestGlyphLists::keepsItemsSortedWithoutRegardToCase() {
@@ -178,6 +186,80 @@ void TestGlyphLists::selectionStateFollowsList() {
   for (const char* name : needItems) QVERIFY2(enabled(name), name);
   form.ListBox->Delete(0);
   for (const char* name : needItems) QVERIFY2(!enabled(name), name);
+}
+
+void TestGlyphLists::selectionCommandsActOnTheSelectedItem() {
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  pl::TTmpForm form;
+  pl::TSavePictureDialog save;
+  form.Save = &save;
+  form.show();
+  const TBitmap wide = Strip(32, 16, Qt::darkCyan);
+  form.ListBox->Add(QStringLiteral("  b.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox->Add(QStringLiteral("  a.bmp"), wide);
+  QGuiApplication::clipboard()->clear();
+
+  // Nothing selected: Copy, Save and Delete leave everything as it was.
+  form.CopyGlyph1Click(nullptr);
+  form.SaveGlyph1Click(nullptr);
+  form.DeleteGlyph1Click(nullptr);
+  QVERIFY(QGuiApplication::clipboard()->image().isNull());
+  QCOMPARE(form.ListBox->Count(), 2);
+
+  form.ListBox->SetItemIndex(0);  // "  a.bmp"
+  form.CopyGlyph1Click(nullptr);
+  QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+           wide.Image().convertToFormat(QImage::Format_RGB32));
+
+  Hooks::SetNextFileName(QString());  // Cancel
+  form.SaveGlyph1Click(nullptr);
+  QCOMPARE(save.FileName, QStringLiteral("  a.bmp"));  // the display text, blanks and all
+  QVERIFY(save.InitialDir.isEmpty());
+  const QString target = dir.filePath(QStringLiteral("saved.bmp"));
+  Hooks::SetNextFileName(target);
+  form.SaveGlyph1Click(nullptr);
+  TBitmap saved;
+  saved.LoadFromFile(target);
+  QCOMPARE(saved.SaveToBytes(), wide.SaveToBytes());
+  QCOMPARE(save.InitialDir, dir.path() + QLatin1Char('/'));
+
+  form.DeleteGlyph1Click(nullptr);
+  QCOMPARE(form.ListBox->Count(), 1);
+  form.ClearList1Click(nullptr);
+  QCOMPARE(form.ListBox->Count(), 0);
+  QVERIFY(form.isVisible());
+  QVERIFY(!form.findChild<QWidget*>("BtnCopy")->isEnabled());
+
+  pl::SetHelpFile(QString());
+  form.findChild<QAction*>("Help1")->trigger();
+  QVERIFY(pl::HelpFile().endsWith(QStringLiteral("/Pictolumina.hlp")));
+}
+
+void TestGlyphLists::packEditorDeleteAndClearSettleTheFlag() {
+  pl::TPackForm form;
+  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox->Add(QStringLiteral("  b.bmp"), Strip(16, 16, Qt::red));
+  form.PackModified = true;
+  form.Del1BtnClick(nullptr);  // nothing selected
+  QCOMPARE(form.ListBox->Count(), 2);
+  form.ListBox->SetItemIndex(0);
+  form.Del1BtnClick(nullptr);
+  QCOMPARE(form.ListBox->Count(), 1);
+  QVERIFY(form.PackModified);  // glyphs remain: still unsaved
+  form.ListBox->SetItemIndex(0);
+  form.findChild<QAction*>("DeleteGlyph1")->trigger();
+  QCOMPARE(form.ListBox->Count(), 0);
+  QVERIFY(!form.PackModified);
+  QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
+
+  form.ListBox->Add(QStringLiteral("  c.bmp"), Strip(16, 16, Qt::red));
+  form.PackModified = true;
+  form.findChild<QAbstractButton*>("ClearBtn")->click();
+  QCOMPARE(form.ListBox->Count(), 0);
+  QVERIFY(!form.PackModified);
+  QCOMPARE(form.findChild<QLabel*>("Panel1")->text(), QStringLiteral("0 Glyphs"));
 }
 
 QTEST_MAIN(TestGlyphLists)
