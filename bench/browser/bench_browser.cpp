@@ -93,15 +93,20 @@ int Search([[maybe_unused]] const QString& dir) {
   pl::TGlyphMainForm form;
   form.show();
   const auto terminated = form.Find->OnTerminated;
+  QElapsedTimer clock;
+  qint64 fillNs = 0;
   form.Find->OnTerminated = [&](QObject* sender) {
+    clock.start();
     terminated(sender);
     form.repaint();
+    fillNs = clock.nsecsElapsed();
     QCoreApplication::quit();
   };
   form.Find->SetStartDir(dir);
   form.Find->StartSearch();
   QApplication::exec();
-  std::printf("%d glyphs\n", form.GlyphCount());
+  // The end of the search to the first page drawn, without the walk itself.
+  std::printf("%d glyphs, first page %.2f ms\n", form.GlyphCount(), fillNs / 1e6);
   return 0;
 #else
   std::fprintf(stderr, "built without the file search\n");

@@ -9,6 +9,7 @@ int main(int argc, char* argv[]) {
   app.SetTitle(QStringLiteral("Pictolumina 2.0"));
   app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
   pl::InstallHelpKey();
+  QApplication::setEffectEnabled(Qt::UI_AnimateMenu);  // menus roll open
 
   // The windows, all hidden, in this order; the first is the main window.
   pl::TGlyphMainForm GlyphMainForm;
