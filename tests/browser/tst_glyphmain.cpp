@@ -9,6 +9,10 @@
 #include "platform/SavePictureDialog.h"
 #include "platform/StatusBar.h"
 
+#ifdef PL_HAVE_SEARCH
+#include "search/FileFind.h"
+#endif
+
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDialog>
@@ -78,6 +82,12 @@ class TestGlyphMain : public QObject {
   void packsMakesRoomAndSwitchesTheMenu();
   void closingThePackEditorSwitchesTheMenuBack();
   void exitClosesAndDestroysTheFavourites();
+#ifdef PL_HAVE_SEARCH
+  void searchEndFillsTheGridAndStatusBar_data();
+  void searchEndFillsTheGridAndStatusBar();
+  void searchEndSortsWithoutRegardToCase();
+  void pagingUsesTheListOfTheShownSource();
+#endif
 };
 
 void TestGlyphMain::controlsAtTheirPlaces_data() {
@@ -524,6 +534,100 @@ void TestGlyphMain::exitClosesAndDestroysTheFavourites() {
   QCOMPARE(closed.size(), 1);
   QVERIFY(watch.isNull());
 }
+
+#ifdef PL_HAVE_SEARCH
+namespace {
+// Searches dir as the source and waits for the grid to be filled.
+bool SearchAndWait(TGlyphMainForm& form, const QString& dir) {
+  form.Find->SetStartDir(dir);
+  form.Find->StartSearch();
+  return QTest::qWaitFor([&] { return !form.Find->Searching(); }, 10000);
+}
+}  // namespace
+
+void TestGlyphMain::searchEndFillsTheGridAndStatusBar_data() {
+  QTest::addColumn<int>("count");
+  QTest::addColumn<int>("visible");
+  QTest::addColumn<bool>("next");
+  QTest::newRow("nothing") << 0 << 0 << false;
+  QTest::newRow("one") << 1 << 1 << false;
+  QTest::newRow("a page") << 42 << 42 << false;
+  QTest::newRow("more than a page") << 43 << 42 << true;
+}
+
+void TestGlyphMain::searchEndFillsTheGridAndStatusBar() {
+  QFETCH(int, count);
+  QFETCH(int, visible);
+  QFETCH(bool, next);
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  d.mkdir(QStringLiteral("Glyph DIR"));
+  const QString source = d.filePath(QStringLiteral("Glyph DIR"));
+  pl::test::WriteGlyphs(QDir(source), count);
+  pl::test::WriteBytes(QDir(source).filePath(QStringLiteral("readme.txt")), "not a glyph");
+  Program p;
+  if (count == 0) Hooks::SetNextAnswer(pl::mrOk);
+  QVERIFY(SearchAndWait(p.main, source));
+  QCOMPARE(p.main.GlyphCount(), count);
+  QCOMPARE(p.main.Grid().VisibleCount(), visible);
+  QCOMPARE(p.Button("NextBtn")->isEnabled(), next);
+  QVERIFY(!p.Button("PrevBtn")->isEnabled());
+  auto* bar = p.main.findChild<pl::TStatusBar*>("SBar");
+  // The directory in lower case (A-Z only), whether or not anything was found.
+  const QString lower = dir.path() + QStringLiteral("/glyph dir");
+  QCOMPARE(bar->Panel(0).Text, lower);
+  QCOMPARE(bar->Hint(), lower);
+  QCOMPARE(bar->Panel(1).Text, QStringLiteral("%1 Glyphs").arg(count));
+  if (count == 0) {
+    QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("No Glyphs Here!")});
+    QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Pictolumina 2.0")});
+    QCOMPARE(p.main.Find->StartDir(), QString());
+  } else {
+    QVERIFY(Hooks::Messages().isEmpty());
+    QCOMPARE(p.main.Find->StartDir(), source);
+    QVERIFY(p.main.GridButton(1)->Hint().endsWith(QStringLiteral("Glyph No.:1")));
+  }
+}
+
+void TestGlyphMain::searchEndSortsWithoutRegardToCase() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  pl::test::WriteGlyph(d, QStringLiteral("B.bmp"));
+  pl::test::WriteGlyph(d, QStringLiteral("a.bmp"));
+  pl::test::WriteGlyph(d, QStringLiteral("C.BMP"));
+  Program p;
+  QVERIFY(SearchAndWait(p.main, dir.path()));
+  QCOMPARE(p.main.Grid().VisibleCount(), 3);
+  QVERIFY(p.main.GridButton(1)->Hint().startsWith(QStringLiteral("a.bmp\n\r")));
+  QVERIFY(p.main.GridButton(2)->Hint().startsWith(QStringLiteral("B.bmp\n\r")));
+  QVERIFY(p.main.GridButton(3)->Hint().startsWith(QStringLiteral("C.BMP\n\r")));
+}
+
+void TestGlyphMain::pagingUsesTheListOfTheShownSource() {
+  // Paging and adding all glyphs read the list as it was when the search
+  // ended, whatever happens to the search's own list afterwards.
+  QTemporaryDir dir;
+  Program p;
+  pl::test::WriteGlyphs(QDir(dir.path()), 100);
+  QVERIFY(SearchAndWait(p.main, dir.path()));
+  p.Button("NextBtn")->click();
+  p.main.Find->FoundFiles().Clear();
+  p.Button("NextBtn")->click();
+  QCOMPARE(p.main.GlyphIndex(), 100);
+  QCOMPARE(p.main.Grid().VisibleCount(), 16);
+  p.main.AddallGlypstoPack1->trigger();
+  QCOMPARE(p.pack.ListBox->Count(), 100);
+
+  // A new source comes up on its first page with Prev disabled.
+  QTemporaryDir other;
+  pl::test::WriteGlyphs(QDir(other.path()), 60);
+  QVERIFY(p.Button("PrevBtn")->isEnabled());
+  QVERIFY(SearchAndWait(p.main, other.path()));
+  QVERIFY(!p.Button("PrevBtn")->isEnabled());
+  QVERIFY(p.Button("NextBtn")->isEnabled());
+  QCOMPARE(p.main.GlyphIndex(), 42);
+}
+#endif
 
 QTEST_MAIN(TestGlyphMain)
 #include "tst_glyphmain.moc"
