@@ -43,7 +43,9 @@ int Make(const QString& dir, int n) {
     p.drawEllipse(2, 2, 11, 11);
     p.end();
     image.setPixelColor(0, 15, QColor(255, 0, 255));
-    if (!image.save(QDir(dir).filePath(QStringLiteral("glyph%1.bmp").arg(i, 5, 10, QLatin1Char('0'))), "BMP")) {
+    if (!image.save(
+            QDir(dir).filePath(QStringLiteral("glyph%1.bmp").arg(i, 5, 10, QLatin1Char('0'))),
+            "BMP")) {
       std::fprintf(stderr, "cannot write into %s\n", qPrintable(dir));
       return 1;
     }
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
   if (args.size() >= 3 && args[1] == QLatin1String("load")) return Load(args[2]);
   if (args.size() >= 3 && args[1] == QLatin1String("search")) return Search(args[2]);
   if (args.size() >= 3 && show) return Show(args[2]);
-  std::fprintf(stderr, "usage: bench_browser make DIR N | page DIR | load DIR | search DIR | show DIR\n");
+  std::fprintf(stderr,
+               "usage: bench_browser make DIR N | page DIR | load DIR | search DIR | show DIR\n");
   return 2;
 }

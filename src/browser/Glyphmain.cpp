@@ -22,9 +22,9 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QMenu>
-#include <QHelpEvent>
 #include <QScreen>
 #include <QToolTip>
 
@@ -135,7 +135,8 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   for (QAction* a : {cm1glyph, cm2Glyph, cm3Glyph, cm4Glyph}) a->setCheckable(true);
   PMNumGl->addSeparator()->setObjectName(QStringLiteral("N2"));
   AddtoPack1 = item("AddtoPack1", QStringLiteral("&Add to Pack"), List[3]);
-  AddallGlypstoPack1 = item("AddallGlypstoPack1", QStringLiteral("A&dd all Glyphs to Pack"), List[4]);
+  AddallGlypstoPack1 =
+      item("AddallGlypstoPack1", QStringLiteral("A&dd all Glyphs to Pack"), List[4]);
   AddtoSelection1 = item("AddtoSelection1", QStringLiteral("&Add to Selection"), List[3]);
   PMNumGl->addSeparator()->setObjectName(QStringLiteral("cmBreak2"));
   cmCopy = item("cmCopy", QStringLiteral("&Copy Glyph"), List[0]);

@@ -48,19 +48,17 @@ bool TextLess(const QString& a, const QString& b) { return AnsiCompareText(a, b)
 }  // namespace
 
 int TGlyphListModel::IndexOf(const QString& text) const {
-  const auto it = std::lower_bound(items_.begin(), items_.end(), text,
-                                   [](const TItem& item, const QString& t) {
-                                     return TextLess(item.Text, t);
-                                   });
+  const auto it =
+      std::lower_bound(items_.begin(), items_.end(), text,
+                       [](const TItem& item, const QString& t) { return TextLess(item.Text, t); });
   if (it == items_.end() || AnsiCompareText(it->Text, text) != 0) return -1;
   return static_cast<int>(it - items_.begin());
 }
 
 int TGlyphListModel::Add(const QString& text, const TBitmap& bitmap) {
-  const auto it = std::upper_bound(items_.begin(), items_.end(), text,
-                                   [](const QString& t, const TItem& item) {
-                                     return TextLess(t, item.Text);
-                                   });
+  const auto it =
+      std::upper_bound(items_.begin(), items_.end(), text,
+                       [](const QString& t, const TItem& item) { return TextLess(t, item.Text); });
   const int row = static_cast<int>(it - items_.begin());
   beginInsertRows({}, row, row);
   items_.insert(it, TItem{text, bitmap});

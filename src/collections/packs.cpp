@@ -30,8 +30,8 @@ TPackForm::TPackForm(QWidget* parent)
   Menu = new QMenu(this);
   Menu->setObjectName(QStringLiteral("Menu"));
   auto item = [this](const char* name, const QString& caption, const char* picture) {
-    QAction* a = Menu->addAction(QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))),
-                                 caption);
+    QAction* a = Menu->addAction(
+        QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))), caption);
     a->setObjectName(QLatin1String(name));
     return a;
   };
@@ -53,8 +53,10 @@ TPackForm::TPackForm(QWidget* parent)
 
   // A speed button and the menu item of the same name share one handler.
   auto on = [this](QToolButton* b, QAction* a, void (TPackForm::*handler)(QObject*)) {
-    connect(b, &QToolButton::clicked, this, [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
-    connect(a, &QAction::triggered, this, [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
+    connect(b, &QToolButton::clicked, this,
+            [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
+    connect(a, &QAction::triggered, this,
+            [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
   };
   on(ui_->Del1Btn, DeleteGlyph1, &TPackForm::Del1BtnClick);
   on(ui_->ClearBtn, ClearList1, &TPackForm::ClearBtnClick);

@@ -33,8 +33,8 @@ TTmpForm::TTmpForm(QWidget* parent)
   Menu = new QMenu(this);
   Menu->setObjectName(QStringLiteral("Menu"));
   auto item = [this](const char* name, const QString& caption, const char* picture) {
-    QAction* a = Menu->addAction(QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))),
-                                 caption);
+    QAction* a = Menu->addAction(
+        QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))), caption);
     a->setObjectName(QLatin1String(name));
     return a;
   };
@@ -56,8 +56,10 @@ TTmpForm::TTmpForm(QWidget* parent)
   connect(&ListBox->Items(), &QAbstractItemModel::modelReset, this, follow);
   // A tool button and the menu item of the same name share one handler.
   auto on = [this](QToolButton* b, QAction* a, void (TTmpForm::*handler)(QObject*)) {
-    connect(b, &QToolButton::clicked, this, [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
-    connect(a, &QAction::triggered, this, [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
+    connect(b, &QToolButton::clicked, this,
+            [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
+    connect(a, &QAction::triggered, this,
+            [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
   };
   on(ui_->BtnCopy, CopyGlyph1, &TTmpForm::CopyGlyph1Click);
   on(ui_->BtnSave, SaveGlyph1, &TTmpForm::SaveGlyph1Click);
@@ -80,7 +82,8 @@ void TTmpForm::SaveGlyph1Click(QObject*) {
   if (i < 0 || !Save) return;
   const TGlyphListModel::TItem& item = ListBox->Items().Item(i);
   Save->FileName = item.Text;
-  if (auto* picture = qobject_cast<TSavePictureDialog*>(Save)) picture->SetPicture(item.Bitmap.Image());
+  if (auto* picture = qobject_cast<TSavePictureDialog*>(Save))
+    picture->SetPicture(item.Bitmap.Image());
   if (!Save->Execute()) return;
   item.Bitmap.SaveToFile(Save->FileName);
   Save->InitialDir = Save->FileName.left(Save->FileName.lastIndexOf(QLatin1Char('/')) + 1);

@@ -46,9 +46,9 @@ void TSavePictureDialog::Prepare(QFileDialog* dialog) {
   auto show = [box, image, size](const QImage& picture, const QString& title) {
     box->setTitle(title);
     image->setPixmap(QPixmap::fromImage(PreviewOf(picture)));
-    size->setText(picture.isNull() ? QString()
-                                   : QStringLiteral("%1 x %2").arg(picture.width()).arg(
-                                         picture.height()));
+    size->setText(picture.isNull()
+                      ? QString()
+                      : QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()));
   };
   const QImage own = picture_;
   show(own, QStringLiteral("Picture"));

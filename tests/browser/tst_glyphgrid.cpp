@@ -1,5 +1,5 @@
-#include "browser/GlyphGrid.h"
 #include "browser/GlyphFiles.h"
+#include "browser/GlyphGrid.h"
 #include "platform/GlyphSpeedButton.h"
 
 #include <QPushButton>
@@ -79,12 +79,12 @@ void TestGlyphGrid::paging_data() {
   QTest::newRow("84") << 84 << QStringList{"next", "prev"}
                       << QStringList{"0-41 N+ P-", "42-83 N- P+", "0-41 N+ P-"};
   QTest::newRow("100") << 100 << QStringList{"next", "next", "prev", "prev", "prev"}
-                       << QStringList{"0-41 N+ P-", "42-83 N+ P+", "84-99 N- P+", "42-83 N+ P+",
-                                      "0-41 N+ P-", "0-41 N+ P-"};
+                       << QStringList{"0-41 N+ P-",  "42-83 N+ P+", "84-99 N- P+",
+                                      "42-83 N+ P+", "0-41 N+ P-",  "0-41 N+ P-"};
   // Prev on the first page only enables Next; Next with nothing left swaps.
-  QTest::newRow("prev on first page") << 50 << QStringList{"next", "prev", "prev"}
-                                      << QStringList{"0-41 N+ P-", "42-49 N- P+", "0-41 N+ P-",
-                                                     "0-41 N+ P-"};
+  QTest::newRow("prev on first page")
+      << 50 << QStringList{"next", "prev", "prev"}
+      << QStringList{"0-41 N+ P-", "42-49 N- P+", "0-41 N+ P-", "0-41 N+ P-"};
 }
 
 void TestGlyphGrid::paging() {
@@ -98,10 +98,13 @@ void TestGlyphGrid::paging() {
   f.grid->FillFirstPage();
   QCOMPARE(f.State(), states.at(0));
   for (int i = 0; i < clicks.size(); ++i) {
-    if (clicks[i] == QLatin1String("next")) f.grid->NextBtnClick();
-    else f.grid->PrevBtnClick();
-    QVERIFY2(f.State() == states.at(i + 1),
-             qPrintable(QStringLiteral("after %1 %2: %3").arg(clicks[i]).arg(i + 1).arg(f.State())));
+    if (clicks[i] == QLatin1String("next"))
+      f.grid->NextBtnClick();
+    else
+      f.grid->PrevBtnClick();
+    QVERIFY2(
+        f.State() == states.at(i + 1),
+        qPrintable(QStringLiteral("after %1 %2: %3").arg(clicks[i]).arg(i + 1).arg(f.State())));
   }
 }
 
@@ -142,12 +145,14 @@ void TestGlyphGrid::imageCountAndHint() {
   QFETCH(int, images);
   QTemporaryDir dir;
   GridFixture f;
-  f.grid->Reset({pl::test::WriteGlyph(QDir(dir.path()), QStringLiteral("arrow.bmp"), width, height)});
+  f.grid->Reset(
+      {pl::test::WriteGlyph(QDir(dir.path()), QStringLiteral("arrow.bmp"), width, height)});
   f.grid->FillFirstPage();
   TGlyphSpeedButton* b = f.buttons[0];
   QCOMPARE(b->NumGlyphs(), images);
   QCOMPARE(b->Glyph().Width(), width);
-  QCOMPARE(b->Hint(), QStringLiteral("arrow.bmp\n\rNumber Of Glyphs: %1\n\rGlyph No.:1").arg(images));
+  QCOMPARE(b->Hint(),
+           QStringLiteral("arrow.bmp\n\rNumber Of Glyphs: %1\n\rGlyph No.:1").arg(images));
 }
 
 void TestGlyphGrid::pagingStartsEachButtonFromOneImage() {

@@ -19,8 +19,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
-#include <QToolTip>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using pl::TGlyphMainForm;
@@ -95,31 +95,41 @@ void TestGlyphMain::controlsAtTheirPlaces_data() {
   QTest::addColumn<QRect>("place");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QString>("hint");
-  QTest::newRow("Bevel2") << "Bevel2" << QRect(195, 5, 90, 168) << "" << "";
+  QTest::newRow("Bevel2") << "Bevel2" << QRect(195, 5, 90, 168) << ""
+                          << "";
   QTest::newRow("RxSpeedButton1") << "RxSpeedButton1" << QRect(212, 178, 57, 57) << "&About"
                                   << "About this Norwick App!";
   QTest::newRow("DropdownBtn") << "DropdownBtn" << QRect(80, 240, 15, 25) << ""
                                << "Quick select your glyphs";
   QTest::newRow("Panel1") << "Panel1" << QRect(5, 5, 185, 230) << ""
                           << "Right Click on a Button for the Menu!";
-  QTest::newRow("HelpBtn") << "HelpBtn" << QRect(129, 240, 75, 25) << "&Help" << "Help me!";
-  QTest::newRow("ExitBtn") << "ExitBtn" << QRect(209, 240, 75, 25) << "&Exit" << "Exit Pictolumina!";
-  QTest::newRow("NextBtn") << "NextBtn" << QRect(202, 11, 75, 25) << "&Next" << "Next 42 Glyphs...";
+  QTest::newRow("HelpBtn") << "HelpBtn" << QRect(129, 240, 75, 25) << "&Help"
+                           << "Help me!";
+  QTest::newRow("ExitBtn") << "ExitBtn" << QRect(209, 240, 75, 25) << "&Exit"
+                           << "Exit Pictolumina!";
+  QTest::newRow("NextBtn") << "NextBtn" << QRect(202, 11, 75, 25) << "&Next"
+                           << "Next 42 Glyphs...";
   QTest::newRow("PrevBtn") << "PrevBtn" << QRect(202, 41, 75, 25) << "&Prev"
                            << "Previous 42 Glyphs...";
-  QTest::newRow("FlatBtn") << "FlatBtn" << QRect(202, 71, 75, 25) << "&Flat" << "Buttonstyle Flat";
+  QTest::newRow("FlatBtn") << "FlatBtn" << QRect(202, 71, 75, 25) << "&Flat"
+                           << "Buttonstyle Flat";
   QTest::newRow("DisableBtn") << "DisableBtn" << QRect(202, 101, 75, 25) << "&Disable"
                               << "Disable all Buttons";
-  QTest::newRow("SBar") << "SBar" << QRect(0, 270, 287, 19) << "" << "";
+  QTest::newRow("SBar") << "SBar" << QRect(0, 270, 287, 19) << ""
+                        << "";
   QTest::newRow("PackBtn") << "PackBtn" << QRect(202, 143, 75, 25) << "&Packs"
                            << "Start the Pack Editor.";
   QTest::newRow("PathBtn") << "PathBtn" << QRect(5, 240, 75, 25) << "&Path"
                            << "Manage your Favorite directorys";
   // The grid: 7 rows of 6, first and last of a row and of a column.
-  QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(5, 6, 25, 25) << "" << "";
-  QTest::newRow("SpeedButton6") << "SpeedButton6" << QRect(155, 6, 25, 25) << "" << "";
-  QTest::newRow("SpeedButton7") << "SpeedButton7" << QRect(5, 38, 25, 25) << "" << "";
-  QTest::newRow("SpeedButton42") << "SpeedButton42" << QRect(155, 198, 25, 25) << "" << "";
+  QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(5, 6, 25, 25) << ""
+                                << "";
+  QTest::newRow("SpeedButton6") << "SpeedButton6" << QRect(155, 6, 25, 25) << ""
+                                << "";
+  QTest::newRow("SpeedButton7") << "SpeedButton7" << QRect(5, 38, 25, 25) << ""
+                                << "";
+  QTest::newRow("SpeedButton42") << "SpeedButton42" << QRect(155, 198, 25, 25) << ""
+                                 << "";
 }
 
 void TestGlyphMain::controlsAtTheirPlaces() {
@@ -283,15 +293,19 @@ void TestGlyphMain::copyPutsTheWholeStripOnTheClipboard() {
   p.main.cmCopy->trigger();
   const QImage copied = QGuiApplication::clipboard()->image();
   QCOMPARE(copied.size(), QSize(64, 16));
-  QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), QImage(path).convertToFormat(QImage::Format_RGB32));
+  QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+           QImage(path).convertToFormat(QImage::Format_RGB32));
 }
 
 void TestGlyphMain::saveProposesTheBaseName_data() {
   QTest::addColumn<QString>("file");
   QTest::addColumn<QString>("proposal");
-  QTest::newRow("plain") << "arrow.bmp" << "arrow.bmp";
-  QTest::newRow("two dots") << "my.arrow.bmp" << "my.bmp";
-  QTest::newRow("upper case kept") << "Arrow.BMP" << "Arrow.bmp";
+  QTest::newRow("plain") << "arrow.bmp"
+                         << "arrow.bmp";
+  QTest::newRow("two dots") << "my.arrow.bmp"
+                            << "my.bmp";
+  QTest::newRow("upper case kept") << "Arrow.BMP"
+                                   << "Arrow.bmp";
 }
 
 void TestGlyphMain::saveProposesTheBaseName() {
@@ -358,7 +372,8 @@ void TestGlyphMain::saveDialogShowsTheGlyph() {
   QString title;
   Hooks::SetNextModal([&](QDialog* dialog) {
     title = dialog->windowTitle();
-    if (auto* label = dialog->findChild<QLabel*>("PreviewImage")) preview = label->pixmap().toImage();
+    if (auto* label = dialog->findChild<QLabel*>("PreviewImage"))
+      preview = label->pixmap().toImage();
     dialog->reject();
   });
   p.main.SaveGlyph1->trigger();
@@ -505,8 +520,7 @@ void TestGlyphMain::packsMakesRoomAndSwitchesTheMenu() {
   const int width = p.main.frameGeometry().width();
   p.main.move(right - width - 40, screen.y() + 30);
   p.Button("PackBtn")->click();
-  QCOMPARE(p.main.frameGeometry().left(),
-           right - width - p.pack.frameGeometry().width() - 10);
+  QCOMPARE(p.main.frameGeometry().left(), right - width - p.pack.frameGeometry().width() - 10);
   QCOMPARE(p.pack.frameGeometry().right() + 1, right - 10);
   QVERIFY(p.tmp.isHidden());
   QCOMPARE(p.tmp.ListBox->Count(), 1);

@@ -8,8 +8,8 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QTemporaryDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -86,7 +86,8 @@ void TestGlyphLists::findsOnlyTheSameTextIgnoringCase() {
   TGlyphListBox list;
   // Enough items that a search has to look past the middle both ways.
   list.Add(QStringLiteral("  zz.bmp"), TBitmap());
-  for (int i = 0; i < 97; ++i) list.Add(QStringLiteral("  m%1.bmp").arg(i, 3, 10, QLatin1Char('0')), {});
+  for (int i = 0; i < 97; ++i)
+    list.Add(QStringLiteral("  m%1.bmp").arg(i, 3, 10, QLatin1Char('0')), {});
   list.Add(QStringLiteral("  Arrow.bmp"), TBitmap());
   list.Add(QStringLiteral("  a.bmp"), TBitmap());
   QCOMPARE(list.IndexOf(text), index);
@@ -99,8 +100,10 @@ void TestGlyphLists::drawsEachItemAsStored() {
   list.Add(QStringLiteral("  tall.bmp"), Strip(16, 30, QColor(0, 128, 0)));
   list.show();
   QVERIFY(QTest::qWaitForWindowExposed(&list));
-  const QRect first = list.visualRect(list.Items().index(list.IndexOf(QStringLiteral("  wide.bmp"))));
-  const QRect second = list.visualRect(list.Items().index(list.IndexOf(QStringLiteral("  tall.bmp"))));
+  const QRect first =
+      list.visualRect(list.Items().index(list.IndexOf(QStringLiteral("  wide.bmp"))));
+  const QRect second =
+      list.visualRect(list.Items().index(list.IndexOf(QStringLiteral("  tall.bmp"))));
   QCOMPARE(first.height(), TGlyphListBox::kItemHeight);
   QCOMPARE(second.height(), TGlyphListBox::kItemHeight);  // taller glyphs too
   const QImage shot = list.viewport()->grab().toImage();
@@ -131,7 +134,8 @@ void TestGlyphLists::packEditorStateFollowsListAndFlag() {
     return form.findChild<QAction*>(QLatin1String(name))->isEnabled();
   };
   QCOMPARE(panel->text(), QStringLiteral("0 Glyphs"));
-  for (const char* name : {"Del1Btn", "ClearBtn", "Savebtn", "SaveGlyph1", "DeleteGlyph1", "ClearList1"}) {
+  for (const char* name :
+       {"Del1Btn", "ClearBtn", "Savebtn", "SaveGlyph1", "DeleteGlyph1", "ClearList1"}) {
     QVERIFY2(!enabled(name), name);
   }
   for (const char* name : {"OpenBtn", "HelpBtn", "Help1"}) QVERIFY2(enabled(name), name);

@@ -39,7 +39,8 @@ void TestFramework::applicationShowsWhatAHandlerThrows() {
   Hooks::SetNextAnswer(pl::mrOk);
   QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
   QCoreApplication::sendPostedEvents(&target);
-  QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Datei x.plk kann nicht geöffnet werden.")});
+  QCOMPARE(Hooks::Messages(),
+           QStringList{QStringLiteral("Datei x.plk kann nicht geöffnet werden.")});
   QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Pictolumina 2.0")});
   // The loop goes on: the next event is delivered as usual.
   QTimer timer;
