@@ -15,6 +15,9 @@
 #ifdef PL_HAVE_SEARCH
 #include "search/FileFind.h"
 #endif
+#ifdef PL_HAVE_ABOUT
+#include "settings/About.h"
+#endif
 
 #include "ui_Glyphmain.h"
 
@@ -254,8 +257,13 @@ void TGlyphMainForm::HelpBtnClick(QObject*) {
 }
 
 void TGlyphMainForm::RxSpeedButton1Click(QObject*) {
-  // STUB: the about box is shown here once it exists (created, shown
-  // modally and destroyed at every click).
+#ifdef PL_HAVE_ABOUT
+  // A fresh box at every click, gone when it closes.
+  TAboutBox AboutBox(this);
+  ShowModal(&AboutBox);
+#else
+  // STUB: the about box is shown here once it is in the tree.
+#endif
 }
 
 void TGlyphMainForm::ExitBtnClick(QObject*) { close(); }

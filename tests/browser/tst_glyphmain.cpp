@@ -82,6 +82,9 @@ class TestGlyphMain : public QObject {
   void packsMakesRoomAndSwitchesTheMenu();
   void closingThePackEditorSwitchesTheMenuBack();
   void exitClosesAndDestroysTheFavourites();
+#ifdef PL_HAVE_ABOUT
+  void aboutShowsAFreshBoxAtEveryClick();
+#endif
 #ifdef PL_HAVE_SEARCH
   void searchEndFillsTheGridAndStatusBar_data();
   void searchEndFillsTheGridAndStatusBar();
@@ -548,6 +551,25 @@ void TestGlyphMain::exitClosesAndDestroysTheFavourites() {
   QCOMPARE(closed.size(), 1);
   QVERIFY(watch.isNull());
 }
+
+#ifdef PL_HAVE_ABOUT
+void TestGlyphMain::aboutShowsAFreshBoxAtEveryClick() {
+  Program p;
+  QList<QPointer<QDialog>> shown;
+  QStringList titles;
+  auto look = [&](QDialog* box) {
+    shown << box;
+    titles << box->windowTitle();
+    box->accept();
+  };
+  Hooks::SetNextModal(look);
+  Hooks::SetNextModal(look);
+  p.Button("RxSpeedButton1")->click();
+  p.Button("RxSpeedButton1")->click();
+  QCOMPARE(titles, (QStringList{"About Pictolumina...", "About Pictolumina..."}));
+  for (const auto& box : shown) QVERIFY(box.isNull());  // destroyed after each showing
+}
+#endif
 
 #ifdef PL_HAVE_SEARCH
 namespace {
