@@ -48,7 +48,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ui_(new Ui::TGlyphMainForm) {
+      ui_(new ::Ui::TGlyphMainForm) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("GlyphMainForm"));
   setFont(FormFont());

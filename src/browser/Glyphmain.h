@@ -12,6 +12,10 @@ class QAction;
 class QIcon;
 class QMenu;
 
+namespace Ui {
+class TGlyphMainForm;
+}
+
 namespace pl {
 
 class TFileFind;
@@ -19,10 +23,6 @@ class TGlyphSpeedButton;
 class TPackForm;
 class TSavePictureDialog;
 class TTmpForm;
-
-namespace Ui {
-class TGlyphMainForm;
-}
 
 // The main window: the grid of 42 glyph buttons, its paging, the menu of a
 // glyph and the commands around them.
@@ -115,7 +115,7 @@ class TGlyphMainForm : public QWidget {
   static QString BaseName(const TGlyphSpeedButton* button);
   void SwitchMenuToPack(bool pack);
 
-  std::unique_ptr<Ui::TGlyphMainForm> ui_;
+  std::unique_ptr<::Ui::TGlyphMainForm> ui_;
   std::unique_ptr<TGlyphGrid> grid_;
   std::unique_ptr<QWidget> favorites_;
   QPointer<TTmpForm> tmpForm_;

@@ -10,11 +10,11 @@
 class QAction;
 class QMenu;
 
-namespace pl {
-
 namespace Ui {
 class TPackForm;
 }
+
+namespace pl {
 
 // The pack editor: a narrow tool window beside the main window in which the
 // user assembles a pack from the glyphs that the main window adds.
@@ -50,7 +50,7 @@ class TPackForm : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  std::unique_ptr<Ui::TPackForm> ui_;
+  std::unique_ptr<::Ui::TPackForm> ui_;
   QMenu* Menu;
   QAction* SaveGlyph1;
   QAction* DeleteGlyph1;

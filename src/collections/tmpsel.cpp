@@ -17,7 +17,7 @@
 namespace pl {
 
 TTmpForm::TTmpForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ui_(new Ui::TTmpForm) {
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ui_(new ::Ui::TTmpForm) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("TmpForm"));
   setFont(FormFont());

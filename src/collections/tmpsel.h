@@ -9,13 +9,13 @@
 class QAction;
 class QMenu;
 
-namespace pl {
-
-class TSaveDialog;
-
 namespace Ui {
 class TTmpForm;
 }
+
+namespace pl {
+
+class TSaveDialog;
 
 // The current selection: a throw-away list of glyphs beside the main window,
 // from which they are copied and saved one by one.
@@ -39,7 +39,7 @@ class TTmpForm : public QWidget {
   void Help1Click(QObject* sender);
 
  private:
-  std::unique_ptr<Ui::TTmpForm> ui_;
+  std::unique_ptr<::Ui::TTmpForm> ui_;
   QMenu* Menu;
   QAction* CopyGlyph1;
   QAction* SaveGlyph1;
