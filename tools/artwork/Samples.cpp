@@ -591,7 +591,7 @@ int MakeSamples(const QString& dir) {
     };
     for (int k = 0; k < 3; ++k) {
       const Variant& v = variants[k];
-      const int images = 1 + (i + k) % 4;
+      const int images = 1 + (i + k + i / 2) % 4;  // every count in every size and format
       const QRgb backgrounds[] = {kFuchsia, kOlive, v.vga ? kFuchsia : kTeal};
       const QRgb background = backgrounds[(i + k) % 3];
 
