@@ -84,6 +84,7 @@ class THelpWindow : public QWidget {
   void ShowTopic(const QString& file, int topic) {
     // Shown first, so that the document is laid out at its width when the
     // browser scrolls to the anchor.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
