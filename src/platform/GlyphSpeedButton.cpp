@@ -86,6 +86,13 @@ void TGlyphSpeedButton::SetNumGlyphs(int count) {
   update();
 }
 
+void TGlyphSpeedButton::SetHint(const QString& hint) {
+  hint_ = hint;
+  QString shown = hint;
+  shown.remove(QLatin1Char('\r'));
+  setToolTip(shown);
+}
+
 void TGlyphSpeedButton::SetFlat(bool flat) {
   if (flat == flat_) return;
   flat_ = flat;

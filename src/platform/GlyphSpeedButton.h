@@ -56,8 +56,10 @@ class TGlyphSpeedButton : public QAbstractButton {
   bool Down() const { return down_; }
   void SetDown(bool down);
 
-  QString Hint() const { return toolTip(); }
-  void SetHint(const QString& hint) { setToolTip(hint); }
+  // The hint exactly as set. The tooltip shows it without carriage returns,
+  // which Qt would draw as blanks at the start of the following line.
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
 
   // The state that the next paint shows.
   TButtonState State() const;
@@ -92,6 +94,7 @@ class TGlyphSpeedButton : public QAbstractButton {
   bool allowAllUp_ = false;
   bool down_ = false;
   bool mouseInside_ = false;
+  QString hint_;
   // Index 0 to 3: strip images 1 to 4; index 4: the greyed image 1.
   std::array<QImage, 5> cache_;
   std::array<bool, 5> cached_{};

@@ -64,6 +64,7 @@ class TestGlyphSpeedButton : public QObject {
   void allowAllUpLetsTheDownButtonRise();
   void mouseDownEventComesFirstAndForEveryButton();
   void mouseDownHandlerErrorsAreReported();
+  void hintKeepsItsTextAndShowsCleanLines();
 
  private:
   TGlyphSpeedButton* Add(int x = 0);
@@ -388,6 +389,14 @@ void TestGlyphSpeedButton::mouseDownHandlerErrorsAreReported() {
   pl::DialogHooks::SetNextAnswer(pl::mrOk);
   QTest::mousePress(a, Qt::RightButton);
   QCOMPARE(pl::DialogHooks::Messages(), QStringList{QStringLiteral("Bitmap ist ungültig")});
+}
+
+void TestGlyphSpeedButton::hintKeepsItsTextAndShowsCleanLines() {
+  TGlyphSpeedButton b;
+  const QString hint = QStringLiteral("arrow.bmp\n\rNumber Of Glyphs: 1\n\rGlyph No.:1");
+  b.SetHint(hint);
+  QCOMPARE(b.Hint(), hint);
+  QCOMPARE(b.toolTip(), QStringLiteral("arrow.bmp\nNumber Of Glyphs: 1\nGlyph No.:1"));
 }
 
 QTEST_MAIN(TestGlyphSpeedButton)
