@@ -66,8 +66,8 @@ class TGlyphSpeedButton : public QAbstractButton {
 
   // Raised at every mouse press, before the button acts on it; x and y are
   // in the button's client area.
-  std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                     int x, int y)>
+  std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                     int y)>
       OnMouseDown;
 
   QSize sizeHint() const override { return {25, 25}; }

@@ -26,9 +26,7 @@ void TRxLabel::SetShadowColor(const QColor& colour) {
   update();
 }
 
-QSize TRxLabel::sizeHint() const {
-  return QLabel::sizeHint() + QSize(shadowSize_, shadowSize_);
-}
+QSize TRxLabel::sizeHint() const { return QLabel::sizeHint() + QSize(shadowSize_, shadowSize_); }
 
 void TRxLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -36,10 +34,20 @@ void TRxLabel::paintEvent(QPaintEvent*) {
   const QRect area = contentsRect().adjusted(0, 0, -s, -s);
   QPoint shadowAt, textAt;
   switch (shadowPos_) {
-    case spLeftTop: textAt = {s, s}; break;
-    case spLeftBottom: textAt = {s, 0}; shadowAt = {0, s}; break;
-    case spRightBottom: shadowAt = {s, s}; break;
-    case spRightTop: shadowAt = {s, 0}; textAt = {0, s}; break;
+    case spLeftTop:
+      textAt = {s, s};
+      break;
+    case spLeftBottom:
+      textAt = {s, 0};
+      shadowAt = {0, s};
+      break;
+    case spRightBottom:
+      shadowAt = {s, s};
+      break;
+    case spRightTop:
+      shadowAt = {s, 0};
+      textAt = {0, s};
+      break;
   }
   const int flags = int(alignment()) | Qt::TextShowMnemonic | (wordWrap() ? Qt::TextWordWrap : 0);
   p.setFont(font());
@@ -47,8 +55,7 @@ void TRxLabel::paintEvent(QPaintEvent*) {
     p.setPen(ShadowColor());
     p.drawText(area.translated(shadowAt), flags, text());
   }
-  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                           foregroundRole()));
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
   p.drawText(area.translated(textAt), flags, text());
 }
 

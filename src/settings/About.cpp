@@ -101,7 +101,8 @@ TAboutBox::TAboutBox(QWidget* owner)
   if (mail->x() < caption->geometry().right() + gap ||
       mail->geometry().right() > ui_->Panel1->contentsRect().right()) {
     const int line = caption->width() + gap + mail->width();
-    const int left = std::max(ui_->Panel1->contentsRect().left(), (ui_->Panel1->width() - line) / 2);
+    const int left =
+        std::max(ui_->Panel1->contentsRect().left(), (ui_->Panel1->width() - line) / 2);
     caption->move(left, caption->y());
     mail->move(left + caption->width() + gap, mail->y());
   }

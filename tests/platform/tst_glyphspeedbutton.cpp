@@ -144,8 +144,8 @@ void TestGlyphSpeedButton::eachImageHasItsOwnTransparentColour() {
   // Glyph at (5,5): its border row 0 is button row 5, row 1 is button row 6.
   QCOMPARE(At(*b, 10, 5), kFace);  // image 1's border: transparent
   b->setEnabled(false);
-  QCOMPARE(At(*b, 10, 5), kFace);        // image 2's own border: transparent
-  QCOMPARE(At(*b, 10, 6), kKey[0]);      // image 1's key colour drawn in image 2
+  QCOMPARE(At(*b, 10, 5), kFace);    // image 2's own border: transparent
+  QCOMPARE(At(*b, 10, 6), kKey[0]);  // image 1's key colour drawn in image 2
   QCOMPARE(At(*b, 12, 12), kFill[1]);
 }
 
@@ -162,10 +162,10 @@ void TestGlyphSpeedButton::singleImageIsGreyedWhenDisabled() {
   b->SetGlyph(TBitmap(img));
   b->setEnabled(false);
   const QImage shot = b->grab().toImage();
-  const int o = 5;  // glyph origin in the button
-  QCOMPARE(shot.pixelColor(o + 4, o + 4), kDark);    // ink: shadow colour
+  const int o = 5;                                 // glyph origin in the button
+  QCOMPARE(shot.pixelColor(o + 4, o + 4), kDark);  // ink: shadow colour
   QCOMPARE(shot.pixelColor(o + 7, o + 7), kDark);
-  QCOMPARE(shot.pixelColor(o + 8, o + 8), kLight);   // highlight below right of the ink
+  QCOMPARE(shot.pixelColor(o + 8, o + 8), kLight);  // highlight below right of the ink
   QCOMPARE(shot.pixelColor(o + 8, o + 5), kLight);
   QCOMPARE(shot.pixelColor(o + 3, o + 3), kFace);    // transparent background
   QCOMPARE(shot.pixelColor(o + 11, o + 11), kFace);  // light pixels vanish

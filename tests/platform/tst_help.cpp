@@ -45,8 +45,7 @@ QTextBrowser* TestHelp::Browser() {
 bool TestHelp::InView(const QString& heading) {
   QTextBrowser* b = Browser();
   QTextBlock block = b->document()->begin();
-  while (block.isValid() &&
-         (block.text() != heading || block.blockFormat().headingLevel() != 2)) {
+  while (block.isValid() && (block.text() != heading || block.blockFormat().headingLevel() != 2)) {
     block = block.next();
   }
   if (!block.isValid()) return false;
@@ -100,7 +99,7 @@ void TestHelp::f1OpensTheFocusedWidgetsContext() {
   pl::SetHelpFile(pl::HelpFilePath());
   QWidget form;
   pl::SetHelpContext(&form, 70);
-  auto* edit = new QLineEdit(&form);   // no context of its own: its window's
+  auto* edit = new QLineEdit(&form);  // no context of its own: its window's
   auto* other = new QLineEdit(&form);
   pl::SetHelpContext(other, 22);
   form.show();

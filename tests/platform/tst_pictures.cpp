@@ -17,9 +17,9 @@ void TestPictures::everyPictureLoads_data() {
   QTest::addColumn<int>("size");
   for (const char* name : {"icon", "icon2", "about"}) QTest::newRow(name) << name << 32;
   for (const char* name :
-       {"icon16", "icon2-16", "next", "prev", "flat", "disable", "help", "exit", "packs", "path",
-        "copy", "save", "numglyphs", "add", "addall", "remove", "ok", "open", "savepack",
-        "delete", "clear", "helpbook"}) {
+       {"icon16", "icon2-16", "next",     "prev",   "flat",      "disable", "help",   "exit",
+        "packs",  "path",     "copy",     "save",   "numglyphs", "add",     "addall", "remove",
+        "ok",     "open",     "savepack", "delete", "clear",     "helpbook"}) {
     QTest::newRow(name) << name << 16;
   }
 }

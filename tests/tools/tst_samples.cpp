@@ -50,7 +50,10 @@ void TestSamples::everySampleIsAGlyphStripOnItsTransparentColour() {
     for (int images = 1; images <= 4; ++images)
       for (int bits : {4, 24})
         QVERIFY2(kinds.contains(QStringLiteral("%1x%2x%3").arg(h).arg(images).arg(bits)),
-                 qPrintable(QStringLiteral("no %1 px strip of %2 images at %3 bits").arg(h).arg(images).arg(bits)));
+                 qPrintable(QStringLiteral("no %1 px strip of %2 images at %3 bits")
+                                .arg(h)
+                                .arg(images)
+                                .arg(bits)));
 }
 
 QTEST_GUILESS_MAIN(TestSamples)

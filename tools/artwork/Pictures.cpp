@@ -51,8 +51,10 @@ QPainterPath Poly(std::initializer_list<QPointF> points) {
   QPainterPath path;
   bool first = true;
   for (const QPointF& pt : points) {
-    if (first) path.moveTo(pt);
-    else path.lineTo(pt);
+    if (first)
+      path.moveTo(pt);
+    else
+      path.lineTo(pt);
     first = false;
   }
   path.closeSubpath();
@@ -61,8 +63,10 @@ QPainterPath Poly(std::initializer_list<QPointF> points) {
 
 QPainterPath Rect(qreal x, qreal y, qreal w, qreal h, qreal radius = 0) {
   QPainterPath path;
-  if (radius > 0) path.addRoundedRect(x, y, w, h, radius, radius);
-  else path.addRect(x, y, w, h);
+  if (radius > 0)
+    path.addRoundedRect(x, y, w, h, radius, radius);
+  else
+    path.addRect(x, y, w, h);
   return path;
 }
 
@@ -90,8 +94,10 @@ QPainterPath Star(QPointF centre, qreal outer, qreal inner) {
     const qreal r = (i % 2) ? inner : outer;
     const qreal a = -M_PI / 2 + i * M_PI / 5;
     const QPointF pt(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a));
-    if (i == 0) path.moveTo(pt);
-    else path.lineTo(pt);
+    if (i == 0)
+      path.moveTo(pt);
+    else
+      path.lineTo(pt);
   }
   path.closeSubpath();
   return path;
@@ -100,9 +106,10 @@ QPainterPath Star(QPointF centre, qreal outer, qreal inner) {
 // ---- pictures, in a 16 x 16 space unless said otherwise ----
 
 void Next(QPainter& p) {
-  Shape(p, Poly({{1.5, 5.5}, {7.5, 5.5}, {7.5, 1.5}, {14.5, 8}, {7.5, 14.5}, {7.5, 10.5},
-                 {1.5, 10.5}}),
-        kGreen);
+  Shape(
+      p,
+      Poly({{1.5, 5.5}, {7.5, 5.5}, {7.5, 1.5}, {14.5, 8}, {7.5, 14.5}, {7.5, 10.5}, {1.5, 10.5}}),
+      kGreen);
 }
 
 void Prev(QPainter& p) {
@@ -144,8 +151,7 @@ void Exit(QPainter& p) {
   p.setBrush(QColor(0x3a, 0x43, 0x50));
   p.drawRect(QRectF(2.5, 1.5, 8, 13));
   Shape(p, Poly({{2.5, 1.5}, {6.5, 3}, {6.5, 15.5}, {2.5, 14.5}}), kBrown);
-  Shape(p, Poly({{7.5, 6.5}, {10.5, 6.5}, {10.5, 4}, {15, 8}, {10.5, 12}, {10.5, 9.5},
-                 {7.5, 9.5}}),
+  Shape(p, Poly({{7.5, 6.5}, {10.5, 6.5}, {10.5, 4}, {15, 8}, {10.5, 12}, {10.5, 9.5}, {7.5, 9.5}}),
         kGreen);
 }
 
@@ -184,7 +190,8 @@ void Open(QPainter& p) {
 void Page(QPainter& p, qreal x, qreal y, qreal w, qreal h) {
   Shape(p, Poly({{x, y}, {x + w - 3, y}, {x + w, y + 3}, {x + w, y + h}, {x, y + h}}), kPaper);
   p.setPen(QPen(kBlue.light.darker(115), 1.0));
-  for (qreal ly = y + 3.5; ly < y + h - 1; ly += 2) p.drawLine(QPointF(x + 2, ly), QPointF(x + w - 2.5, ly));
+  for (qreal ly = y + 3.5; ly < y + h - 1; ly += 2)
+    p.drawLine(QPointF(x + 2, ly), QPointF(x + w - 2.5, ly));
 }
 
 void Copy(QPainter& p) {
@@ -267,8 +274,8 @@ void Clear(QPainter& p) {
   p.save();
   p.translate(8, 7.5);
   p.rotate(-35);
-  Shape(p, Rect(-6.5, -3, 6, 6, 1), Hue{QColor(0xff, 0xc4, 0xd2), QColor(0xea, 0x8a, 0xa4),
-                                          QColor(0x8a, 0x33, 0x4e)});
+  Shape(p, Rect(-6.5, -3, 6, 6, 1),
+        Hue{QColor(0xff, 0xc4, 0xd2), QColor(0xea, 0x8a, 0xa4), QColor(0x8a, 0x33, 0x4e)});
   Shape(p, Rect(-0.5, -3, 7, 6, 1), kBlue);
   p.restore();
 }
@@ -312,15 +319,21 @@ void Sun(QPainter& p, QPointF c, qreal r) {
 
 // The program: a 2 x 2 grid of glyph buttons, one pressed and lit.
 void Icon(QPainter& p) {
-  Shape(p, Rect(0.5, 0.5, 31, 31, 4), Hue{QColor(0x6d, 0x8f, 0xb8), QColor(0x34, 0x55, 0x80),
-                                           QColor(0x1c, 0x2f, 0x4a)});
+  Shape(p, Rect(0.5, 0.5, 31, 31, 4),
+        Hue{QColor(0x6d, 0x8f, 0xb8), QColor(0x34, 0x55, 0x80), QColor(0x1c, 0x2f, 0x4a)});
   Bevel(p, QRectF(3, 3, 12, 12), true);
   Bevel(p, QRectF(17, 3, 12, 12), false);
   Bevel(p, QRectF(3, 17, 12, 12), false);
   Bevel(p, QRectF(17, 17, 12, 12), false);
   Sun(p, QPointF(9.5, 9.5), 2.6);
-  Shape(p, Poly({{19.5, 7.5}, {22.5, 7.5}, {22.5, 5.5}, {26.5, 9}, {22.5, 12.5}, {22.5, 10.5},
-                 {19.5, 10.5}}),
+  Shape(p,
+        Poly({{19.5, 7.5},
+              {22.5, 7.5},
+              {22.5, 5.5},
+              {26.5, 9},
+              {22.5, 12.5},
+              {22.5, 10.5},
+              {19.5, 10.5}}),
         kBlue);
   QPainterPath tick;
   tick.moveTo(5.8, 23);
@@ -398,30 +411,14 @@ bool Write(const QString& dir, const Picture& pic) {
 
 int MakePictures(const QString& dir) {
   const std::vector<Picture> pictures = {
-      {"icon", 32, 32, Icon},
-      {"icon16", 16, 32, Icon},
-      {"icon2", 32, 32, Bulb},
-      {"icon2-16", 16, 32, Bulb},
-      {"about", 32, 32, About},
-      {"next", 16, 16, Next},
-      {"prev", 16, 16, Prev},
-      {"flat", 16, 16, Flat},
-      {"disable", 16, 16, Disable},
-      {"help", 16, 16, Help},
-      {"exit", 16, 16, Exit},
-      {"packs", 16, 16, Packs},
-      {"path", 16, 16, Path},
-      {"copy", 16, 16, Copy},
-      {"save", 16, 16, Save},
-      {"numglyphs", 16, 16, NumGlyphs},
-      {"add", 16, 16, Add},
-      {"addall", 16, 16, AddAll},
-      {"remove", 16, 16, Remove},
-      {"ok", 16, 16, Ok},
-      {"open", 16, 16, Open},
-      {"savepack", 16, 16, SavePack},
-      {"delete", 16, 16, Delete},
-      {"clear", 16, 16, Clear},
+      {"icon", 32, 32, Icon},           {"icon16", 16, 32, Icon},   {"icon2", 32, 32, Bulb},
+      {"icon2-16", 16, 32, Bulb},       {"about", 32, 32, About},   {"next", 16, 16, Next},
+      {"prev", 16, 16, Prev},           {"flat", 16, 16, Flat},     {"disable", 16, 16, Disable},
+      {"help", 16, 16, Help},           {"exit", 16, 16, Exit},     {"packs", 16, 16, Packs},
+      {"path", 16, 16, Path},           {"copy", 16, 16, Copy},     {"save", 16, 16, Save},
+      {"numglyphs", 16, 16, NumGlyphs}, {"add", 16, 16, Add},       {"addall", 16, 16, AddAll},
+      {"remove", 16, 16, Remove},       {"ok", 16, 16, Ok},         {"open", 16, 16, Open},
+      {"savepack", 16, 16, SavePack},   {"delete", 16, 16, Delete}, {"clear", 16, 16, Clear},
       {"helpbook", 16, 16, HelpBook},
   };
   for (const Picture& pic : pictures) {

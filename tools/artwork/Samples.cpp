@@ -40,19 +40,32 @@ enum Role { Black, White, Silver, Gray, Red, Maroon, Green, Lime, Blue, Navy, Aq
 
 QColor Shade(Role role, bool vga) {
   switch (role) {
-    case Black: return QColor(0, 0, 0);
-    case White: return QColor(255, 255, 255);
-    case Silver: return vga ? QColor(192, 192, 192) : QColor(200, 204, 210);
-    case Gray: return vga ? QColor(128, 128, 128) : QColor(120, 126, 134);
-    case Red: return vga ? QColor(255, 0, 0) : QColor(222, 52, 40);
-    case Maroon: return vga ? QColor(128, 0, 0) : QColor(140, 30, 24);
-    case Green: return vga ? QColor(0, 128, 0) : QColor(34, 140, 52);
-    case Lime: return vga ? QColor(0, 255, 0) : QColor(96, 210, 80);
-    case Blue: return vga ? QColor(0, 0, 255) : QColor(40, 100, 210);
-    case Navy: return vga ? QColor(0, 0, 128) : QColor(22, 50, 120);
-    case Aqua: return vga ? QColor(0, 255, 255) : QColor(110, 200, 240);
-    case Yellow: return vga ? QColor(255, 255, 0) : QColor(244, 196, 48);
-    case Brown: return vga ? QColor(128, 0, 0) : QColor(160, 100, 48);
+    case Black:
+      return QColor(0, 0, 0);
+    case White:
+      return QColor(255, 255, 255);
+    case Silver:
+      return vga ? QColor(192, 192, 192) : QColor(200, 204, 210);
+    case Gray:
+      return vga ? QColor(128, 128, 128) : QColor(120, 126, 134);
+    case Red:
+      return vga ? QColor(255, 0, 0) : QColor(222, 52, 40);
+    case Maroon:
+      return vga ? QColor(128, 0, 0) : QColor(140, 30, 24);
+    case Green:
+      return vga ? QColor(0, 128, 0) : QColor(34, 140, 52);
+    case Lime:
+      return vga ? QColor(0, 255, 0) : QColor(96, 210, 80);
+    case Blue:
+      return vga ? QColor(0, 0, 255) : QColor(40, 100, 210);
+    case Navy:
+      return vga ? QColor(0, 0, 128) : QColor(22, 50, 120);
+    case Aqua:
+      return vga ? QColor(0, 255, 255) : QColor(110, 200, 240);
+    case Yellow:
+      return vga ? QColor(255, 255, 0) : QColor(244, 196, 48);
+    case Brown:
+      return vga ? QColor(128, 0, 0) : QColor(160, 100, 48);
   }
   return {};
 }
@@ -88,8 +101,10 @@ struct Pen {
     QPainterPath path;
     bool first = true;
     for (const QPointF& pt : pts) {
-      if (first) path.moveTo(pt);
-      else path.lineTo(pt);
+      if (first)
+        path.moveTo(pt);
+      else
+        path.lineTo(pt);
       first = false;
     }
     path.closeSubpath();
@@ -140,8 +155,10 @@ QPainterPath Spine(std::initializer_list<QPointF> pts) {
   QPainterPath path;
   bool first = true;
   for (const QPointF& pt : pts) {
-    if (first) path.moveTo(pt);
-    else path.lineTo(pt);
+    if (first)
+      path.moveTo(pt);
+    else
+      path.lineTo(pt);
     first = false;
   }
   return path;
@@ -182,11 +199,26 @@ struct Design {
 
 const std::vector<Design>& Designs() {
   static const std::vector<Design> designs = {
-      {"arrowup", [](Pen& d) { d.Poly({{8, 1}, {14, 7}, {10, 7}, {10, 14}, {6, 14}, {6, 7}, {2, 7}}, Blue); }},
-      {"arrowdown", [](Pen& d) { d.Poly({{8, 14}, {14, 8}, {10, 8}, {10, 1}, {6, 1}, {6, 8}, {2, 8}}, Blue); }},
-      {"arrowleft", [](Pen& d) { d.Poly({{1, 8}, {7, 2}, {7, 6}, {14, 6}, {14, 10}, {7, 10}, {7, 14}}, Green); }},
-      {"arrowright", [](Pen& d) { d.Poly({{14, 8}, {8, 2}, {8, 6}, {1, 6}, {1, 10}, {8, 10}, {8, 14}}, Green); }},
-      {"folder", [](Pen& d) { d.Poly({{1, 3}, {6, 3}, {7, 4}, {14, 4}, {14, 13}, {1, 13}}, Yellow); }},
+      {"arrowup",
+       [](Pen& d) {
+         d.Poly({{8, 1}, {14, 7}, {10, 7}, {10, 14}, {6, 14}, {6, 7}, {2, 7}}, Blue);
+       }},
+      {"arrowdown",
+       [](Pen& d) {
+         d.Poly({{8, 14}, {14, 8}, {10, 8}, {10, 1}, {6, 1}, {6, 8}, {2, 8}}, Blue);
+       }},
+      {"arrowleft",
+       [](Pen& d) {
+         d.Poly({{1, 8}, {7, 2}, {7, 6}, {14, 6}, {14, 10}, {7, 10}, {7, 14}}, Green);
+       }},
+      {"arrowright",
+       [](Pen& d) {
+         d.Poly({{14, 8}, {8, 2}, {8, 6}, {1, 6}, {1, 10}, {8, 10}, {8, 14}}, Green);
+       }},
+      {"folder",
+       [](Pen& d) {
+         d.Poly({{1, 3}, {6, 3}, {7, 4}, {14, 4}, {14, 13}, {1, 13}}, Yellow);
+       }},
       {"folderopen",
        [](Pen& d) {
          d.Poly({{1, 3}, {6, 3}, {7, 4}, {13, 4}, {13, 13}, {1, 13}}, Yellow);
@@ -260,7 +292,10 @@ const std::vector<Design>& Designs() {
          x.lineTo(3, 12.5);
          d.Stroke(x, 3, Red);
        }},
-      {"check", [](Pen& d) { d.Stroke(Spine({{2, 8}, {6, 12}, {13.5, 3.5}}), 3, Green); }},
+      {"check",
+       [](Pen& d) {
+         d.Stroke(Spine({{2, 8}, {6, 12}, {13.5, 3.5}}), 3, Green);
+       }},
       {"plus",
        [](Pen& d) {
          QPainterPath plus;
@@ -284,8 +319,10 @@ const std::vector<Design>& Designs() {
            const qreal r = (i % 2) ? 2.8 : 6.8;
            const qreal a = -M_PI / 2 + i * M_PI / 5;
            const QPointF pt(8 + r * std::cos(a), 8.3 + r * std::sin(a));
-           if (i == 0) star.moveTo(pt);
-           else star.lineTo(pt);
+           if (i == 0)
+             star.moveTo(pt);
+           else
+             star.lineTo(pt);
          }
          star.closeSubpath();
          d.Path(star, Yellow);
@@ -370,12 +407,21 @@ const std::vector<Design>& Designs() {
        }},
       {"stop",
        [](Pen& d) {
-         d.Poly({{5, 1}, {11, 1}, {14.5, 4.5}, {14.5, 10.5}, {11, 14}, {5, 14}, {1.5, 10.5},
+         d.Poly({{5, 1},
+                 {11, 1},
+                 {14.5, 4.5},
+                 {14.5, 10.5},
+                 {11, 14},
+                 {5, 14},
+                 {1.5, 10.5},
                  {1.5, 4.5}},
                 Red);
          d.Area(4, 6.5, 8, 2, White);
        }},
-      {"play", [](Pen& d) { d.Poly({{4, 2}, {13, 8}, {4, 14}}, Green); }},
+      {"play",
+       [](Pen& d) {
+         d.Poly({{4, 2}, {13, 8}, {4, 14}}, Green);
+       }},
       {"pause",
        [](Pen& d) {
          d.Rect(3.5, 2, 3, 11.5, Blue);
@@ -537,8 +583,7 @@ QByteArray Bmp(const QImage& strip, bool vga) {
   s.writeRawData("BM", 2);
   s << quint32(offset + stride * h) << quint16(0) << quint16(0) << quint32(offset);
   s << quint32(40) << qint32(w) << qint32(h) << quint16(1) << quint16(bits) << quint32(0)
-    << quint32(stride * h) << qint32(3780) << qint32(3780) << quint32(vga ? 16 : 0)
-    << quint32(0);
+    << quint32(stride * h) << qint32(3780) << qint32(3780) << quint32(vga ? 16 : 0) << quint32(0);
   if (vga) {
     for (QRgb c : kVga) s << quint8(qBlue(c)) << quint8(qGreen(c)) << quint8(qRed(c)) << quint8(0);
   }
@@ -596,14 +641,13 @@ int MakeSamples(const QString& dir) {
       const QRgb background = backgrounds[(i + k) % 3];
 
       const QImage first = Draw(design, v.size, v.vga, background);
-      std::vector<QImage> parts{first, Disabled(first, background),
-                                Recolour(first, background, v.vga,
-                                         [](QColor c) { return c.darker(135); }),
-                                Recolour(first, background, v.vga, [](QColor c) {
-                                  if (c.hsvSaturation() < 60) return c;
-                                  return QColor::fromHsv((c.hsvHue() + 150) % 360, c.hsvSaturation(),
-                                                         c.value());
-                                })};
+      std::vector<QImage> parts{
+          first, Disabled(first, background),
+          Recolour(first, background, v.vga, [](QColor c) { return c.darker(135); }),
+          Recolour(first, background, v.vga, [](QColor c) {
+            if (c.hsvSaturation() < 60) return c;
+            return QColor::fromHsv((c.hsvHue() + 150) % 360, c.hsvSaturation(), c.value());
+          })};
       QImage strip(v.size * images, v.size, QImage::Format_RGB32);
       QPainter p(&strip);
       for (int n = 0; n < images; ++n) {

@@ -33,7 +33,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setWindowIcon(pl::ApplicationIcon());
   pl::InstallHelpKey();
-  const QString samples = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(PL_SAMPLES_DIR);
+  const QString samples =
+      argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(PL_SAMPLES_DIR);
 
   QWidget window;
   window.setWindowTitle(QStringLiteral("Pictolumina widgets"));
@@ -85,8 +86,8 @@ int main(int argc, char* argv[]) {
   dropdown->setGeometry(395, 40, 15, 25);
   dropdown->SetDropDownMenu(menu);
 
-  auto* help = new QPushButton(QIcon(QStringLiteral(":/pictures/help.png")), QStringLiteral("&Help"),
-                               &window);
+  auto* help = new QPushButton(QIcon(QStringLiteral(":/pictures/help.png")),
+                               QStringLiteral("&Help"), &window);
   help->setGeometry(330, 80, 75, 25);
   QObject::connect(help, &QPushButton::clicked, &window, pl::Guarded([](bool) {
                      pl::SetHelpFile(pl::HelpFilePath());
