@@ -1,0 +1,45 @@
+#include "settings/Dirs.h"
+
+#include "platform/Dialogs.h"
+#include "platform/FileCtrls.h"
+#include "settings/Global.h"
+
+#include "ui_Dirs.h"
+
+namespace pl {
+
+TDirForm::TDirForm(QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ui_(std::make_unique<Ui::DirForm>()) {
+  ui_->setupUi(this);
+  setObjectName(QStringLiteral("DirForm"));
+  Label1 = ui_->Label1;
+  Label2 = ui_->Label2;
+  DirListBox = ui_->DirListBox;
+  FileListBox1 = ui_->FileListBox1;
+  DriveComboBox1 = ui_->DriveComboBox1;
+  Button1 = ui_->Button1;
+  Button2 = ui_->Button2;
+  setFixedSize(size());
+
+  QPalette grey = FileListBox1->palette();
+  grey.setColor(QPalette::Text, grey.color(QPalette::Disabled, QPalette::Text));
+  FileListBox1->setPalette(grey);
+
+  DirListBox->SetFileList(FileListBox1);
+  DirListBox->SetDirLabel(Label1);
+  DriveComboBox1->SetDirList(DirListBox);
+
+  connect(Button1, &QPushButton::clicked, this, Guarded([this](bool) { Button1Click(Button1); }));
+  connect(Button2, &QPushButton::clicked, this, Guarded([this](bool) { Button2Click(Button2); }));
+}
+
+TDirForm::~TDirForm() = default;
+
+void TDirForm::Button1Click(QObject*) {
+  SelectedPath = DirListBox->Directory();
+  accept();
+}
+
+void TDirForm::Button2Click(QObject*) { reject(); }
+
+}  // namespace pl
