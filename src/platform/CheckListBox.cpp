@@ -108,7 +108,8 @@ class RadioDelegate : public QStyledItemDelegate {
     radio.rect = IndicatorRect(option.rect, widget);
     radio.state = (option.state & QStyle::State_Enabled) | QStyle::State_Enabled;
     radio.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
-    radio.palette = option.palette;
+    // The mark as on an ordinary radio button, whatever the list's background.
+    radio.palette = QApplication::palette(widget);
     style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &radio, painter, widget);
 
     // The highlight covers the text, not the mark: selection and check are
@@ -138,6 +139,8 @@ TCheckListBox::TCheckListBox(QWidget* parent) : QListView(parent), model_(new TC
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
+  // Entries are paths: the end of a long one says more than its middle.
+  setTextElideMode(Qt::ElideMiddle);
 }
 
 TCheckListBox::~TCheckListBox() = default;

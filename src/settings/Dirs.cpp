@@ -6,6 +6,8 @@
 
 #include "ui_Dirs.h"
 
+#include <algorithm>
+
 namespace pl {
 
 TDirForm::TDirForm(QWidget* owner)
@@ -21,8 +23,19 @@ TDirForm::TDirForm(QWidget* owner)
   Button2 = ui_->Button2;
   setFixedSize(size());
 
+  // The caption "Directory:" keeps its place; the path follows it however
+  // wide the platform's font sets it.
+  Label2->adjustSize();
+  const int pathLeft = std::max(Label1->x(), Label2->geometry().right() + 5);
+  Label1->setGeometry(pathLeft, Label1->y(), width() - 10 - pathLeft, Label1->height());
+
+  // Whole lines only: the list ends below its last full line.
+  const int frame = 2 * DirListBox->frameWidth();
+  DirListBox->resize(DirListBox->width(), frame + (DirListBox->height() - frame) / 16 * 16);
+
+  // The file list is for viewing only: grey, but readable.
   QPalette grey = FileListBox1->palette();
-  grey.setColor(QPalette::Text, grey.color(QPalette::Disabled, QPalette::Text));
+  grey.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
   FileListBox1->setPalette(grey);
 
   DirListBox->SetFileList(FileListBox1);
