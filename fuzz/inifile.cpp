@@ -19,7 +19,8 @@ bool ReadsTheSame(const TIniDocument& a, const TIniDocument& b) {
   for (const QString& section : a.Sections()) {
     if (a.Keys(section) != b.Keys(section)) return false;
     for (const QString& key : a.Keys(section)) {
-      if (a.ReadString(section, key, QStringLiteral("\x01")) != b.ReadString(section, key, QStringLiteral("\x02"))) {
+      if (a.ReadString(section, key, QStringLiteral("\x01")) !=
+          b.ReadString(section, key, QStringLiteral("\x02"))) {
         return false;
       }
     }
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(written.Keys(section) == keysBefore);
 
   // A value that the reading rules leave alone comes back exactly.
-  const bool plain = value.size() <= TIniDocument::MaxValueLength && pl::TrimBlanks(value) == value &&
+  const bool plain = value.size() <= TIniDocument::MaxValueLength &&
+                     pl::TrimBlanks(value) == value &&
                      !(value.size() >= 2 && value.front() == value.back() &&
                        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')));
   if (plain) Check(written.ReadString(section, key, {}) == value);

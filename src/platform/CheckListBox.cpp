@@ -45,9 +45,9 @@ class TCheckListModel : public QAbstractListModel {
 
   // After the entries that sort equal, so that a new one comes last of them.
   int Insert(const QString& text) {
-    const auto it = std::upper_bound(items.cbegin(), items.cend(), text, [](const QString& a, const QString& b) {
-      return AnsiCompareText(a, b) < 0;
-    });
+    const auto it = std::upper_bound(
+        items.cbegin(), items.cend(), text,
+        [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
     const int row = int(it - items.cbegin());
     beginInsertRows({}, row, row);
     items.insert(row, text);
@@ -98,7 +98,8 @@ class RadioDelegate : public QStyledItemDelegate {
  public:
   explicit RadioDelegate(TCheckListBox* list) : QStyledItemDelegate(list), list_(list) {}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
     const QWidget* widget = item.widget;
@@ -107,7 +108,8 @@ class RadioDelegate : public QStyledItemDelegate {
     QStyleOptionButton radio;
     radio.rect = IndicatorRect(option.rect, widget);
     radio.state = (option.state & QStyle::State_Enabled) | QStyle::State_Enabled;
-    radio.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    radio.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On
+                                                                         : QStyle::State_Off;
     // The mark as on an ordinary radio button, whatever the list's background.
     radio.palette = QApplication::palette(widget);
     style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &radio, painter, widget);
@@ -133,7 +135,8 @@ class RadioDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TCheckListBox::TCheckListBox(QWidget* parent) : QListView(parent), model_(new TCheckListModel(this)) {
+TCheckListBox::TCheckListBox(QWidget* parent)
+    : QListView(parent), model_(new TCheckListModel(this)) {
   setModel(model_);
   setItemDelegate(new RadioDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);

@@ -30,7 +30,8 @@ constexpr int kIndent = 8;
 const QChar kSep = QLatin1Char('/');
 
 void SortNames(QStringList& names) {
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
+  std::sort(names.begin(), names.end(),
+            [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
 }
 
 bool MatchPattern(QStringView name, QStringView pattern) {
@@ -47,7 +48,8 @@ bool MatchPattern(QStringView name, QStringView pattern) {
     if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
       starP = p++;
       starN = n;
-    } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || same(pattern[p], name[n]))) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == QLatin1Char('?') || same(pattern[p], name[n]))) {
       ++p;
       ++n;
     } else if (starP >= 0) {
@@ -65,7 +67,8 @@ bool MatchPattern(QStringView name, QStringView pattern) {
 class IndentDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     QStyleOptionViewItem shifted = option;
     shifted.rect.setLeft(option.rect.left() + kIndent * index.data(kLevelRole).toInt());
     QStyledItemDelegate::paint(painter, shifted, index);
@@ -156,7 +159,8 @@ void TDirectoryListBox::Fill() {
   int level = 0;
   for (const QString& path : std::as_const(levels)) {
     const QString name = path == QDir::rootPath() ? path : path.mid(path.lastIndexOf(kSep) + 1);
-    auto* it = new QListWidgetItem(s->standardIcon(level == 0 ? QStyle::SP_DriveHDIcon : QStyle::SP_DirOpenIcon), name, this);
+    auto* it = new QListWidgetItem(
+        s->standardIcon(level == 0 ? QStyle::SP_DriveHDIcon : QStyle::SP_DirOpenIcon), name, this);
     it->setData(kPathRole, path);
     it->setData(kLevelRole, level++);
   }
@@ -240,8 +244,9 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
 void TDriveComboBox::Refresh() {
   clear();
   QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
-  std::sort(volumes.begin(), volumes.end(),
-            [](const QStorageInfo& a, const QStorageInfo& b) { return a.rootPath() < b.rootPath(); });
+  std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
+    return a.rootPath() < b.rootPath();
+  });
   QStringList seen;
   const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
   for (const QStorageInfo& v : std::as_const(volumes)) {

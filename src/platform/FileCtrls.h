@@ -9,7 +9,6 @@
 
 class QFontMetrics;
 
-
 namespace pl {
 
 class TFileListBox;

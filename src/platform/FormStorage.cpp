@@ -228,8 +228,8 @@ void TFormStorage::SavePlacement(TIniFile& ini, const QString& section) {
   if (!normal.isValid()) normal = w->geometry();
   const QRect frame = w->frameGeometry();
   const QRect inner = w->geometry();
-  normal.adjust(frame.left() - inner.left(), frame.top() - inner.top(), frame.right() - inner.right(),
-                frame.bottom() - inner.bottom());
+  normal.adjust(frame.left() - inner.left(), frame.top() - inner.top(),
+                frame.right() - inner.right(), frame.bottom() - inner.bottom());
 
   const QString suffix = ScreenSuffix();
   const QString minMax = QStringLiteral("-1,-1,-1,-1");
@@ -299,7 +299,8 @@ void TFormStorage::RestoreFormPlacement() {
       RestorePlacement(ini, section);
       for (TStorageLink* link : std::as_const(links_)) link->LoadFromStorage(*this);
       for (const QString& prop : std::as_const(storedProps_)) RestoreProperty(section, prop);
-      if (options_.testFlag(fpActiveControl)) activeControl = ReadString(section, kActiveControl, {});
+      if (options_.testFlag(fpActiveControl))
+        activeControl = ReadString(section, kActiveControl, {});
     }
   }
   // From here on the window saves, even when its after-restore handler fails.
@@ -314,7 +315,8 @@ void TFormStorage::RestoreFormPlacement() {
   }
   if (!activeControl.isEmpty() && form_) {
     QWidget* w = form_->findChild<QWidget*>(activeControl);
-    if (w && w->focusPolicy() != Qt::NoFocus && w->isEnabled() && w->isVisibleTo(form_)) w->setFocus();
+    if (w && w->focusPolicy() != Qt::NoFocus && w->isEnabled() && w->isVisibleTo(form_))
+      w->setFocus();
   }
   if (failure) std::rethrow_exception(failure);
 }
@@ -332,9 +334,9 @@ void TFormStorage::RestorePlacement(const TIniFile& ini, const QString& section)
     if ((!minMax.isEmpty() || !norm.isEmpty()) &&
         ini.ReadInteger(section, kPixelsPerInch, ppi) == ppi) {
       const QRect frame = w->frameGeometry();
-      auto [left, top, right, bottom] =
-          ParsePos(norm, {frame.left(), frame.top(), frame.left() + frame.width(),
-                          frame.top() + frame.height()});
+      auto [left, top, right, bottom] = ParsePos(
+          norm,
+          {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()});
       if (FixedSize(w)) {
         right = left + frame.width();
         bottom = top + frame.height();
@@ -353,9 +355,16 @@ void TFormStorage::RestorePlacement(const TIniFile& ini, const QString& section)
   if (options_.testFlag(fpState)) {
     Qt::WindowStates state = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     switch (ini.ReadInteger(section, kShowCmd, 0)) {
-      case 2: case 6: case 7: state |= Qt::WindowMinimized; break;
-      case 3: state |= Qt::WindowMaximized; break;
-      default: break;
+      case 2:
+      case 6:
+      case 7:
+        state |= Qt::WindowMinimized;
+        break;
+      case 3:
+        state |= Qt::WindowMaximized;
+        break;
+      default:
+        break;
     }
     w->setWindowState(state);
   }
@@ -376,7 +385,8 @@ void TFormStorage::RestoreProperty(const QString& section, const QString& prop) 
     const int type = current.metaType().id();
     if (type == QMetaType::QStringList) {
       const QString listSection = section + QLatin1Char('.') + key;
-      const int count = StrToIntDef(ReadString(listSection, QStringLiteral("Count"), QStringLiteral("0")), 0);
+      const int count =
+          StrToIntDef(ReadString(listSection, QStringLiteral("Count"), QStringLiteral("0")), 0);
       if (count <= 0) return;
       // The count is checked against the items the file holds, so that a
       // broken count cannot make a list of a billion empty entries.
@@ -393,7 +403,8 @@ void TFormStorage::RestoreProperty(const QString& section, const QString& prop) 
       }
       obj->setProperty(propName.constData(), list);
     } else if (type == QMetaType::Bool) {
-      const QString text = ReadString(section, key, current.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+      const QString text =
+          ReadString(section, key, current.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
       obj->setProperty(propName.constData(), StrToIntDef(text, 0) != 0);
     } else if (IsIntegerType(type)) {
       const QString text = ReadString(section, key, QString::number(current.toLongLong()));

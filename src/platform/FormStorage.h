@@ -116,9 +116,9 @@ class TFormStorage : public QObject {
   bool active_ = true;
 
   QList<TStorageLink*> links_;
-  TIniFile* open_ = nullptr;  // while a load or save runs
-  bool restored_ = false;     // restored at least once in this run
-  bool saved_ = false;        // saved since the window was last shown
+  TIniFile* open_ = nullptr;   // while a load or save runs
+  bool restored_ = false;      // restored at least once in this run
+  bool saved_ = false;         // saved since the window was last shown
   bool failureShown_ = false;  // a failed save of this showing was reported
   bool destroyed_ = false;
 };

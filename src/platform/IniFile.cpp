@@ -88,7 +88,8 @@ QString Unescape(QStringView text) {
 QString ReadValue(const QString& stored) {
   QString value = TrimBlanks(stored);
   if (value.startsWith(QLatin1String(TIniDocument::EscapeMarker))) {
-    value = TrimBlanks(Unescape(QStringView(value).mid(qsizetype(sizeof TIniDocument::EscapeMarker) - 1)));
+    value = TrimBlanks(
+        Unescape(QStringView(value).mid(qsizetype(sizeof TIniDocument::EscapeMarker) - 1)));
   }
   if (value.size() >= 2 && value.front() == value.back() &&
       (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))) {
@@ -326,14 +327,16 @@ void TIniDocument::DeleteKey(const QString& section, const QString& key) {
   if (!s) return;
   const QString folded = Fold(key);
   const auto before = s->lines.size();
-  std::erase_if(s->lines, [&](const Line& l) { return l.kind == Kind::Key && Fold(l.key) == folded; });
+  std::erase_if(s->lines,
+                [&](const Line& l) { return l.kind == Kind::Key && Fold(l.key) == folded; });
   if (s->lines.size() != before) s->Reindex();
 }
 
 void TIniDocument::EraseSection(const QString& section) {
   const QString folded = Fold(section);
   if (!sectionIndex_.contains(folded)) return;
-  std::erase_if(sections_, [&](const Section& s) { return !s.name.isNull() && Fold(s.name) == folded; });
+  std::erase_if(sections_,
+                [&](const Section& s) { return !s.name.isNull() && Fold(s.name) == folded; });
   ReindexSections();
 }
 

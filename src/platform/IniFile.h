@@ -63,13 +63,13 @@ class TIniDocument {
   enum class Kind { Blank, Comment, Key, Other };
   struct Line {
     Kind kind = Kind::Other;
-    QByteArray raw;  // as read
-    QString key;     // Kind::Key: the name as written in the file
-    QString value;   // Kind::Key: the text after "=", as written
+    QByteArray raw;          // as read
+    QString key;             // Kind::Key: the name as written in the file
+    QString value;           // Kind::Key: the text after "=", as written
     bool rewritten = false;  // raw no longer stands for the line
   };
   struct Section {
-    QString name;        // null for the lines before the first section
+    QString name;          // null for the lines before the first section
     QByteArray rawHeader;  // as read; empty for a new section
     std::vector<Line> lines;
     QHash<QString, int> keyIndex;  // folded key -> first line with it

@@ -13,7 +13,6 @@
 
 class QAction;
 
-
 namespace pl {
 
 // A list of recent entries, newest on top, shown as items of a menu and kept

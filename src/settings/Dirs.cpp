@@ -11,7 +11,8 @@
 namespace pl {
 
 TDirForm::TDirForm(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ui_(std::make_unique<Ui::DirForm>()) {
+    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
+      ui_(std::make_unique<Ui::DirForm>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("DirForm"));
   Label1 = ui_->Label1;

@@ -29,7 +29,8 @@ QIcon Picture(const QString& name, QStyle::StandardPixmap fallback, const QStyle
 }  // namespace
 
 TFavorites::TFavorites(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ui_(std::make_unique<Ui::Favorites>()) {
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      ui_(std::make_unique<Ui::Favorites>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("Favorites"));
   setFixedSize(size());
@@ -62,12 +63,15 @@ TFavorites::TFavorites(QWidget* owner)
   FormStorage1->SetIniSection(QStringLiteral("Favorites"));
   FormStorage1->SetOptions({});
   FormStorage1->SetStoredProps({QStringLiteral("Tree.Items"), QStringLiteral("Tree.CheckedIndex")});
-  FormStorage1->OnRestorePlacement = [this](QObject* sender) { FormStorage1RestorePlacement(sender); };
+  FormStorage1->OnRestorePlacement = [this](QObject* sender) {
+    FormStorage1RestorePlacement(sender);
+  };
 
   connect(AddPath1, &QAction::triggered, this, Guarded([this](bool) { AddBtnClick(AddPath1); }));
   connect(AddPack1, &QAction::triggered, this, Guarded([this](bool) { AddPack1Click(AddPack1); }));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this](bool) { BitBtn2Click(BitBtn2); }));
-  connect(CloseBtn, &QPushButton::clicked, this, Guarded([this](bool) { CloseBtnClick(CloseBtn); }));
+  connect(CloseBtn, &QPushButton::clicked, this,
+          Guarded([this](bool) { CloseBtnClick(CloseBtn); }));
 
   FormCreate(this);
 }
@@ -98,7 +102,8 @@ void TFavorites::AddPack1Click(QObject*) {
 }
 
 void TFavorites::BitBtn2Click(QObject*) {
-  if (MessageDlg(QStringLiteral("Really delete this entry?"), TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes) {
+  if (MessageDlg(QStringLiteral("Really delete this entry?"), TMsgDlgType::mtConfirmation,
+                 mbYes | mbNo) != mrYes) {
     return;
   }
   if (Tree->ItemIndex() >= 0) Tree->Delete(Tree->ItemIndex());

@@ -17,12 +17,14 @@ class TestCheckListBox : public QObject {
 void TestCheckListBox::sortedWithDuplicatesAndTheCheckStaysWithItsEntry() {
   TCheckListBox list;
   list.SetItems({QStringLiteral("/b"), QStringLiteral("/C"), QStringLiteral("/a")});
-  QCOMPARE(list.Items(), (QStringList{QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/C")}));
+  QCOMPARE(list.Items(),
+           (QStringList{QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/C")}));
   list.SetCheckedIndex(1);
   QCOMPARE(list.Add(QStringLiteral("/B")), 2);  // after the equal one present
   QCOMPARE(list.Add(QStringLiteral("/0")), 0);  // new entries arrive unchecked
-  QCOMPARE(list.Items(), (QStringList{QStringLiteral("/0"), QStringLiteral("/a"), QStringLiteral("/b"),
-                                      QStringLiteral("/B"), QStringLiteral("/C")}));
+  QCOMPARE(list.Items(),
+           (QStringList{QStringLiteral("/0"), QStringLiteral("/a"), QStringLiteral("/b"),
+                        QStringLiteral("/B"), QStringLiteral("/C")}));
   QCOMPARE(list.Strings(list.CheckedIndex()), QStringLiteral("/b"));
   QCOMPARE(list.IndexOf(QStringLiteral("/c")), 4);
   list.Delete(0);
@@ -70,7 +72,8 @@ void TestCheckListBox::theMarkChecksTheTextSelects() {
 
   // A click on the text highlights without checking.
   const QRect row1 = list.visualRect(list.model()->index(1, 0));
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(row1.right() - 5, row1.center().y()));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                    QPoint(row1.right() - 5, row1.center().y()));
   QCOMPARE(list.ItemIndex(), 1);
   QCOMPARE(list.CheckedIndex(), -1);
 

@@ -125,25 +125,35 @@ void TestFormStorage::savesPlacementAndPropertiesWhenTheWindowCloses() {
 
   const QString ppi = QString::number(qRound(form->screen()->logicalDotsPerInch()));
   const QRect frame = form->frameGeometry();  // the placement record counts the frame
-  const QByteArray norm = QStringLiteral("%1,%2,%3,%4").arg(frame.left()).arg(frame.top()).arg(frame.left() + frame.width()).arg(frame.top() + frame.height()).toLatin1();
+  const QByteArray norm = QStringLiteral("%1,%2,%3,%4")
+                              .arg(frame.left())
+                              .arg(frame.top())
+                              .arg(frame.left() + frame.width())
+                              .arg(frame.top() + frame.height())
+                              .toLatin1();
   QCOMPARE(frame.topLeft(), QPoint(100, 120));
   const QString suffix = ScreenSuffix();
   TIniFile ini(path_);
-  QCOMPARE(ini.ReadSections(), (QStringList{QStringLiteral("TTestForm"), QStringLiteral("TTestForm.Tree_Items")}));
+  QCOMPARE(ini.ReadSections(),
+           (QStringList{QStringLiteral("TTestForm"), QStringLiteral("TTestForm.Tree_Items")}));
   QCOMPARE(ini.ReadSection(QStringLiteral("TTestForm")),
-           (QStringList{QStringLiteral("FormVersion"), QStringLiteral("Flags"), QStringLiteral("ShowCmd"),
-                        QStringLiteral("PixelsPerInch"), QStringLiteral("MinMaxPos") + suffix, QStringLiteral("MinMaxPos"),
-                        QStringLiteral("NormPos") + suffix, QStringLiteral("NormPos"), QStringLiteral("Visible"),
-                        QStringLiteral("Find_StartDir"), QStringLiteral("Find_Depth"), QStringLiteral("Find_Deep"),
+           (QStringList{QStringLiteral("FormVersion"), QStringLiteral("Flags"),
+                        QStringLiteral("ShowCmd"), QStringLiteral("PixelsPerInch"),
+                        QStringLiteral("MinMaxPos") + suffix, QStringLiteral("MinMaxPos"),
+                        QStringLiteral("NormPos") + suffix, QStringLiteral("NormPos"),
+                        QStringLiteral("Visible"), QStringLiteral("Find_StartDir"),
+                        QStringLiteral("Find_Depth"), QStringLiteral("Find_Deep"),
                         QStringLiteral("Tree_CheckedIndex")}));
   QFile file(path_);
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QByteArray text = file.readAll();
-  const QByteArray expected = "[TTestForm]\nFormVersion=0\nFlags=0\nShowCmd=1\nPixelsPerInch=" + ppi.toLatin1() +
-                              "\nMinMaxPos" + suffix.toLatin1() + "=-1,-1,-1,-1\nMinMaxPos=-1,-1,-1,-1\nNormPos" +
-                              suffix.toLatin1() + "=" + norm + "\nNormPos=" + norm + "\nVisible=0\n"
-                              "Find_StartDir=\"\"C:\\Glyphs\"\"\nFind_Depth=-3\nFind_Deep=1\nTree_CheckedIndex=1\n"
-                              "[TTestForm.Tree_Items]\nCount=3\nItem0=\"'q'\"\nItem1=/a\nItem2=/b\n";
+  const QByteArray expected =
+      "[TTestForm]\nFormVersion=0\nFlags=0\nShowCmd=1\nPixelsPerInch=" + ppi.toLatin1() +
+      "\nMinMaxPos" + suffix.toLatin1() + "=-1,-1,-1,-1\nMinMaxPos=-1,-1,-1,-1\nNormPos" +
+      suffix.toLatin1() + "=" + norm + "\nNormPos=" + norm +
+      "\nVisible=0\n"
+      "Find_StartDir=\"\"C:\\Glyphs\"\"\nFind_Depth=-3\nFind_Deep=1\nTree_CheckedIndex=1\n"
+      "[TTestForm.Tree_Items]\nCount=3\nItem0=\"'q'\"\nItem1=/a\nItem2=/b\n";
   QCOMPARE(text, expected);
 }
 
@@ -193,39 +203,43 @@ void TestFormStorage::restoreRules_data() {
   QTest::addColumn<QStringList>("items");
 
   const QByteArray suffix = ScreenSuffix().toLatin1();
-  const QByteArray ppi = QByteArray::number(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()));
-  const QByteArray placed = "PixelsPerInch=" + ppi + "\nNormPos" + suffix + "=30,40,317,329\nNormPos=1,2,289,291\n";
+  const QByteArray ppi =
+      QByteArray::number(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()));
+  const QByteArray placed =
+      "PixelsPerInch=" + ppi + "\nNormPos" + suffix + "=30,40,317,329\nNormPos=1,2,289,291\n";
   const QStringList start{QStringLiteral("/start")};
 
-  QTest::newRow("no file: defaults") << QByteArray() << true << QPoint(-1, -1) << false << "/start" << 5 << start;
+  QTest::newRow("no file: defaults")
+      << QByteArray() << true << QPoint(-1, -1) << false << "/start" << 5 << start;
   QTest::newRow("placement of this screen size")
       << ("[TTestForm]\n" + placed) << true << QPoint(30, 40) << false << "/start" << 5 << start;
   QTest::newRow("another screen size: the plain keys")
-      << ("[TTestForm]\nPixelsPerInch=" + ppi + "\nNormPos(1x1)=9,9,99,99\nNormPos=50,60,337,349\n") << true
-      << QPoint(50, 60) << false << "/start" << 5 << start;
+      << ("[TTestForm]\nPixelsPerInch=" + ppi + "\nNormPos(1x1)=9,9,99,99\nNormPos=50,60,337,349\n")
+      << true << QPoint(50, 60) << false << "/start" << 5 << start;
   QTest::newRow("other pixels per inch: no position, the show state still")
-      << QByteArray("[TTestForm]\nPixelsPerInch=1\nNormPos=30,40,317,329\nShowCmd=2\n") << true << QPoint(-1, -1)
-      << true << "/start" << 5 << start;
+      << QByteArray("[TTestForm]\nPixelsPerInch=1\nNormPos=30,40,317,329\nShowCmd=2\n") << true
+      << QPoint(-1, -1) << true << "/start" << 5 << start;
   QTest::newRow("a place on no screen is not taken")
-      << ("[TTestForm]\nPixelsPerInch=" + ppi + "\nNormPos=-9000,-9000,-8700,-8700\n") << true << QPoint(-1, -1)
-      << false << "/start" << 5 << start;
-  QTest::newRow("older version: nothing restored, no handler")
-      << ("[TTestForm]\nFormVersion=-1\n" + placed + "ShowCmd=2\nFind_StartDir=/x\nFind_Depth=3\n") << false
+      << ("[TTestForm]\nPixelsPerInch=" + ppi + "\nNormPos=-9000,-9000,-8700,-8700\n") << true
       << QPoint(-1, -1) << false << "/start" << 5 << start;
+  QTest::newRow("older version: nothing restored, no handler")
+      << ("[TTestForm]\nFormVersion=-1\n" + placed + "ShowCmd=2\nFind_StartDir=/x\nFind_Depth=3\n")
+      << false << QPoint(-1, -1) << false << "/start" << 5 << start;
   QTest::newRow("values and numbers")
-      << QByteArray("[TTestForm]\nFind_StartDir=  ' spaced '  \nFind_Depth=0x10\n") << true << QPoint(-1, -1)
-      << false << "spaced" << 16 << start;
-  QTest::newRow("no number gives 0") << QByteArray("[TTestForm]\nFind_Depth=many\n") << true << QPoint(-1, -1)
-                                     << false << "/start" << 0 << start;
+      << QByteArray("[TTestForm]\nFind_StartDir=  ' spaced '  \nFind_Depth=0x10\n") << true
+      << QPoint(-1, -1) << false << "spaced" << 16 << start;
+  QTest::newRow("no number gives 0") << QByteArray("[TTestForm]\nFind_Depth=many\n") << true
+                                     << QPoint(-1, -1) << false << "/start" << 0 << start;
   QTest::newRow("list: missing items read empty")
-      << QByteArray("[TTestForm.Tree_Items]\nCount=3\nItem0=/b\nItem2=/a\n") << true << QPoint(-1, -1) << false
-      << "/start" << 5 << QStringList{QString(), QStringLiteral("/a"), QStringLiteral("/b")};
+      << QByteArray("[TTestForm.Tree_Items]\nCount=3\nItem0=/b\nItem2=/a\n") << true
+      << QPoint(-1, -1) << false << "/start" << 5
+      << QStringList{QString(), QStringLiteral("/a"), QStringLiteral("/b")};
   QTest::newRow("list: a count past what the file holds")
-      << QByteArray("[TTestForm.Tree_Items]\nCount=2000000000\nItem0=/only\n") << true << QPoint(-1, -1) << false
-      << "/start" << 5 << QStringList{QStringLiteral("/only")};
+      << QByteArray("[TTestForm.Tree_Items]\nCount=2000000000\nItem0=/only\n") << true
+      << QPoint(-1, -1) << false << "/start" << 5 << QStringList{QStringLiteral("/only")};
   QTest::newRow("list: count no number leaves the list")
-      << QByteArray("[TTestForm.Tree_Items]\nCount=x\nItem0=/a\n") << true << QPoint(-1, -1) << false << "/start"
-      << 5 << start;
+      << QByteArray("[TTestForm.Tree_Items]\nCount=x\nItem0=/a\n") << true << QPoint(-1, -1)
+      << false << "/start" << 5 << start;
 }
 
 void TestFormStorage::restoreRules() {
@@ -260,7 +274,8 @@ void TestFormStorage::nothingIsWrittenForAWindowNeverShown() {
     auto form = MakeForm(QStringLiteral("Favorites"));
     form->Tree->Add(QStringLiteral("/added at start-up"));
   }
-  QCOMPARE(Read(QStringLiteral("Favorites"), QStringLiteral("Tree_CheckedIndex")), QStringLiteral("4"));
+  QCOMPARE(Read(QStringLiteral("Favorites"), QStringLiteral("Tree_CheckedIndex")),
+           QStringLiteral("4"));
   QVERIFY(!TIniFile(path_).SectionExists(QStringLiteral("Favorites.Tree_Items")));
 }
 
@@ -271,7 +286,8 @@ void TestFormStorage::savesAtDestructionOnlyWhenStillOpen() {
     form->Find->SetStartDir(QStringLiteral("/open at the end"));
   }
   QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Visible")), QStringLiteral("1"));
-  QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Find_StartDir")), QStringLiteral("/open at the end"));
+  QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Find_StartDir")),
+           QStringLiteral("/open at the end"));
   {
     auto form = MakeForm();
     form->show();
@@ -279,7 +295,8 @@ void TestFormStorage::savesAtDestructionOnlyWhenStillOpen() {
     form->Find->SetStartDir(QStringLiteral("/changed after closing"));
   }
   QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Visible")), QStringLiteral("0"));
-  QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Find_StartDir")), QStringLiteral("/open at the end"));
+  QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Find_StartDir")),
+           QStringLiteral("/open at the end"));
 }
 
 void TestFormStorage::failedWriteIsShownOnceAndRetriedAtDestruction() {
@@ -295,12 +312,14 @@ void TestFormStorage::failedWriteIsShownOnceAndRetriedAtDestruction() {
       form->Find->SetStartDir(QStringLiteral("/kept"));
       form->close();
       QVERIFY(!form->isVisible());
-      QCOMPARE(DialogHooks::Messages(), QStringList{QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(file)});
+      QCOMPARE(DialogHooks::Messages(),
+               QStringList{QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(file)});
       if (mendedInBetween) QVERIFY(QDir().mkpath(blocked));
     }
     QCOMPARE(DialogHooks::Messages().size(), 1);
     if (mendedInBetween) {
-      QCOMPARE(TIniFile(file).ReadString(QStringLiteral("TTestForm"), QStringLiteral("Find_StartDir"), {}),
+      QCOMPARE(TIniFile(file).ReadString(QStringLiteral("TTestForm"),
+                                         QStringLiteral("Find_StartDir"), {}),
                QStringLiteral("/kept"));
       QVERIFY(QDir(blocked).removeRecursively());
     } else {
@@ -320,7 +339,8 @@ void TestFormStorage::failingRestoreHandlerIsShownAndTheWindowStillSaves() {
     QCOMPARE(DialogHooks::Messages(), QStringList{QStringLiteral("Stream-Read-Fehler")});
     form->Find->SetStartDir(QStringLiteral("/broken.plk"));
   }
-  QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Find_StartDir")), QStringLiteral("/broken.plk"));
+  QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Find_StartDir")),
+           QStringLiteral("/broken.plk"));
   QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Visible")), QStringLiteral("1"));
 
   // A property whose component refuses the stored value is skipped silently.
@@ -343,13 +363,15 @@ void TestFormStorage::activeControl() {
   QCOMPARE(form->focusWidget(), form->Edit);
   form->Tree->setFocus();
   form->close();
-  QCOMPARE(Read(QStringLiteral("PackDir"), QStringLiteral("ActiveControl")), QStringLiteral("Tree"));
+  QCOMPARE(Read(QStringLiteral("PackDir"), QStringLiteral("ActiveControl")),
+           QStringLiteral("Tree"));
   // Without the option the key is neither read nor written.
   auto other = MakeForm(QStringLiteral("Other"));
   other->Storage->SetOptions({});
   other->show();
   other->close();
-  QCOMPARE(Read(QStringLiteral("Other"), QStringLiteral("ActiveControl")), QStringLiteral("<none>"));
+  QCOMPARE(Read(QStringLiteral("Other"), QStringLiteral("ActiveControl")),
+           QStringLiteral("<none>"));
 }
 
 void TestFormStorage::dialogThatFinishesSaves() {
@@ -364,7 +386,8 @@ void TestFormStorage::dialogThatFinishesSaves() {
 }
 
 void TestFormStorage::recentListThroughTheStore() {
-  WriteFile("[TTestForm.Favmru]\nItem_0=/first\nItem_2=\"\"/quoted\"\"\nItem_30=/beyond capacity\n");
+  WriteFile(
+      "[TTestForm.Favmru]\nItem_0=/first\nItem_2=\"\"/quoted\"\"\nItem_30=/beyond capacity\n");
   auto form = MakeForm();
   auto* mru = new TMRUManager(form.get());
   mru->setObjectName(QStringLiteral("Favmru"));
@@ -377,9 +400,11 @@ void TestFormStorage::recentListThroughTheStore() {
   mru->Add(QStringLiteral("/new"));
   form->close();
   TIniFile ini(path_);
-  QCOMPARE(ini.ReadSection(QStringLiteral("TTestForm.Favmru")),
-           (QStringList{QStringLiteral("Item_0"), QStringLiteral("Item_1"), QStringLiteral("Item_2")}));
-  QCOMPARE(ini.ReadString(QStringLiteral("TTestForm.Favmru"), QStringLiteral("Item_2"), {}), QStringLiteral("\"/quoted\""));
+  QCOMPARE(
+      ini.ReadSection(QStringLiteral("TTestForm.Favmru")),
+      (QStringList{QStringLiteral("Item_0"), QStringLiteral("Item_1"), QStringLiteral("Item_2")}));
+  QCOMPARE(ini.ReadString(QStringLiteral("TTestForm.Favmru"), QStringLiteral("Item_2"), {}),
+           QStringLiteral("\"/quoted\""));
 
   // With an IniSection, the list's section is "<section>\<class>.<name>".
   form->Storage->SetIniSection(QStringLiteral("Main"));

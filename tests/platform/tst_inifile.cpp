@@ -36,7 +36,10 @@ class TestIniFile : public QObject {
   QString path_;
 };
 
-void TestIniFile::init() { path_ = dir_.filePath(QStringLiteral("pl.ini")); QFile::remove(path_); }
+void TestIniFile::init() {
+  path_ = dir_.filePath(QStringLiteral("pl.ini"));
+  QFile::remove(path_);
+}
 
 QString TestIniFile::Write(const QByteArray& bytes) {
   QFile f(path_);
@@ -56,33 +59,77 @@ void TestIniFile::reading_data() {
   QTest::addColumn<QString>("key");
   QTest::addColumn<QString>("expected");  // "<default>" when the default comes back
 
-  const QByteArray win = "[TGlyphMainForm]\r\nFind_StartDir = \"C:\\Glyphs\\Std\" \r\nSave_InitialDir=  'D:\\x\\'\r\n"
-                         "Visible=0\r\n\r\n[Favorites.Tree_Items]\r\nCount=1\r\nItem0=\"\"quoted\"\"\r\n";
-  QTest::newRow("windows file, blanks and quotes dropped") << win << "TGlyphMainForm" << "Find_StartDir" << "C:\\Glyphs\\Std";
-  QTest::newRow("single quotes") << win << "TGlyphMainForm" << "Save_InitialDir" << "D:\\x\\";
-  QTest::newRow("only one pair of quotes") << win << "Favorites.Tree_Items" << "Item0" << "\"quoted\"";
-  QTest::newRow("names without regard to case") << win << "tglyphmainform" << "VISIBLE" << "0";
-  QTest::newRow("missing section") << win << "PackDir" << "Visible" << "<default>";
-  QTest::newRow("missing key") << win << "TGlyphMainForm" << "NormPos" << "<default>";
-  QTest::newRow("quotes that do not match stay") << QByteArray("[s]\nk=\"a'\n") << "s" << "k" << "\"a'";
-  QTest::newRow("quote inside stays") << QByteArray("[s]\nk=a\"b\"\n") << "s" << "k" << "a\"b\"";
-  QTest::newRow("lone quote") << QByteArray("[s]\nk=\"\n") << "s" << "k" << "\"";
-  QTest::newRow("empty value is not the default") << QByteArray("[s]\nk=\n") << "s" << "k" << "";
-  QTest::newRow("first of two equal keys") << QByteArray("[s]\nk=1\nK=2\n") << "s" << "k" << "1";
-  QTest::newRow("first of two equal sections") << QByteArray("[s]\nk=1\n[S]\nk=2\nj=3\n") << "s" << "j" << "<default>";
-  QTest::newRow("keys before any section belong to none") << QByteArray("k=1\n[s]\n") << "s" << "k" << "<default>";
-  QTest::newRow("comment is no key") << QByteArray("[s]\n;k=1\n") << "s" << ";k" << "<default>";
-  QTest::newRow("lone CR line ends") << QByteArray("[s]\rk=1\rj=2\r") << "s" << "j" << "2";
-  QTest::newRow("no line end at the end") << QByteArray("[s]\nk=last") << "s" << "k" << "last";
-  QTest::newRow("utf-8 byte order mark") << QByteArray("\xEF\xBB\xBF[s]\nk=1\n") << "s" << "k" << "1";
-  QTest::newRow("utf-8") << QByteArray("[s]\nk=C:\\M\xC3\xBCll\n") << "s" << "k" << "C:\\Müll";
-  QTest::newRow("windows-1252") << QByteArray("[s]\nk=C:\\M\xFCll\x80\n") << "s" << "k" << "C:\\Müll€";
-  QTest::newRow("blanks around names") << QByteArray("  [ s ]  \n  k  =v\n") << "s" << "k" << "v";
-  QTest::newRow("value keeps its inner '='") << QByteArray("[s]\nk=a=b\n") << "s" << "k" << "a=b";
-  QTest::newRow("2047 characters come back")
-      << ("[s]\nk=" + QByteArray(3000, 'x') + "\n") << "s" << "k" << QString(2047, QLatin1Char('x'));
+  const QByteArray win =
+      "[TGlyphMainForm]\r\nFind_StartDir = \"C:\\Glyphs\\Std\" \r\nSave_InitialDir=  'D:\\x\\'\r\n"
+      "Visible=0\r\n\r\n[Favorites.Tree_Items]\r\nCount=1\r\nItem0=\"\"quoted\"\"\r\n";
+  QTest::newRow("windows file, blanks and quotes dropped") << win << "TGlyphMainForm"
+                                                           << "Find_StartDir"
+                                                           << "C:\\Glyphs\\Std";
+  QTest::newRow("single quotes") << win << "TGlyphMainForm"
+                                 << "Save_InitialDir"
+                                 << "D:\\x\\";
+  QTest::newRow("only one pair of quotes") << win << "Favorites.Tree_Items"
+                                           << "Item0"
+                                           << "\"quoted\"";
+  QTest::newRow("names without regard to case") << win << "tglyphmainform"
+                                                << "VISIBLE"
+                                                << "0";
+  QTest::newRow("missing section") << win << "PackDir"
+                                   << "Visible"
+                                   << "<default>";
+  QTest::newRow("missing key") << win << "TGlyphMainForm"
+                               << "NormPos"
+                               << "<default>";
+  QTest::newRow("quotes that do not match stay") << QByteArray("[s]\nk=\"a'\n") << "s"
+                                                 << "k"
+                                                 << "\"a'";
+  QTest::newRow("quote inside stays") << QByteArray("[s]\nk=a\"b\"\n") << "s"
+                                      << "k"
+                                      << "a\"b\"";
+  QTest::newRow("lone quote") << QByteArray("[s]\nk=\"\n") << "s"
+                              << "k"
+                              << "\"";
+  QTest::newRow("empty value is not the default") << QByteArray("[s]\nk=\n") << "s"
+                                                  << "k"
+                                                  << "";
+  QTest::newRow("first of two equal keys") << QByteArray("[s]\nk=1\nK=2\n") << "s"
+                                           << "k"
+                                           << "1";
+  QTest::newRow("first of two equal sections") << QByteArray("[s]\nk=1\n[S]\nk=2\nj=3\n") << "s"
+                                               << "j"
+                                               << "<default>";
+  QTest::newRow("keys before any section belong to none") << QByteArray("k=1\n[s]\n") << "s"
+                                                          << "k"
+                                                          << "<default>";
+  QTest::newRow("comment is no key") << QByteArray("[s]\n;k=1\n") << "s"
+                                     << ";k"
+                                     << "<default>";
+  QTest::newRow("lone CR line ends") << QByteArray("[s]\rk=1\rj=2\r") << "s"
+                                     << "j"
+                                     << "2";
+  QTest::newRow("no line end at the end") << QByteArray("[s]\nk=last") << "s"
+                                          << "k"
+                                          << "last";
+  QTest::newRow("utf-8 byte order mark") << QByteArray("\xEF\xBB\xBF[s]\nk=1\n") << "s"
+                                         << "k"
+                                         << "1";
+  QTest::newRow("utf-8") << QByteArray("[s]\nk=C:\\M\xC3\xBCll\n") << "s"
+                         << "k"
+                         << "C:\\Müll";
+  QTest::newRow("windows-1252") << QByteArray("[s]\nk=C:\\M\xFCll\x80\n") << "s"
+                                << "k"
+                                << "C:\\Müll€";
+  QTest::newRow("blanks around names") << QByteArray("  [ s ]  \n  k  =v\n") << "s"
+                                       << "k"
+                                       << "v";
+  QTest::newRow("value keeps its inner '='") << QByteArray("[s]\nk=a=b\n") << "s"
+                                             << "k"
+                                             << "a=b";
+  QTest::newRow("2047 characters come back") << ("[s]\nk=" + QByteArray(3000, 'x') + "\n") << "s"
+                                             << "k" << QString(2047, QLatin1Char('x'));
   QTest::newRow("never half a character")
-      << ("[s]\nk=" + QByteArray(2046, 'x') + "\xF0\x9F\x98\x80\n") << "s" << "k" << QString(2046, QLatin1Char('x'));
+      << ("[s]\nk=" + QByteArray(2046, 'x') + "\xF0\x9F\x98\x80\n") << "s"
+      << "k" << QString(2046, QLatin1Char('x'));
 }
 
 void TestIniFile::reading() {
@@ -96,7 +143,8 @@ void TestIniFile::reading() {
 
 void TestIniFile::missingFileGivesDefaultsAndFirstWriteCreatesIt() {
   TIniFile ini(path_);
-  QCOMPARE(ini.ReadString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+  QCOMPARE(ini.ReadString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")),
+           QStringLiteral("d"));
   QVERIFY(!ini.SectionExists(QStringLiteral("s")));
   QVERIFY(!QFile::exists(path_));
   ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
@@ -105,14 +153,18 @@ void TestIniFile::missingFileGivesDefaultsAndFirstWriteCreatesIt() {
 
 void TestIniFile::writesKeepEverythingUntouched() {
   // Written elsewhere: CRLF, a comment, Windows-1252, a foreign section.
-  const QByteArray before = "; kept\r\n[Other]\r\nName=M\xFCller  \r\n\r\n[TGlyphMainForm]\r\nFind_StartDir=C:\\a\r\n"
-                            "Save_InitialDir=C:\\b\\\r\n\r\n[Tail]\r\nx=1\r\n";
+  const QByteArray before =
+      "; kept\r\n[Other]\r\nName=M\xFCller  \r\n\r\n[TGlyphMainForm]\r\nFind_StartDir=C:\\a\r\n"
+      "Save_InitialDir=C:\\b\\\r\n\r\n[Tail]\r\nx=1\r\n";
   TIniFile ini(Write(before));
   const QString hardLink = dir_.filePath(QStringLiteral("old.ini"));
-  QVERIFY(::link(QFile::encodeName(path_).constData(), QFile::encodeName(hardLink).constData()) == 0);
+  QVERIFY(::link(QFile::encodeName(path_).constData(), QFile::encodeName(hardLink).constData()) ==
+          0);
 
-  ini.WriteString(QStringLiteral("tglyphmainform"), QStringLiteral("find_startdir"), QStringLiteral("/home/u/glyphs"));
-  QCOMPARE(Contents(), QByteArray("; kept\r\n[Other]\r\nName=M\xFCller  \r\n\r\n[TGlyphMainForm]\r\nFind_StartDir=/home/u/glyphs\r\n"
+  ini.WriteString(QStringLiteral("tglyphmainform"), QStringLiteral("find_startdir"),
+                  QStringLiteral("/home/u/glyphs"));
+  QCOMPARE(Contents(), QByteArray("; kept\r\n[Other]\r\nName=M\xFCller  "
+                                  "\r\n\r\n[TGlyphMainForm]\r\nFind_StartDir=/home/u/glyphs\r\n"
                                   "Save_InitialDir=C:\\b\\\r\n\r\n[Tail]\r\nx=1\r\n"));
   // The file was replaced, not rewritten in place: what held the old one still does.
   QFile old(hardLink);
@@ -126,11 +178,14 @@ void TestIniFile::newKeysAndSections_data() {
   QTest::addColumn<QByteArray>("after");
   QTest::newRow("key at the end of its section, before the blank lines")
       << QByteArray("[a]\nx=1\n\n[b]\ny=2\n") << "A" << QByteArray("[a]\nx=1\nk=v\n\n[b]\ny=2\n");
-  QTest::newRow("key in the last section") << QByteArray("[a]\nx=1\n") << "a" << QByteArray("[a]\nx=1\nk=v\n");
-  QTest::newRow("key after a comment") << QByteArray("[a]\n;c\n\n") << "a" << QByteArray("[a]\n;c\nk=v\n\n");
+  QTest::newRow("key in the last section")
+      << QByteArray("[a]\nx=1\n") << "a" << QByteArray("[a]\nx=1\nk=v\n");
+  QTest::newRow("key after a comment")
+      << QByteArray("[a]\n;c\n\n") << "a" << QByteArray("[a]\n;c\nk=v\n\n");
   QTest::newRow("section at the end of the file")
       << QByteArray("[a]\r\nx=1\r\n") << "b" << QByteArray("[a]\r\nx=1\r\n[b]\r\nk=v\r\n");
-  QTest::newRow("file without a last line end") << QByteArray("[a]\nx=1") << "a" << QByteArray("[a]\nx=1\nk=v\n");
+  QTest::newRow("file without a last line end")
+      << QByteArray("[a]\nx=1") << "a" << QByteArray("[a]\nx=1\nk=v\n");
 }
 
 void TestIniFile::newKeysAndSections() {
@@ -143,7 +198,9 @@ void TestIniFile::newKeysAndSections() {
 }
 
 void TestIniFile::eraseSectionRemovesAllOfIt() {
-  TIniFile ini(Write("[a]\nx=1\n[Favorites.Tree_Items]\nCount=2\nItem0=p\nItem1=q\n[b]\ny=2\n[favorites.tree_items]\nItem5=z\n"));
+  TIniFile ini(
+      Write("[a]\nx=1\n[Favorites.Tree_Items]\nCount=2\nItem0=p\nItem1=q\n[b]\ny=2\n[favorites."
+            "tree_items]\nItem5=z\n"));
   ini.EraseSection(QStringLiteral("Favorites.Tree_Items"));
   QCOMPARE(Contents(), QByteArray("[a]\nx=1\n[b]\ny=2\n"));
   QVERIFY(!ini.SectionExists(QStringLiteral("favorites.tree_items")));
@@ -257,8 +314,11 @@ void TestIniFile::failedWritesNameTheFileAndKeepIt() {
   QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("unreadable.ini")));
   const QString unreadable = dir_.filePath(QStringLiteral("unreadable.ini"));
   TIniFile ini(unreadable);
-  QCOMPARE(ini.ReadString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
-  QVERIFY_THROWS_EXCEPTION(pl::EFOpenError, ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v")));
+  QCOMPARE(ini.ReadString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")),
+           QStringLiteral("d"));
+  QVERIFY_THROWS_EXCEPTION(
+      pl::EFOpenError,
+      ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v")));
   TIniFile::Update update(ini);
   QVERIFY_THROWS_EXCEPTION(pl::EFOpenError, ini.EraseSection(QStringLiteral("s")));
   QVERIFY(QFileInfo(unreadable).isDir());

@@ -41,7 +41,9 @@ class TestDirForm : public QObject {
     for (int i = 0; i < form.FileListBox1->count(); ++i) out << form.FileListBox1->item(i)->text();
     return out;
   }
-  int Row(const TDirForm& form, const QString& text) const { return int(Lines(form).indexOf(text)); }
+  int Row(const TDirForm& form, const QString& text) const {
+    return int(Lines(form).indexOf(text));
+  }
 
   QTemporaryDir tmp_;
   QString root_;
@@ -74,10 +76,12 @@ void TestDirForm::opensAtTheWorkingDirectoryAndOkTakesIt() {
   // The path level by level, then the sub-folders; hidden ones left out.
   const QStringList lines = Lines(form);
   QCOMPARE(lines.first(), QStringLiteral("/"));
-  QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("walk"))), (QStringList{QStringLiteral("walk"), QStringLiteral("Empty"),
-                                                                            QStringLiteral("glyphs"), QStringLiteral("zeta")}));
+  QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("walk"))),
+           (QStringList{QStringLiteral("walk"), QStringLiteral("Empty"), QStringLiteral("glyphs"),
+                        QStringLiteral("zeta")}));
   QCOMPARE(form.FileListBox1->Mask(), QStringLiteral("*.*"));
-  QVERIFY(!form.Button1->isDefault() && !form.Button1->autoDefault() && !form.Button2->autoDefault());
+  QVERIFY(!form.Button1->isDefault() && !form.Button1->autoDefault() &&
+          !form.Button2->autoDefault());
   form.Button1->click();
   QCOMPARE(SelectedPath, root_);
   QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -106,7 +110,7 @@ void TestDirForm::openingAFolderFollowsTheWorkingDirectoryAndTheLists() {
   QCOMPARE(form.DirListBox->Directory(), root_);
   QCOMPARE(QDir::currentPath(), root_);
   QVERIFY(Files(form).isEmpty());  // no matching files here; Ok still takes the folder
-  QVERIFY(!form.isHidden());        // Enter pressed no button
+  QVERIFY(!form.isHidden());       // Enter pressed no button
 
   // A new picker starts where the last one left the working directory.
   form.DirListBox->OpenItem(Row(form, QStringLiteral("zeta")));
@@ -173,7 +177,8 @@ void TestDirForm::okInTheRealDialog() {
   DialogHooks::SetNextModal([](QDialog* d) {
     auto* picker = qobject_cast<TDirForm*>(d);
     QVERIFY(picker && picker->isVisible());
-    picker->DirListBox->OpenItem(int(picker->DirListBox->count() - 1));  // "zeta", the last sub-folder
+    picker->DirListBox->OpenItem(
+        int(picker->DirListBox->count() - 1));  // "zeta", the last sub-folder
     QTest::mouseClick(picker->Button1, Qt::LeftButton);
   });
   QCOMPARE(ShowModal(&form), int(QDialog::Accepted));
@@ -184,14 +189,22 @@ void TestDirForm::masks_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("mask");
   QTest::addColumn<bool>("matches");
-  QTest::newRow("extension, A-Z without case") << "ARROW.BMP" << "*.bmp" << true;
-  QTest::newRow("other extension") << "arrow.bmpx" << "*.bmp" << false;
-  QTest::newRow("*.* takes names without a dot") << "README" << "*.*" << true;
-  QTest::newRow("? is one character") << "a1.bmp" << "a?.bmp" << true;
-  QTest::newRow("? is not none") << "a.bmp" << "a?.bmp" << false;
-  QTest::newRow("several patterns") << "x.plk" << "*.bmp;*.plk" << true;
-  QTest::newRow("star in the middle") << "tool_open_24.bmp" << "tool*24*" << true;
-  QTest::newRow("accented letters keep their case") << "Ä.bmp" << "ä.bmp" << false;
+  QTest::newRow("extension, A-Z without case") << "ARROW.BMP"
+                                               << "*.bmp" << true;
+  QTest::newRow("other extension") << "arrow.bmpx"
+                                   << "*.bmp" << false;
+  QTest::newRow("*.* takes names without a dot") << "README"
+                                                 << "*.*" << true;
+  QTest::newRow("? is one character") << "a1.bmp"
+                                      << "a?.bmp" << true;
+  QTest::newRow("? is not none") << "a.bmp"
+                                 << "a?.bmp" << false;
+  QTest::newRow("several patterns") << "x.plk"
+                                    << "*.bmp;*.plk" << true;
+  QTest::newRow("star in the middle") << "tool_open_24.bmp"
+                                      << "tool*24*" << true;
+  QTest::newRow("accented letters keep their case") << "Ä.bmp"
+                                                    << "ä.bmp" << false;
 }
 
 void TestDirForm::masks() {
@@ -206,7 +219,8 @@ void TestDirForm::shortenedLabel_data() {
   QTest::addColumn<int>("chars");  // width in characters of the font's "x"
   QTest::addColumn<QString>("shown");
   QTest::newRow("fits") << "/home/ann/glyphs" << 40 << "/home/ann/glyphs";
-  QTest::newRow("leading folders give way") << "/home/ann/projects/glyphs" << 21 << "/.../projects/glyphs";
+  QTest::newRow("leading folders give way")
+      << "/home/ann/projects/glyphs" << 21 << "/.../projects/glyphs";
   QTest::newRow("root and last folder stay") << "/home/ann/projects/glyphs" << 5 << "/.../glyphs";
 }
 
@@ -215,7 +229,8 @@ void TestDirForm::shortenedLabel() {
   QFETCH(int, chars);
   QFETCH(QString, shown);
   const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  QCOMPARE(MinimizeName(path, metrics, metrics.horizontalAdvance(QString(chars, QLatin1Char('x')))), shown);
+  QCOMPARE(MinimizeName(path, metrics, metrics.horizontalAdvance(QString(chars, QLatin1Char('x')))),
+           shown);
 }
 
 QTEST_MAIN(TestDirForm)

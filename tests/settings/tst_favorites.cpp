@@ -69,7 +69,9 @@ std::unique_ptr<TFavorites> TestFavorites::Make() {
   favorites->FormStorage1->SetIniFileName(path_);
   favorites->CurrentSource = [this] { return source_; };
   favorites->Favmru = mru_;
-  favorites->UpdatePathsMenu = [this] { calls_ << QStringLiteral("UpdatePathsMenu %1").arg(mru_->Count()); };
+  favorites->UpdatePathsMenu = [this] {
+    calls_ << QStringLiteral("UpdatePathsMenu %1").arg(mru_->Count());
+  };
   return favorites;
 }
 
@@ -102,12 +104,15 @@ void TestFavorites::showingChecksTheCurrentSource() {
   QFETCH(QString, source);
   QFETCH(int, checked);
   // The stored check (2) is always replaced.
-  WriteFile("[Favorites]\nTree_CheckedIndex=2\n[Favorites.Tree_Items]\nCount=3\nItem0=/b.plk\nItem1=/Glyphs/Std\nItem2=/a\n");
+  WriteFile(
+      "[Favorites]\nTree_CheckedIndex=2\n[Favorites.Tree_Items]\nCount=3\nItem0=/b.plk\nItem1=/"
+      "Glyphs/Std\nItem2=/a\n");
   source_ = source;
   auto f = Make();
   f->Tree->Add(QStringLiteral("/added while hidden"));  // replaced by the stored list at showing
   f->show();
-  QCOMPARE(f->Tree->Items(), (QStringList{QStringLiteral("/a"), QStringLiteral("/b.plk"), QStringLiteral("/Glyphs/Std")}));
+  QCOMPARE(f->Tree->Items(), (QStringList{QStringLiteral("/a"), QStringLiteral("/b.plk"),
+                                          QStringLiteral("/Glyphs/Std")}));
   QCOMPARE(f->Tree->CheckedIndex(), checked);
 
   // An empty list stays without a check.
@@ -142,7 +147,8 @@ void TestFavorites::addPathThroughThePicker() {
   f->AddPath1->trigger();
   QCOMPARE(f->Tree->Items(), QStringList{chosen});
   QVERIFY(SelectedPath.isEmpty());
-  QVERIFY(findChildren<TDirForm*>().isEmpty() && f->findChildren<TDirForm*>().isEmpty());  // destroyed after use
+  QVERIFY(findChildren<TDirForm*>().isEmpty() &&
+          f->findChildren<TDirForm*>().isEmpty());  // destroyed after use
 }
 
 void TestFavorites::addPack() {
@@ -155,7 +161,8 @@ void TestFavorites::addPack() {
   f->AddPack1->trigger();
   DialogHooks::SetNextFileName(QString());  // cancelled
   f->AddPack1->trigger();
-  QCOMPARE(f->Tree->Items(), (QStringList{QStringLiteral("/packs/Standard.plk"), QStringLiteral("/packs/Standard.plk")}));
+  QCOMPARE(f->Tree->Items(), (QStringList{QStringLiteral("/packs/Standard.plk"),
+                                          QStringLiteral("/packs/Standard.plk")}));
 }
 
 void TestFavorites::remove() {
@@ -197,8 +204,10 @@ void TestFavorites::okHandsBackTheCheckedEntryAndFillsTheRecentList() {
   // The favourites keep all, and closing stored them.
   QCOMPARE(f->Tree->Count(), 34);
   TIniFile ini(path_);
-  QCOMPARE(ini.ReadString(QStringLiteral("Favorites.Tree_Items"), QStringLiteral("Count"), {}), QStringLiteral("34"));
-  QCOMPARE(ini.ReadString(QStringLiteral("Favorites"), QStringLiteral("Tree_CheckedIndex"), {}), QStringLiteral("3"));
+  QCOMPARE(ini.ReadString(QStringLiteral("Favorites.Tree_Items"), QStringLiteral("Count"), {}),
+           QStringLiteral("34"));
+  QCOMPARE(ini.ReadString(QStringLiteral("Favorites"), QStringLiteral("Tree_CheckedIndex"), {}),
+           QStringLiteral("3"));
 }
 
 void TestFavorites::okWithNothingChecked() {
@@ -231,7 +240,8 @@ void TestFavorites::titleBarCloseSkipsOk() {
   QCOMPARE(SelectedPath, QStringLiteral("/picked by Add Path"));
   QCOMPARE(mru_->Strings(), QStringList{QStringLiteral("/recent")});
   QVERIFY(calls_.isEmpty());
-  QCOMPARE(TIniFile(path_).ReadString(QStringLiteral("Favorites.Tree_Items"), QStringLiteral("Item0"), {}),
+  QCOMPARE(TIniFile(path_).ReadString(QStringLiteral("Favorites.Tree_Items"),
+                                      QStringLiteral("Item0"), {}),
            QStringLiteral("/new"));
 }
 
@@ -247,7 +257,8 @@ void TestFavorites::wholeShowingThroughTheRealDialog() {
   ShowModal(f.get());
   QCOMPARE(SelectedPath, QStringLiteral("/b.plk"));
   QCOMPARE(mru_->Strings(), (QStringList{QStringLiteral("/a"), QStringLiteral("/b.plk")}));
-  QCOMPARE(TIniFile(path_).ReadString(QStringLiteral("Favorites"), QStringLiteral("Visible"), {}), QStringLiteral("0"));
+  QCOMPARE(TIniFile(path_).ReadString(QStringLiteral("Favorites"), QStringLiteral("Visible"), {}),
+           QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestFavorites)
