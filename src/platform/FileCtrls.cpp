@@ -166,7 +166,7 @@ void TDirectoryListBox::Fill() {
   }
   const int current = count() - 1;
   // Then the folders inside it.
-  QStringList subs = QDir(dir_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QStringList subs = QDir(dir_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
   SortNames(subs);
   const QIcon closed = s->standardIcon(QStyle::SP_DirClosedIcon);
   const QString base = dir_.endsWith(kSep) ? dir_ : dir_ + kSep;
@@ -228,7 +228,7 @@ void TFileListBox::SetDirectory(const QString& dir) {
 void TFileListBox::Refill() {
   clear();
   if (dir_.isEmpty()) return;
-  QStringList names = QDir(dir_).entryList(QDir::Files);
+  QStringList names = QDir(dir_).entryList(QDir::Files, QDir::Unsorted);
   names.removeIf([this](const QString& n) { return !MatchesMask(n, mask_); });
   SortNames(names);
   addItems(names);

@@ -158,7 +158,13 @@ bool TFormStorage::eventFilter(QObject* watched, QEvent* event) {
       // The window's own close check runs first; only a close it accepts is
       // saved.
       QPointer<TFormStorage> self(this);
-      static_cast<QObject*>(form_.data())->event(event);
+      try {
+        static_cast<QObject*>(form_.data())->event(event);
+      } catch (const std::exception& e) {
+        // A close handler that fails keeps the window open.
+        event->ignore();
+        ReportException(e);
+      }
       if (self && form_ && event->isAccepted() && form_->windowHandle() && !saved_) {
         SaveReported(false);
       }

@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/MRUManager.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -50,10 +51,16 @@ class TTestForm : public QWidget {
     Storage->setObjectName(QStringLiteral("FormStorage1"));
   }
   ~TTestForm() override { Storage->FormDestroy(); }
+  std::function<void(QCloseEvent*)> CloseCheck;
   TFinder* Find;
   TCheckListBox* Tree;
   QLineEdit* Edit;
   TFormStorage* Storage;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (CloseCheck) CloseCheck(event);
+  }
 };
 
 }  // namespace pl
@@ -70,6 +77,7 @@ class TestFormStorage : public QObject {
   void restoreRules();
   void nothingIsWrittenForAWindowNeverShown();
   void savesAtDestructionOnlyWhenStillOpen();
+  void aCloseTheWindowRefusesSavesNothing();
   void failedWriteIsShownOnceAndRetriedAtDestruction();
   void failingRestoreHandlerIsShownAndTheWindowStillSaves();
   void activeControl();
@@ -297,6 +305,22 @@ void TestFormStorage::savesAtDestructionOnlyWhenStillOpen() {
   QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Visible")), QStringLiteral("0"));
   QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Find_StartDir")),
            QStringLiteral("/open at the end"));
+}
+
+void TestFormStorage::aCloseTheWindowRefusesSavesNothing() {
+  auto form = MakeForm();
+  form->show();
+  form->CloseCheck = [](QCloseEvent* e) { e->ignore(); };  // "Save changes?" answered Cancel
+  QVERIFY(!form->close());
+  form->CloseCheck = [](QCloseEvent*) { throw EWriteError(); };  // a close handler that fails
+  DialogHooks::SetNextAnswer(mrOk);
+  QVERIFY(!form->close());
+  QVERIFY(form->isVisible());
+  QCOMPARE(DialogHooks::Messages(), QStringList{QStringLiteral("Stream-Write-Fehler")});
+  QVERIFY(!QFile::exists(path_));
+  form->CloseCheck = nullptr;
+  QVERIFY(form->close());
+  QCOMPARE(Read(QStringLiteral("TTestForm"), QStringLiteral("Visible")), QStringLiteral("0"));
 }
 
 void TestFormStorage::failedWriteIsShownOnceAndRetriedAtDestruction() {
