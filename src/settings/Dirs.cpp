@@ -4,11 +4,27 @@
 #include "platform/FileCtrls.h"
 #include "settings/Global.h"
 
+#include <QScreen>
+#include <QShowEvent>
+
 #include "ui_Dirs.h"
 
 #include <algorithm>
 
 namespace pl {
+
+namespace {
+
+// Opens in the middle of the screen, whoever owns it.
+void CenterOnScreen(QWidget* w) {
+  if (const QScreen* screen = w->screen()) {
+    const QRect area = screen->availableGeometry();
+    w->move(area.center() -
+            QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2));
+  }
+}
+
+}  // namespace
 
 TDirForm::TDirForm(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
@@ -45,6 +61,11 @@ TDirForm::TDirForm(QWidget* owner)
 
   connect(Button1, &QPushButton::clicked, this, Guarded([this](bool) { Button1Click(Button1); }));
   connect(Button2, &QPushButton::clicked, this, Guarded([this](bool) { Button2Click(Button2); }));
+}
+
+void TDirForm::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) CenterOnScreen(this);
+  QDialog::showEvent(event);
 }
 
 TDirForm::~TDirForm() = default;

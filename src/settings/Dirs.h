@@ -41,6 +41,9 @@ class TDirForm : public QDialog {
   void Button1Click(QObject* sender);
   void Button2Click(QObject* sender);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   std::unique_ptr<Ui::DirForm> ui_;
 };

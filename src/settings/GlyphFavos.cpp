@@ -10,6 +10,9 @@
 #include "settings/Dirs.h"
 #include "settings/Global.h"
 
+#include <QScreen>
+#include <QShowEvent>
+
 #include "ui_GlyphFavos.h"
 
 #include <QFile>
@@ -19,6 +22,15 @@
 namespace pl {
 
 namespace {
+
+// Opens in the middle of the screen, whoever owns it.
+void CenterOnScreen(QWidget* w) {
+  if (const QScreen* screen = w->screen()) {
+    const QRect area = screen->availableGeometry();
+    w->move(area.center() -
+            QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2));
+  }
+}
 
 // The drawn picture when the program carries it, else the style's own.
 QIcon Picture(const QString& name, QStyle::StandardPixmap fallback, const QStyle* style) {
@@ -74,6 +86,11 @@ TFavorites::TFavorites(QWidget* owner)
           Guarded([this](bool) { CloseBtnClick(CloseBtn); }));
 
   FormCreate(this);
+}
+
+void TFavorites::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) CenterOnScreen(this);
+  QDialog::showEvent(event);
 }
 
 TFavorites::~TFavorites() { FormStorage1->FormDestroy(); }

@@ -61,6 +61,9 @@ class TFavorites : public QDialog {
   void BitBtn2Click(QObject* sender);
   void CloseBtnClick(QObject* sender);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   std::unique_ptr<Ui::Favorites> ui_;
 };

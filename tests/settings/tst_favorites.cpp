@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,6 +91,16 @@ void TestFavorites::layout() {
   QCOMPARE(f->CloseBtn->toolTip(), QStringLiteral("Ok!(Really?)"));
   QCOMPARE(f->Tree->toolTip(), QStringLiteral("Select your Glyph Directory."));
   QCOMPARE(f->Tree->ItemHeight(), 13);
+
+  // Centred on the screen, also when its owner stands in a corner.
+  QWidget owner;
+  owner.setGeometry(0, 0, 100, 100);
+  owner.show();
+  TFavorites owned(&owner);
+  owned.FormStorage1->SetIniFileName(path_);
+  owned.show();
+  const QPoint middle = owned.screen()->availableGeometry().center();
+  QVERIFY((owned.frameGeometry().center() - middle).manhattanLength() <= 2);
 }
 
 void TestFavorites::showingChecksTheCurrentSource_data() {
