@@ -4,10 +4,10 @@
 #include "platform/FileCtrls.h"
 #include "settings/Global.h"
 
+#include "ui_Dirs.h"
+
 #include <QScreen>
 #include <QShowEvent>
-
-#include "ui_Dirs.h"
 
 #include <algorithm>
 

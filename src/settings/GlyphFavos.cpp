@@ -10,13 +10,12 @@
 #include "settings/Dirs.h"
 #include "settings/Global.h"
 
-#include <QScreen>
-#include <QShowEvent>
-
 #include "ui_GlyphFavos.h"
 
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 
 namespace pl {
