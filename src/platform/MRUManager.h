@@ -27,7 +27,8 @@ namespace pl {
 // - Every change raises OnChange, then rebuilds the items of RecentMenu: a
 //   separator first when the menu holds other items, then one item per entry
 //   (caption = the text before the first "|", hint = the text after it; the
-//   whole text for both when it has none; data = the index). The menu is
+//   whole text for both when it has none; the hint is the item's toolTip and
+//   statusTip, data = the index). The menu is
 //   enabled only while it holds items. Clicking an item raises OnClick with
 //   the entry's full text.
 // - Through IniStorage it saves to and loads from the section
