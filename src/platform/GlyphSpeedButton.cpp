@@ -1,52 +1,244 @@
 #include "platform/GlyphSpeedButton.h"
 
+#include "platform/Dialogs.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace pl {
 
+namespace {
+
+constexpr int kGreyed = 4;  // cache slot of the greyed image 1
+
+// A pixel that the greyed form keeps: drawn and darker than silver. Light
+// pixels vanish, as they would on a disabled button of the platform.
+bool IsInk(QRgb pixel) {
+  if (qAlpha(pixel) == 0) return false;
+  return qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114 < 192 * 1000;
+}
+
+// The etched form of an image: every ink pixel in the shadow colour with a
+// highlight one pixel right and below it.
+QImage Greyed(const QImage& source, QColor highlight, QColor shadow) {
+  QImage out(source.size(), QImage::Format_ARGB32);
+  out.fill(Qt::transparent);
+  const int w = source.width();
+  const int h = source.height();
+  for (int y = 0; y + 1 < h; ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    auto* below = reinterpret_cast<QRgb*>(out.scanLine(y + 1));
+    for (int x = 0; x + 1 < w; ++x) {
+      if (IsInk(in[x])) below[x + 1] = highlight.rgba();
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      if (IsInk(in[x])) line[x] = shadow.rgba();
+    }
+  }
+  return out;
+}
+
+// Two-colour edges of the classic frame: top and left in one colour, bottom
+// and right in the other, along the rectangle's outer pixels.
+void Edge(QPainter& p, const QRect& r, QColor topLeft, QColor bottomRight) {
+  p.fillRect(r.left(), r.top(), r.width() - 1, 1, topLeft);
+  p.fillRect(r.left(), r.top(), 1, r.height() - 1, topLeft);
+  p.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
+  p.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
+}
+
+// The face of a down button: a checkerboard of face and highlight, aligned
+// to the button's own pixels.
+QBrush DitherBrush(QColor face, QColor highlight) {
+  QImage pattern(2, 2, QImage::Format_RGB32);
+  pattern.setPixel(0, 0, highlight.rgb());
+  pattern.setPixel(1, 1, highlight.rgb());
+  pattern.setPixel(1, 0, face.rgb());
+  pattern.setPixel(0, 1, face.rgb());
+  return QBrush(pattern);
+}
+
+}  // namespace
+
 TGlyphSpeedButton::TGlyphSpeedButton(QWidget* parent) : QAbstractButton(parent) {
+  setFocusPolicy(Qt::NoFocus);
   resize(25, 25);
 }
 
 void TGlyphSpeedButton::SetGlyph(const TBitmap& glyph) {
   glyph_ = glyph;
+  DropCache();
   update();
 }
 
 void TGlyphSpeedButton::SetNumGlyphs(int count) {
   if (count < 1) return;
-  numGlyphs_ = std::min(count, 4);
+  count = std::min(count, 4);
+  if (count == numGlyphs_) return;
+  numGlyphs_ = count;
+  DropCache();
   update();
 }
 
+void TGlyphSpeedButton::SetHint(const QString& hint) {
+  hint_ = hint;
+  QString shown = hint;
+  shown.remove(QLatin1Char('\r'));
+  setToolTip(shown);
+}
+
 void TGlyphSpeedButton::SetFlat(bool flat) {
+  if (flat == flat_) return;
   flat_ = flat;
   update();
 }
 
+void TGlyphSpeedButton::SetGroupIndex(int index) {
+  groupIndex_ = index;
+  if (groupIndex_ == 0 && down_) {
+    down_ = false;
+    update();
+  }
+}
+
+void TGlyphSpeedButton::SetAllowAllUp(bool allow) { allowAllUp_ = allow; }
+
 void TGlyphSpeedButton::SetDown(bool down) {
+  if (groupIndex_ == 0) down = false;
+  if (down == down_) return;
+  if (!down && !allowAllUp_) return;
   down_ = down;
+  if (down_) RaiseOthersInGroup();
   update();
+}
+
+void TGlyphSpeedButton::RaiseOthersInGroup() {
+  QWidget* parent = parentWidget();
+  if (!parent) return;
+  const auto siblings = parent->findChildren<TGlyphSpeedButton*>(Qt::FindDirectChildrenOnly);
+  for (TGlyphSpeedButton* other : siblings) {
+    if (other == this || other->groupIndex_ != groupIndex_ || !other->down_) continue;
+    other->down_ = false;
+    other->update();
+  }
+}
+
+TGlyphSpeedButton::TButtonState TGlyphSpeedButton::State() const {
+  if (!isEnabled()) return bsDisabled;
+  if (isDown()) return bsDown;  // held by the mouse
+  if (down_) return bsExclusive;
+  return bsUp;
+}
+
+void TGlyphSpeedButton::DropCache() {
+  for (QImage& image : cache_) image = QImage();
+  cached_.fill(false);
+}
+
+const QImage& TGlyphSpeedButton::ImageFor(TButtonState state) {
+  int slot = state;
+  if (slot >= numGlyphs_) slot = (state == bsDisabled) ? kGreyed : 0;
+  if (cached_[slot]) return cache_[slot];
+
+  QImage image;
+  const int w = glyph_.Width() / numGlyphs_;
+  const int h = glyph_.Height();
+  if (w > 0 && h > 0) {
+    const int index = (slot == kGreyed) ? 0 : slot;
+    image = glyph_.Image().copy(index * w, 0, w, h).convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, h - 1) & RGB_MASK;
+    for (int y = 0; y < h; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < w; ++x) {
+        if ((line[x] & RGB_MASK) == key) line[x] = 0;
+      }
+    }
+    if (slot == kGreyed) {
+      image = Greyed(image, palette().color(QPalette::Light), palette().color(QPalette::Dark));
+    }
+  }
+  cache_[slot] = std::move(image);
+  cached_[slot] = true;
+  return cache_[slot];
 }
 
 void TGlyphSpeedButton::mousePressEvent(QMouseEvent* event) {
   if (OnMouseDown) {
-    OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint().x(),
-                event->position().toPoint().y());
+    const QPoint at = event->position().toPoint();
+    Guard(OnMouseDown, this, event->button(), event->modifiers(), at.x(), at.y());
   }
   QAbstractButton::mousePressEvent(event);
 }
 
-void TGlyphSpeedButton::nextCheckState() {}
+void TGlyphSpeedButton::nextCheckState() {
+  // Runs at a completed click, before clicked() is emitted, so the click
+  // handler already sees the new down state.
+  if (groupIndex_ == 0) return;
+  SetDown(!(down_ && allowAllUp_));
+}
+
+void TGlyphSpeedButton::enterEvent(QEnterEvent* event) {
+  mouseInside_ = true;
+  if (flat_) update();
+  QAbstractButton::enterEvent(event);
+}
+
+void TGlyphSpeedButton::leaveEvent(QEvent* event) {
+  mouseInside_ = false;
+  if (flat_) update();
+  QAbstractButton::leaveEvent(event);
+}
+
+void TGlyphSpeedButton::changeEvent(QEvent* event) {
+  // The greyed image is drawn in palette colours.
+  if (event->type() == QEvent::PaletteChange) DropCache();
+  QAbstractButton::changeEvent(event);
+}
 
 void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
-  // Placeholder drawing: the first image of the strip.
   QPainter p(this);
-  if (glyph_.Empty()) return;
-  const int w = glyph_.Width() / numGlyphs_;
-  p.drawImage(QPoint((width() - w) / 2, (height() - glyph_.Height()) / 2), glyph_.Image(),
-              QRect(0, 0, w, glyph_.Height()));
+  const QPalette& pal = palette();
+  const QColor face = pal.color(QPalette::Button);
+  const QColor light = pal.color(QPalette::Light);
+  const QColor midlight = pal.color(QPalette::Midlight);
+  const QColor dark = pal.color(QPalette::Dark);
+  const QColor shadow = pal.color(QPalette::Shadow);
+
+  const TButtonState state = State();
+  const bool sunken = state == bsDown || state == bsExclusive;
+  QRect inner = rect();
+  p.fillRect(inner, face);
+
+  if (!flat_) {
+    if (sunken) {
+      Edge(p, inner, dark, light);
+      Edge(p, inner.adjusted(1, 1, -1, -1), shadow, midlight);
+    } else {
+      Edge(p, inner, light, shadow);
+      Edge(p, inner.adjusted(1, 1, -1, -1), midlight, dark);
+    }
+    inner.adjust(2, 2, -2, -2);
+  } else {
+    if (sunken) {
+      Edge(p, inner, dark, light);
+    } else if (mouseInside_ && state != bsDisabled) {
+      Edge(p, inner, light, dark);
+    }
+    inner.adjust(1, 1, -1, -1);
+  }
+  if (state == bsExclusive) p.fillRect(inner, DitherBrush(face, light));
+
+  const QImage& image = ImageFor(state);
+  if (image.isNull()) return;
+  QPoint at((width() - image.width() + 1) / 2, (height() - image.height() + 1) / 2);
+  if (sunken) at += QPoint(1, 1);
+  p.drawImage(at, image);
 }
 
 }  // namespace pl

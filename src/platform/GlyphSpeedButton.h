@@ -3,7 +3,9 @@
 #include "platform/Bitmap.h"
 
 #include <QAbstractButton>
+#include <QImage>
 
+#include <array>
 #include <functional>
 
 namespace pl {
@@ -15,9 +17,21 @@ namespace pl {
 // same non-zero GroupIndex act as a group: a click leaves the clicked one down
 // and raises the one that was down before (unless AllowAllUp lets a click
 // raise the down one).
+//
+// It looks like the classic 3D speed button: a raised frame, sunken while
+// pressed or down (a down button also gets a dithered face), the glyph moved
+// one pixel right and down while pressed or down. A flat button has no frame
+// until the mouse is over it; pressed or down it shows a thin sunken one. The
+// colours come from the widget's palette (Button, Light, Midlight, Dark,
+// Shadow). It takes no keyboard focus, as a speed button never does.
 class TGlyphSpeedButton : public QAbstractButton {
   Q_OBJECT
  public:
+  // What the button shows; the image drawn is the strip's image State + 1,
+  // or image 1 when the strip has fewer images (the greyed image 1 for
+  // bsDisabled).
+  enum TButtonState { bsUp = 0, bsDisabled = 1, bsDown = 2, bsExclusive = 3 };
+
   explicit TGlyphSpeedButton(QWidget* parent = nullptr);
 
   const TBitmap& Glyph() const { return glyph_; }
@@ -31,21 +45,29 @@ class TGlyphSpeedButton : public QAbstractButton {
   void SetFlat(bool flat);
 
   int GroupIndex() const { return groupIndex_; }
-  void SetGroupIndex(int index) { groupIndex_ = index; }
+  void SetGroupIndex(int index);
 
   bool AllowAllUp() const { return allowAllUp_; }
-  void SetAllowAllUp(bool allow) { allowAllUp_ = allow; }
+  void SetAllowAllUp(bool allow);
 
+  // Down stays false while GroupIndex is 0; setting it raises the button of
+  // the group that was down. The down button of a group without AllowAllUp
+  // is raised only by another button going down.
   bool Down() const { return down_; }
   void SetDown(bool down);
 
-  QString Hint() const { return toolTip(); }
-  void SetHint(const QString& hint) { setToolTip(hint); }
+  // The hint exactly as set. The tooltip shows it without carriage returns,
+  // which Qt would draw as blanks at the start of the following line.
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
+
+  // The state that the next paint shows.
+  TButtonState State() const;
 
   // Raised at every mouse press, before the button acts on it; x and y are
   // in the button's client area.
-  std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                     int x, int y)>
+  std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                     int y)>
       OnMouseDown;
 
   QSize sizeHint() const override { return {25, 25}; }
@@ -54,14 +76,28 @@ class TGlyphSpeedButton : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void nextCheckState() override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The image of the strip for a state, with its transparent colour keyed
+  // out; built on first use and kept until the glyph or count changes.
+  const QImage& ImageFor(TButtonState state);
+  void DropCache();
+  void RaiseOthersInGroup();
+
   TBitmap glyph_;
   int numGlyphs_ = 1;
   bool flat_ = false;
   int groupIndex_ = 0;
   bool allowAllUp_ = false;
   bool down_ = false;
+  bool mouseInside_ = false;
+  QString hint_;
+  // Index 0 to 3: strip images 1 to 4; index 4: the greyed image 1.
+  std::array<QImage, 5> cache_;
+  std::array<bool, 5> cached_{};
 };
 
 }  // namespace pl

@@ -1,14 +1,45 @@
 #include "platform/RxSpeedButton.h"
 
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
 namespace pl {
 
 TRxSpeedButton::TRxSpeedButton(QWidget* parent) : QToolButton(parent) {
   setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  setFocusPolicy(Qt::NoFocus);
 }
 
 void TRxSpeedButton::SetDropDownMenu(QMenu* menu) {
   setMenu(menu);
   setPopupMode(menu ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
+  update();
+}
+
+void TRxSpeedButton::SetGlyph(const QPixmap& glyph) {
+  setIcon(QIcon(glyph));
+  if (!glyph.isNull()) setIconSize(glyph.deviceIndependentSize().toSize());
+}
+
+void TRxSpeedButton::SetLayout(TButtonLayout layout) {
+  layout_ = layout;
+  setToolButtonStyle(layout == blGlyphTop ? Qt::ToolButtonTextUnderIcon
+                                          : Qt::ToolButtonTextBesideIcon);
+}
+
+void TRxSpeedButton::paintEvent(QPaintEvent*) {
+  QStylePainter p(this);
+  QStyleOptionToolButton opt;
+  initStyleOption(&opt);
+  if (menu() && icon().isNull() && text().isEmpty()) {
+    // A bare drop-down button: the arrow is its whole face, not a corner mark.
+    opt.features &= ~QStyleOptionToolButton::HasMenu;
+    opt.features |= QStyleOptionToolButton::Arrow;
+    opt.arrowType = Qt::DownArrow;
+    opt.toolButtonStyle = Qt::ToolButtonIconOnly;
+    opt.iconSize = QSize(7, 7);
+  }
+  p.drawComplexControl(QStyle::CC_ToolButton, opt);
 }
 
 }  // namespace pl

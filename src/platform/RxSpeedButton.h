@@ -6,10 +6,15 @@
 namespace pl {
 
 // A button with a picture and an optional caption. With a DropDownMenu set,
-// pressing it drops that menu down below the button instead of clicking.
+// pressing it drops that menu down below the button instead of clicking; a
+// drop-down button without picture or caption shows a down arrow. A flat
+// button shows its frame only under the mouse. It takes no keyboard focus.
 class TRxSpeedButton : public QToolButton {
   Q_OBJECT
  public:
+  // Where the picture stands next to the caption.
+  enum TButtonLayout { blGlyphLeft, blGlyphTop };
+
   explicit TRxSpeedButton(QWidget* parent = nullptr);
 
   void SetFlat(bool flat) { setAutoRaise(flat); }
@@ -20,6 +25,18 @@ class TRxSpeedButton : public QToolButton {
 
   QString Hint() const { return toolTip(); }
   void SetHint(const QString& hint) { setToolTip(hint); }
+
+  // The picture, shown at its own size.
+  void SetGlyph(const QPixmap& glyph);
+
+  TButtonLayout Layout() const { return layout_; }
+  void SetLayout(TButtonLayout layout);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  TButtonLayout layout_ = blGlyphLeft;
 };
 
 }  // namespace pl

@@ -1,0 +1,133 @@
+#include "settings/About.h"
+
+#include "platform/Bevel.h"
+#include "platform/LMDSimpleLabel.h"
+#include "platform/RxLabel.h"
+#include "resources/Resources.h"
+#include "ui_About.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace pl {
+
+namespace {
+
+// The maker of the program, as the links show and open it.
+const char* const kMakerMail = "norwick@example.com";
+const char* const kMakerName = "Norwick Studio";
+const char* const kMakerWeb = "https://norwick.example.com/";
+
+QFont PixelFont(const QString& family, int pixels, bool bold, bool italic) {
+  QFont font(family);
+  font.setStyleHint(QFont::TypeWriter);  // a monospaced face where Courier New is missing
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}
+
+// Keeps a label's centre where the layout puts it while making it wide
+// enough for its text in whatever face stands in for the designed one.
+void FitCentred(QLabel* label) {
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  const int need = label->sizeHint().width();
+  if (need <= label->width()) return;
+  QRect r = label->geometry();
+  const int centre = r.left() + r.width() / 2;
+  r.setLeft(centre - need / 2);
+  r.setWidth(need);
+  label->setGeometry(r);
+}
+
+// Gives a left-aligned label the width of its text, from its left edge on.
+void FitLeft(QLabel* label) {
+  label->resize(label->sizeHint().width(), std::max(label->height(), label->sizeHint().height()));
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      ui_(std::make_unique<Ui::AboutBox>()) {
+  ui_->setupUi(this);
+  setObjectName(QStringLiteral("AboutBox"));
+  QFont dialogFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  dialogFont.setPixelSize(11);
+  setFont(dialogFont);
+  setFixedSize(298, 277);
+
+  QPalette silver = ui_->Panel1->palette();
+  silver.setColor(QPalette::Window, QColor(192, 192, 192));
+  ui_->Panel1->setPalette(silver);
+
+  ui_->ProgramIcon->setPixmap(ApplicationIcon().pixmap(32, 32));
+  ui_->Image1->setPixmap(SecondIcon().pixmap(32, 32));
+
+  const QString courier = QStringLiteral("Courier New");
+  ui_->Label1->setFont(PixelFont(courier, 15, true, true));
+  ui_->RxLabel1->setFont(PixelFont(courier, 29, true, false));
+  ui_->RxLabel1->SetShadowSize(2);
+  ui_->RxLabel1->SetShadowPos(TRxLabel::spLeftBottom);
+  ui_->Label2->setFont(PixelFont(courier, 13, true, true));
+  ui_->Bevel1->SetShape(TBevel::bsBottomLine);
+
+  QPalette red = ui_->Label3->palette();
+  red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  ui_->Label3->setPalette(red);
+
+  ui_->LMDSimpleLabel1->setText(QString::fromLatin1(kMakerMail));
+  ui_->LMDSimpleLabel1->SetJump(QStringLiteral("mailto:") + QString::fromLatin1(kMakerMail));
+  ui_->LMDSimpleLabel1->SetJumpMode(TLMDSimpleLabel::jmApplication);
+  ui_->LMDSimpleLabel2->setText(QString::fromLatin1(kMakerName));
+  ui_->LMDSimpleLabel2->SetJump(QString::fromLatin1(kMakerWeb));
+  ui_->LMDSimpleLabel2->SetJumpMode(TLMDSimpleLabel::jmApplication);
+
+  for (QLabel* label : {static_cast<QLabel*>(ui_->Label1), static_cast<QLabel*>(ui_->RxLabel1),
+                        ui_->Label2, ui_->Label3, static_cast<QLabel*>(ui_->LMDSimpleLabel2)}) {
+    FitCentred(label);
+  }
+  for (QLabel* label : {ui_->Label4, ui_->Label5, static_cast<QLabel*>(ui_->LMDSimpleLabel1)}) {
+    FitLeft(label);
+  }
+  // The mail address follows its caption on one line; when the stand-in
+  // face makes that line too long for the panel, the line is centred.
+  QLabel* caption = ui_->Label4;
+  QLabel* mail = ui_->LMDSimpleLabel1;
+  const int gap = 5;
+  if (mail->x() < caption->geometry().right() + gap ||
+      mail->geometry().right() > ui_->Panel1->contentsRect().right()) {
+    const int line = caption->width() + gap + mail->width();
+    const int left =
+        std::max(ui_->Panel1->contentsRect().left(), (ui_->Panel1->width() - line) / 2);
+    caption->move(left, caption->y());
+    mail->move(left + caption->width() + gap, mail->y());
+  }
+
+  ui_->BitBtn1->setIcon(QIcon(QStringLiteral(":/pictures/ok.png")));
+  ui_->BitBtn1->setDefault(true);
+  connect(ui_->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+
+  // Centred on the screen, whoever owns it.
+  QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+  // No cancel button: Esc does not close the box.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace pl

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace Ui {
+class DirForm;
+}
+
+namespace pl {
+
+class TDirectoryListBox;
+class TDriveComboBox;
+class TFileListBox;
+
+// The directory picker: the user walks the file system and chooses the
+// directory that the directory list shows. Ok puts it into SelectedPath,
+// Cancel and the title bar's close button leave SelectedPath alone. It opens
+// at the process's working directory and leaves it where the user went.
+//
+// The caller creates it, may set FileListBox1's mask and the caption, shows
+// it with ShowModal and destroys it.
+class TDirForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TDirForm(QWidget* owner = nullptr);
+  ~TDirForm() override;
+
+  QLabel* Label1;
+  QLabel* Label2;
+  TDirectoryListBox* DirListBox;
+  TFileListBox* FileListBox1;
+  TDriveComboBox* DriveComboBox1;
+  QPushButton* Button1;
+  QPushButton* Button2;
+
+  void Button1Click(QObject* sender);
+  void Button2Click(QObject* sender);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  std::unique_ptr<Ui::DirForm> ui_;
+};
+
+}  // namespace pl

@@ -1,0 +1,7 @@
+#include "settings/Global.h"
+
+namespace pl {
+
+QString SelectedPath;
+
+}  // namespace pl

@@ -1,0 +1,403 @@
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/GlyphSpeedButton.h"
+
+#include <QEnterEvent>
+#include <QtTest>
+
+#include <memory>
+
+using pl::TBitmap;
+using pl::TGlyphSpeedButton;
+
+namespace {
+
+// Distinct palette colours, so that every frame line and face pixel says
+// which role drew it.
+const QColor kFace(200, 200, 200);
+const QColor kLight(255, 255, 255);
+const QColor kMidlight(220, 220, 220);
+const QColor kDark(128, 128, 128);
+const QColor kShadow(0, 0, 0);
+
+// Per image of a strip: its fill colour and its transparent (border) colour.
+const QColor kFill[4] = {QColor(255, 0, 0), QColor(0, 160, 0), QColor(0, 0, 255),
+                         QColor(255, 255, 0)};
+const QColor kKey[4] = {QColor(255, 0, 255), QColor(0, 128, 128), QColor(128, 128, 0),
+                        QColor(0, 255, 255)};
+
+// A strip of n 16x16 images: image i is kFill[i] inside a one-pixel border of
+// kKey[i], so its bottom-left pixel is kKey[i].
+TBitmap Strip(int n) {
+  QImage img(16 * n, 16, QImage::Format_RGB32);
+  for (int i = 0; i < n; ++i) {
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const bool border = x == 0 || y == 0 || x == 15 || y == 15;
+        img.setPixelColor(16 * i + x, y, border ? kKey[i] : kFill[i]);
+      }
+    }
+  }
+  return TBitmap(img);
+}
+
+QColor At(QWidget& w, int x, int y) { return w.grab().toImage().pixelColor(x, y); }
+
+}  // namespace
+
+class TestGlyphSpeedButton : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+  void imageShownPerState_data();
+  void imageShownPerState();
+  void eachImageHasItsOwnTransparentColour();
+  void singleImageIsGreyedWhenDisabled();
+  void imageCountLimits_data();
+  void imageCountLimits();
+  void frameFollowsStyleAndState_data();
+  void frameFollowsStyleAndState();
+  void pressedAndDownMoveTheGlyph();
+  void downFaceIsDithered();
+  void groupKeepsOneButtonDown();
+  void allowAllUpLetsTheDownButtonRise();
+  void mouseDownEventComesFirstAndForEveryButton();
+  void mouseDownHandlerErrorsAreReported();
+  void hintKeepsItsTextAndShowsCleanLines();
+
+ private:
+  TGlyphSpeedButton* Add(int x = 0);
+  std::unique_ptr<QWidget> panel_;
+};
+
+void TestGlyphSpeedButton::init() {
+  panel_ = std::make_unique<QWidget>();
+  QPalette pal = panel_->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(group, QPalette::Button, kFace);
+    pal.setColor(group, QPalette::Light, kLight);
+    pal.setColor(group, QPalette::Midlight, kMidlight);
+    pal.setColor(group, QPalette::Dark, kDark);
+    pal.setColor(group, QPalette::Shadow, kShadow);
+  }
+  panel_->setPalette(pal);
+  panel_->resize(200, 40);
+  pl::DialogHooks::Reset();
+}
+
+void TestGlyphSpeedButton::cleanup() { panel_.reset(); }
+
+TGlyphSpeedButton* TestGlyphSpeedButton::Add(int x) {
+  auto* b = new TGlyphSpeedButton(panel_.get());
+  b->move(x, 0);
+  return b;
+}
+
+void TestGlyphSpeedButton::imageShownPerState_data() {
+  QTest::addColumn<int>("images");
+  QTest::addColumn<QString>("state");
+  QTest::addColumn<int>("shown");  // index into kFill
+  QTest::newRow("1 up") << 1 << "up" << 0;
+  QTest::newRow("1 pressed") << 1 << "pressed" << 0;
+  QTest::newRow("1 down") << 1 << "down" << 0;
+  QTest::newRow("2 up") << 2 << "up" << 0;
+  QTest::newRow("2 disabled") << 2 << "disabled" << 1;
+  QTest::newRow("2 pressed") << 2 << "pressed" << 0;
+  QTest::newRow("2 down") << 2 << "down" << 0;
+  QTest::newRow("3 disabled") << 3 << "disabled" << 1;
+  QTest::newRow("3 pressed") << 3 << "pressed" << 2;
+  QTest::newRow("3 down") << 3 << "down" << 0;
+  QTest::newRow("4 up") << 4 << "up" << 0;
+  QTest::newRow("4 disabled") << 4 << "disabled" << 1;
+  QTest::newRow("4 pressed") << 4 << "pressed" << 2;
+  QTest::newRow("4 down") << 4 << "down" << 3;
+  QTest::newRow("4 disabled while down") << 4 << "disabled down" << 1;
+  QTest::newRow("4 pressed while down") << 4 << "pressed down" << 2;
+}
+
+void TestGlyphSpeedButton::imageShownPerState() {
+  QFETCH(int, images);
+  QFETCH(QString, state);
+  QFETCH(int, shown);
+  TGlyphSpeedButton* b = Add();
+  b->SetGroupIndex(1);
+  b->SetGlyph(Strip(images));
+  b->SetNumGlyphs(images);
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+  if (state.contains("down")) b->SetDown(true);
+  if (state.contains("disabled")) b->setEnabled(false);
+  if (state.contains("pressed")) QTest::mousePress(b, Qt::LeftButton, {}, QPoint(12, 12));
+  QCOMPARE(At(*b, 12, 12), kFill[shown]);
+  if (state.contains("pressed")) QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(12, 12));
+}
+
+void TestGlyphSpeedButton::eachImageHasItsOwnTransparentColour() {
+  // Image 2 paints its border in image 1's transparent colour: that colour
+  // is opaque there, and image 2's own border colour is the transparent one.
+  QImage img = Strip(2).Image();
+  for (int x = 16; x < 32; ++x) img.setPixelColor(x, 1, kKey[0]);
+  TGlyphSpeedButton* b = Add();
+  b->SetGlyph(TBitmap(img));
+  b->SetNumGlyphs(2);
+  // Glyph at (5,5): its border row 0 is button row 5, row 1 is button row 6.
+  QCOMPARE(At(*b, 10, 5), kFace);  // image 1's border: transparent
+  b->setEnabled(false);
+  QCOMPARE(At(*b, 10, 5), kFace);    // image 2's own border: transparent
+  QCOMPARE(At(*b, 10, 6), kKey[0]);  // image 1's key colour drawn in image 2
+  QCOMPARE(At(*b, 12, 12), kFill[1]);
+}
+
+void TestGlyphSpeedButton::singleImageIsGreyedWhenDisabled() {
+  // Fuchsia background, a black square (ink) at 4..7, a yellow square
+  // (light, vanishes) at 10..13.
+  QImage img(16, 16, QImage::Format_RGB32);
+  img.fill(QColor(255, 0, 255));
+  for (int y = 4; y < 8; ++y)
+    for (int x = 4; x < 8; ++x) img.setPixelColor(x, y, Qt::black);
+  for (int y = 10; y < 14; ++y)
+    for (int x = 10; x < 14; ++x) img.setPixelColor(x, y, Qt::yellow);
+  TGlyphSpeedButton* b = Add();
+  b->SetGlyph(TBitmap(img));
+  b->setEnabled(false);
+  const QImage shot = b->grab().toImage();
+  const int o = 5;                                 // glyph origin in the button
+  QCOMPARE(shot.pixelColor(o + 4, o + 4), kDark);  // ink: shadow colour
+  QCOMPARE(shot.pixelColor(o + 7, o + 7), kDark);
+  QCOMPARE(shot.pixelColor(o + 8, o + 8), kLight);  // highlight below right of the ink
+  QCOMPARE(shot.pixelColor(o + 8, o + 5), kLight);
+  QCOMPARE(shot.pixelColor(o + 3, o + 3), kFace);    // transparent background
+  QCOMPARE(shot.pixelColor(o + 11, o + 11), kFace);  // light pixels vanish
+  b->setEnabled(true);
+  QCOMPARE(At(*b, o + 4, o + 4), QColor(Qt::black));
+  QCOMPARE(At(*b, o + 11, o + 11), QColor(Qt::yellow));
+}
+
+void TestGlyphSpeedButton::imageCountLimits_data() {
+  QTest::addColumn<int>("first");
+  QTest::addColumn<int>("then");
+  QTest::addColumn<int>("expected");
+  QTest::newRow("4 stays") << 2 << 4 << 4;
+  QTest::newRow("5 becomes 4") << 2 << 5 << 4;
+  QTest::newRow("80 becomes 4") << 1 << 80 << 4;
+  QTest::newRow("0 refused") << 3 << 0 << 3;
+  QTest::newRow("negative refused") << 2 << -1 << 2;
+}
+
+void TestGlyphSpeedButton::imageCountLimits() {
+  QFETCH(int, first);
+  QFETCH(int, then);
+  QFETCH(int, expected);
+  TGlyphSpeedButton b;
+  QCOMPARE(b.NumGlyphs(), 1);
+  b.SetNumGlyphs(first);
+  b.SetNumGlyphs(then);
+  QCOMPARE(b.NumGlyphs(), expected);
+}
+
+void TestGlyphSpeedButton::frameFollowsStyleAndState_data() {
+  QTest::addColumn<bool>("flat");
+  QTest::addColumn<QString>("state");
+  QTest::addColumn<QColor>("topLeft");
+  QTest::addColumn<QColor>("bottomRight");
+  QTest::newRow("raised") << false << "up" << kLight << kShadow;
+  QTest::newRow("raised disabled") << false << "disabled" << kLight << kShadow;
+  QTest::newRow("raised pressed") << false << "pressed" << kDark << kLight;
+  QTest::newRow("raised down") << false << "down" << kDark << kLight;
+  QTest::newRow("flat") << true << "up" << kFace << kFace;
+  QTest::newRow("flat under mouse") << true << "hover" << kLight << kDark;
+  QTest::newRow("flat disabled under mouse") << true << "hover disabled" << kFace << kFace;
+  QTest::newRow("flat pressed") << true << "hover pressed" << kDark << kLight;
+  QTest::newRow("flat down") << true << "down" << kDark << kLight;
+}
+
+void TestGlyphSpeedButton::frameFollowsStyleAndState() {
+  QFETCH(bool, flat);
+  QFETCH(QString, state);
+  QFETCH(QColor, topLeft);
+  QFETCH(QColor, bottomRight);
+  TGlyphSpeedButton* b = Add();
+  b->SetGroupIndex(1);
+  b->SetFlat(flat);
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+  if (state.contains("disabled")) b->setEnabled(false);
+  if (state.contains("down")) b->SetDown(true);
+  QEvent leave(QEvent::Leave);  // wherever the pointer of the test platform is
+  QCoreApplication::sendEvent(b, &leave);
+  if (state.contains("hover")) {
+    QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+    QCoreApplication::sendEvent(b, &enter);
+  }
+  if (state.contains("pressed")) QTest::mousePress(b, Qt::LeftButton, {}, QPoint(12, 12));
+  const QImage shot = b->grab().toImage();
+  QCOMPARE(shot.pixelColor(0, 0), topLeft);
+  QCOMPARE(shot.pixelColor(0, 12), topLeft);
+  QCOMPARE(shot.pixelColor(24, 24), bottomRight);
+  QCOMPARE(shot.pixelColor(12, 24), bottomRight);
+  if (state.contains("pressed")) QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(12, 12));
+  if (flat && state == "hover") {
+    QCoreApplication::sendEvent(b, &leave);
+    QCOMPARE(At(*b, 0, 0), kFace);
+  }
+}
+
+void TestGlyphSpeedButton::pressedAndDownMoveTheGlyph() {
+  // One red pixel at the glyph's top-left; the rest is the transparent colour.
+  QImage img(16, 16, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  img.setPixelColor(0, 0, Qt::red);
+  TGlyphSpeedButton* b = Add();
+  b->SetGroupIndex(1);
+  b->SetGlyph(TBitmap(img));
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+  QCOMPARE(At(*b, 5, 5), QColor(Qt::red));
+  QTest::mousePress(b, Qt::LeftButton, {}, QPoint(12, 12));
+  QCOMPARE(At(*b, 6, 6), QColor(Qt::red));
+  QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(12, 12));
+  QVERIFY(b->Down());
+  QCOMPARE(At(*b, 6, 6), QColor(Qt::red));
+
+  // A 24x24 glyph sits at (1,1): centred as (25 - 24 + 1) / 2.
+  QImage big(24, 24, QImage::Format_RGB32);
+  big.fill(Qt::white);
+  big.setPixelColor(0, 0, Qt::blue);
+  TGlyphSpeedButton* c = Add(30);
+  c->SetGlyph(TBitmap(big));
+  QCOMPARE(At(*c, 1, 1), QColor(Qt::blue));
+}
+
+void TestGlyphSpeedButton::downFaceIsDithered() {
+  TGlyphSpeedButton* b = Add();
+  b->SetGroupIndex(1);
+  b->SetDown(true);
+  const QImage shot = b->grab().toImage();
+  QCOMPARE(shot.pixelColor(4, 4), kLight);
+  QCOMPARE(shot.pixelColor(5, 4), kFace);
+  QCOMPARE(shot.pixelColor(4, 5), kFace);
+  QCOMPARE(shot.pixelColor(5, 5), kLight);
+}
+
+void TestGlyphSpeedButton::groupKeepsOneButtonDown() {
+  TGlyphSpeedButton* a = Add(0);
+  TGlyphSpeedButton* b = Add(30);
+  TGlyphSpeedButton* c = Add(60);
+  TGlyphSpeedButton* other = Add(90);
+  TGlyphSpeedButton* plain = Add(120);
+  for (auto* x : {a, b, c}) x->SetGroupIndex(1);
+  other->SetGroupIndex(2);
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+
+  bool downAtClick = false;
+  connect(b, &QAbstractButton::clicked, this, [&] { downAtClick = b->Down(); });
+  other->SetDown(true);
+  QTest::mouseClick(a, Qt::LeftButton);
+  QVERIFY(a->Down());
+  QTest::mouseClick(b, Qt::LeftButton);
+  QVERIFY(downAtClick);
+  QVERIFY(b->Down());
+  QVERIFY(!a->Down());
+  QTest::mouseClick(b, Qt::LeftButton);  // no all-up: stays down
+  QVERIFY(b->Down());
+  QVERIFY(other->Down());  // another group is left alone
+
+  // The down state belongs to the button: hiding it, a new glyph and a
+  // new count keep it; a hidden button still raises when another goes down.
+  b->hide();
+  b->SetGlyph(Strip(4));
+  b->SetNumGlyphs(4);
+  b->show();
+  QVERIFY(b->Down());
+  b->hide();
+  c->SetDown(true);
+  QVERIFY(!b->Down());
+
+  b->SetDown(true);
+  b->SetDown(false);  // refused without AllowAllUp
+  QVERIFY(b->Down());
+
+  QTest::mouseClick(plain, Qt::LeftButton);  // group 0 never stays down
+  plain->SetDown(true);
+  QVERIFY(!plain->Down());
+}
+
+void TestGlyphSpeedButton::allowAllUpLetsTheDownButtonRise() {
+  TGlyphSpeedButton* a = Add();
+  a->SetGroupIndex(1);
+  a->SetAllowAllUp(true);
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+  QTest::mouseClick(a, Qt::LeftButton);
+  QVERIFY(a->Down());
+  QTest::mouseClick(a, Qt::LeftButton);
+  QVERIFY(!a->Down());
+  a->SetDown(true);
+  a->SetDown(false);
+  QVERIFY(!a->Down());
+}
+
+void TestGlyphSpeedButton::mouseDownEventComesFirstAndForEveryButton() {
+  TGlyphSpeedButton* a = Add();
+  a->SetGroupIndex(1);
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+  struct Press {
+    QObject* sender;
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers shift;
+    int x, y;
+    bool pressedYet;
+  };
+  QList<Press> presses;
+  a->OnMouseDown = [&](QObject* s, Qt::MouseButton btn, Qt::KeyboardModifiers sh, int x, int y) {
+    presses.append({s, btn, sh, x, y, a->isDown()});
+  };
+  int clicks = 0;
+  connect(a, &QAbstractButton::clicked, this, [&] { ++clicks; });
+
+  QTest::mousePress(a, Qt::RightButton, Qt::ShiftModifier, QPoint(7, 9));
+  QTest::mouseRelease(a, Qt::RightButton, Qt::ShiftModifier, QPoint(7, 9));
+  QCOMPARE(presses.size(), 1);
+  QCOMPARE(presses[0].sender, a);
+  QCOMPARE(presses[0].button, Qt::RightButton);
+  QCOMPARE(presses[0].shift, Qt::KeyboardModifiers(Qt::ShiftModifier));
+  QCOMPARE(presses[0].x, 7);
+  QCOMPARE(presses[0].y, 9);
+  QCOMPARE(clicks, 0);  // the right button neither clicks nor presses
+  QVERIFY(!a->Down());
+
+  QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(3, 4));
+  QCOMPARE(presses.size(), 2);
+  QVERIFY(!presses[1].pressedYet);  // raised before the button acts
+  QCOMPARE(clicks, 1);
+
+  a->setEnabled(false);
+  QTest::mousePress(a, Qt::RightButton, {}, QPoint(3, 4));
+  QCOMPARE(presses.size(), 2);
+}
+
+void TestGlyphSpeedButton::mouseDownHandlerErrorsAreReported() {
+  TGlyphSpeedButton* a = Add();
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+  a->OnMouseDown = [](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    throw pl::EInvalidGraphic();
+  };
+  pl::DialogHooks::SetNextAnswer(pl::mrOk);
+  QTest::mousePress(a, Qt::RightButton);
+  QCOMPARE(pl::DialogHooks::Messages(), QStringList{QStringLiteral("Bitmap ist ungültig")});
+}
+
+void TestGlyphSpeedButton::hintKeepsItsTextAndShowsCleanLines() {
+  TGlyphSpeedButton b;
+  const QString hint = QStringLiteral("arrow.bmp\n\rNumber Of Glyphs: 1\n\rGlyph No.:1");
+  b.SetHint(hint);
+  QCOMPARE(b.Hint(), hint);
+  QCOMPARE(b.toolTip(), QStringLiteral("arrow.bmp\nNumber Of Glyphs: 1\nGlyph No.:1"));
+}
+
+QTEST_MAIN(TestGlyphSpeedButton)
+#include "tst_glyphspeedbutton.moc"

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Each writes its files into dir (which must exist) and returns the number
+// written; a failure is printed and gives -1.
+int MakePictures(const QString& dir);
+int MakeSamples(const QString& dir);
