@@ -6,8 +6,10 @@
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
+#include "platform/FormStorage.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/Help.h"
+#include "platform/MRUManager.h"
 #include "platform/SavePictureDialog.h"
 #include "platform/StatusBar.h"
 #include "platform/TextCompare.h"
@@ -15,9 +17,9 @@
 #ifdef PL_HAVE_SEARCH
 #include "search/FileFind.h"
 #endif
-#ifdef PL_HAVE_ABOUT
+#include "resources/Resources.h"
 #include "settings/About.h"
-#endif
+#include "settings/GlyphFavos.h"
 
 #include "ui_Glyphmain.h"
 
@@ -53,7 +55,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   setObjectName(QStringLiteral("GlyphMainForm"));
   setFont(FormFont());
   setFixedSize(287, 289);
-  setWindowIcon(Picture("icon"));
+  setWindowIcon(ApplicationIcon());
   SetHelpContext(this, kControlsHelp);
 
   TGlyphGrid::TButtons buttons{};
@@ -110,6 +112,18 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   Save->Filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp");
   Save->DialogOptions =
       TOpenDialog::Options(TOpenDialog::ofOverwritePrompt) | TOpenDialog::ofHideReadOnly;
+
+  // The window's placement and two of its values live in the settings file;
+  // the file is named in FormCreate.
+  FormStorage1 = new TFormStorage(this);
+  FormStorage1->setObjectName(QStringLiteral("FormStorage1"));
+  FormStorage1->SetOptions(TPlacementOptions(fpState) | fpPosition);
+  FormStorage1->SetStoredProps({QStringLiteral("Find.StartDir"), QStringLiteral("Save.InitialDir")});
+
+  Favmru = new TMRUManager(this);
+  Favmru->setObjectName(QStringLiteral("Favmru"));
+  Favmru->SetCapacity(30);
+  Favmru->SetIniStorage(FormStorage1);
 
   MRU = new QMenu(this);
   MRU->setObjectName(QStringLiteral("MRU"));
@@ -176,7 +190,10 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   FormCreate();
 }
 
-TGlyphMainForm::~TGlyphMainForm() = default;
+TGlyphMainForm::~TGlyphMainForm() {
+  // Saved while every control still exists, when the window goes while open.
+  FormStorage1->FormDestroy();
+}
 
 void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
   tmpForm_ = tmpForm;
@@ -187,13 +204,18 @@ void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
   }
 }
 
-void TGlyphMainForm::SetFavorites(std::unique_ptr<QWidget> favorites) {
+void TGlyphMainForm::SetFavorites(std::unique_ptr<TFavorites> favorites) {
   favorites_ = std::move(favorites);
+  if (!favorites_) return;
+  favorites_->Favmru = Favmru;
+#ifdef PL_HAVE_SEARCH
+  favorites_->CurrentSource = [this] { return Find->StartDir(); };
+#endif
 }
 
 void TGlyphMainForm::FormCreate() {
   PackBrowsing = false;
-  // The settings store of this window gets its file here once it exists.
+  FormStorage1->SetIniFileName(SettingsFilePath());
 }
 
 void TGlyphMainForm::FormClose() {
@@ -257,13 +279,9 @@ void TGlyphMainForm::HelpBtnClick(QObject*) {
 }
 
 void TGlyphMainForm::RxSpeedButton1Click(QObject*) {
-#ifdef PL_HAVE_ABOUT
   // A fresh box at every click, gone when it closes.
   TAboutBox AboutBox(this);
   ShowModal(&AboutBox);
-#else
-  // STUB: the about box is shown here once it is in the tree.
-#endif
 }
 
 void TGlyphMainForm::ExitBtnClick(QObject*) { close(); }

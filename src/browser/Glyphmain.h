@@ -18,8 +18,11 @@ class TGlyphMainForm;
 
 namespace pl {
 
+class TFavorites;
 class TFileFind;
+class TFormStorage;
 class TGlyphSpeedButton;
+class TMRUManager;
 class TPackForm;
 class TSavePictureDialog;
 class TTmpForm;
@@ -35,12 +38,14 @@ class TGlyphMainForm : public QWidget {
   // The windows that the main routine creates after this one.
   void SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm);
   // The favourites window, which this window destroys when it closes.
-  void SetFavorites(std::unique_ptr<QWidget> favorites);
-  QWidget* Favorites() const { return favorites_.get(); }
+  void SetFavorites(std::unique_ptr<TFavorites> favorites);
+  TFavorites* Favorites() const { return favorites_.get(); }
 
   // Components.
   TFileFind* Find = nullptr;
   TSavePictureDialog* Save = nullptr;
+  TFormStorage* FormStorage1 = nullptr;
+  TMRUManager* Favmru = nullptr;
   QMenu* MRU = nullptr;
   QMenu* PMNumGl = nullptr;
   QAction* CmNumGlyphs = nullptr;
@@ -117,7 +122,7 @@ class TGlyphMainForm : public QWidget {
 
   std::unique_ptr<::Ui::TGlyphMainForm> ui_;
   std::unique_ptr<TGlyphGrid> grid_;
-  std::unique_ptr<QWidget> favorites_;
+  std::unique_ptr<TFavorites> favorites_;
   QPointer<TTmpForm> tmpForm_;
   QPointer<TPackForm> packForm_;
 };

@@ -3,18 +3,22 @@
 #include "collections/tmpsel.h"
 #include "platform/Application.h"
 #include "platform/Help.h"
+#include "resources/Resources.h"
+#include "settings/GlyphFavos.h"
+
+#include <memory>
 
 int main(int argc, char* argv[]) {
   pl::TApplication app(argc, argv);
   app.SetTitle(QStringLiteral("Pictolumina 2.0"));
-  app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+  app.setWindowIcon(pl::ApplicationIcon());
   pl::InstallHelpKey();
   QApplication::setEffectEnabled(Qt::UI_AnimateMenu);  // menus roll open
 
   // The windows, all hidden, in this order; the first is the main window.
   pl::TGlyphMainForm GlyphMainForm;
-  // The favourites window comes second once it exists; the main window owns
-  // it and destroys it when it closes (SetFavorites).
+  // The main window destroys the favourites window when it closes.
+  GlyphMainForm.SetFavorites(std::make_unique<pl::TFavorites>());
   pl::TTmpForm TmpForm;
   pl::TPackForm PackForm;
   GlyphMainForm.SetSideWindows(&TmpForm, &PackForm);

@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FormStorage.h"
 #include "platform/Help.h"
 
 #include "ui_packs.h"
@@ -26,6 +27,14 @@ TPackForm::TPackForm(QWidget* parent)
   ui_->Del1Btn->setIcon(QIcon(QStringLiteral(":/pictures/delete.png")));
   ui_->ClearBtn->setIcon(QIcon(QStringLiteral(":/pictures/clear.png")));
   ui_->HelpBtn->setIcon(QIcon(QStringLiteral(":/pictures/helpbook.png")));
+
+  // Keeps the pack last opened and the focused control; no placement, since
+  // the main window places this window whenever it shows it.
+  Storage = new TFormStorage(this);
+  Storage->setObjectName(QStringLiteral("Storage"));
+  Storage->SetIniSection(QStringLiteral("PackDir"));
+  Storage->SetOptions(fpActiveControl);
+  Storage->SetStoredProps({QStringLiteral("LoadDlg.FileName")});
 
   Menu = new QMenu(this);
   Menu->setObjectName(QStringLiteral("Menu"));
@@ -65,7 +74,7 @@ TPackForm::TPackForm(QWidget* parent)
   FormCreate();
 }
 
-TPackForm::~TPackForm() = default;
+TPackForm::~TPackForm() { Storage->FormDestroy(); }
 
 void TPackForm::Del1BtnClick(QObject*) {
   const int i = ListBox->ItemIndex();
@@ -98,7 +107,7 @@ void TPackForm::UpdatePackState() {
 
 void TPackForm::FormCreate() {
   UpdatePackState();
-  // The settings store of the pack editor joins here once it exists.
+  Storage->SetIniFileName(SettingsFilePath());
 }
 
 void TPackForm::FormShow() { UpdatePackState(); }

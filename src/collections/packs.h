@@ -16,6 +16,8 @@ class TPackForm;
 
 namespace pl {
 
+class TFormStorage;
+
 // The pack editor: a narrow tool window beside the main window in which the
 // user assembles a pack from the glyphs that the main window adds.
 class TPackForm : public QWidget {
@@ -32,6 +34,7 @@ class TPackForm : public QWidget {
   void UpdatePackState();
 
   TGlyphListBox* ListBox;
+  TFormStorage* Storage;
 
   // Raised when the window has closed, after its list was emptied: the main
   // window switches its glyph menu back from the pack commands.

@@ -2,12 +2,17 @@
 #include "browser/Glyphmain.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
+#include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/FormStorage.h"
+#include "platform/IniFile.h"
+#include "platform/MRUManager.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/Help.h"
 #include "platform/SavePictureDialog.h"
 #include "platform/StatusBar.h"
+#include "settings/GlyphFavos.h"
 
 #ifdef PL_HAVE_SEARCH
 #include "search/FileFind.h"
@@ -27,12 +32,19 @@ using pl::TGlyphMainForm;
 using pl::TGlyphSpeedButton;
 namespace Hooks = pl::DialogHooks;
 
-// The main window with its two side windows, as the main routine wires them.
+// The main window with its two side windows, as the main routine wires them,
+// keeping their settings in a file of their own.
 struct Program {
+  QTemporaryDir settings;
   TGlyphMainForm main;
   pl::TTmpForm tmp;
   pl::TPackForm pack;
-  Program() { main.SetSideWindows(&tmp, &pack); }
+  Program() {
+    main.SetSideWindows(&tmp, &pack);
+    main.FormStorage1->SetIniFileName(IniFile());
+    pack.Storage->SetIniFileName(IniFile());
+  }
+  QString IniFile() const { return settings.filePath(QStringLiteral("pl.ini")); }
 
   QAbstractButton* Button(const char* name) {
     return main.findChild<QAbstractButton*>(QLatin1String(name));
@@ -82,9 +94,8 @@ class TestGlyphMain : public QObject {
   void packsMakesRoomAndSwitchesTheMenu();
   void closingThePackEditorSwitchesTheMenuBack();
   void exitClosesAndDestroysTheFavourites();
-#ifdef PL_HAVE_ABOUT
+  void placementAndSaveFolderOutliveTheWindow();
   void aboutShowsAFreshBoxAtEveryClick();
-#endif
 #ifdef PL_HAVE_SEARCH
   void searchEndFillsTheGridAndStatusBar_data();
   void searchEndFillsTheGridAndStatusBar();
@@ -225,7 +236,10 @@ void TestGlyphMain::helpOpensTheMainTopic() {
   Program p;
   pl::SetHelpFile(QString());
   p.Button("HelpBtn")->click();
-  QVERIFY(pl::HelpFile().endsWith(QStringLiteral("/Pictolumina.hlp")));
+  QCOMPARE(pl::HelpFile(), pl::HelpFilePath());
+  QVERIFY(Hooks::Messages().isEmpty());
+  QVERIFY(pl::HelpWindow() && pl::HelpWindow()->isVisible());
+  pl::HelpWindow()->close();
 }
 
 void TestGlyphMain::tooltipShowsTheHintOnThreeLines() {
@@ -541,7 +555,7 @@ void TestGlyphMain::closingThePackEditorSwitchesTheMenuBack() {
 
 void TestGlyphMain::exitClosesAndDestroysTheFavourites() {
   Program p;
-  auto favorites = std::make_unique<QWidget>();
+  auto favorites = std::make_unique<pl::TFavorites>();
   QPointer<QWidget> watch = favorites.get();
   p.main.SetFavorites(std::move(favorites));
   QSignalSpy closed(&p.main, &TGlyphMainForm::Closed);
@@ -552,7 +566,32 @@ void TestGlyphMain::exitClosesAndDestroysTheFavourites() {
   QVERIFY(watch.isNull());
 }
 
-#ifdef PL_HAVE_ABOUT
+void TestGlyphMain::placementAndSaveFolderOutliveTheWindow() {
+  QTemporaryDir settings;
+  const QString ini = settings.filePath(QStringLiteral("pl.ini"));
+  QPoint place;
+  {
+    TGlyphMainForm first;
+    QCOMPARE(first.FormStorage1->IniFileName(), pl::SettingsFilePath());
+    QCOMPARE(first.Favmru->Capacity(), 30);
+    QCOMPARE(first.Favmru->IniStorage(), first.FormStorage1);
+    first.FormStorage1->SetIniFileName(ini);
+    first.show();
+    first.move(first.pos() + QPoint(13, 17));
+    place = first.pos();
+    first.Save->InitialDir = QStringLiteral("/glyphs/saved/");
+    first.close();
+  }
+  QCOMPARE(pl::TIniFile(ini).ReadString(QStringLiteral("TGlyphMainForm"),
+                                        QStringLiteral("Save_InitialDir"), QString()),
+           QStringLiteral("/glyphs/saved/"));
+  TGlyphMainForm second;
+  second.FormStorage1->SetIniFileName(ini);
+  second.show();
+  QCOMPARE(second.Save->InitialDir, QStringLiteral("/glyphs/saved/"));
+  QCOMPARE(second.pos(), place);
+}
+
 void TestGlyphMain::aboutShowsAFreshBoxAtEveryClick() {
   Program p;
   QList<QPointer<QDialog>> shown;
@@ -569,7 +608,6 @@ void TestGlyphMain::aboutShowsAFreshBoxAtEveryClick() {
   QCOMPARE(titles, (QStringList{"About Pictolumina...", "About Pictolumina..."}));
   for (const auto& box : shown) QVERIFY(box.isNull());  // destroyed after each showing
 }
-#endif
 
 #ifdef PL_HAVE_SEARCH
 namespace {

@@ -3,6 +3,7 @@
 #include "collections/tmpsel.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FormStorage.h"
 #include "platform/Help.h"
 #include "platform/SavePictureDialog.h"
 
@@ -157,7 +158,9 @@ void TestGlyphLists::packEditorStateFollowsListAndFlag() {
 }
 
 void TestGlyphLists::packEditorCloseEmptiesListAndTellsOwner() {
+  QTemporaryDir settings;
   pl::TPackForm form;
+  form.Storage->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
   QCOMPARE(form.windowTitle(), QStringLiteral("Pack Editor"));
   int told = 0;
   form.OnFormClose = [&](QObject* sender) {
