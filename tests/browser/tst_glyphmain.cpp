@@ -12,6 +12,7 @@
 #include "platform/Help.h"
 #include "platform/SavePictureDialog.h"
 #include "platform/StatusBar.h"
+#include "platform/TextCompare.h"
 #include "settings/GlyphFavos.h"
 
 #ifdef PL_HAVE_SEARCH
@@ -648,7 +649,8 @@ void TestGlyphMain::searchEndFillsTheGridAndStatusBar() {
   QVERIFY(!p.Button("PrevBtn")->isEnabled());
   auto* bar = p.main.findChild<pl::TStatusBar*>("SBar");
   // The directory in lower case (A-Z only), whether or not anything was found.
-  const QString lower = dir.path() + QStringLiteral("/glyph dir");
+  const QString lower = pl::LowerAZ(source);
+  QVERIFY(lower.endsWith(QStringLiteral("/glyph dir")));
   QCOMPARE(bar->Panel(0).Text, lower);
   QCOMPARE(bar->Hint(), lower);
   QCOMPARE(bar->Panel(1).Text, QStringLiteral("%1 Glyphs").arg(count));
