@@ -16,6 +16,7 @@
 
 #ifdef PL_HAVE_SEARCH
 #include "search/FileFind.h"
+#include "search/FileOp.h"
 #endif
 #include "resources/Resources.h"
 #include "settings/About.h"
@@ -25,6 +26,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -105,6 +107,14 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   Find->SetThreadPriority(tpHighest);
   Find->OnTerminated = [this](QObject* sender) { Guard([&] { FindTerminated(sender); }); };
 #endif
+
+#ifdef PL_HAVE_SEARCH
+  Delete = new TFileOperation(this);
+  Delete->setObjectName(QStringLiteral("Delete"));
+  Delete->SetOperation(foDelete);
+  Delete->SetFlags({fofNoConfirmation, fofNoConfirmMkDir, fofSilent});
+#endif
+  TmpFolder = TmpDirPath();
 
   Save = new TSavePictureDialog(this);
   Save->setObjectName(QStringLiteral("Save"));
@@ -219,9 +229,17 @@ void TGlyphMainForm::FormCreate() {
 }
 
 void TGlyphMainForm::FormClose() {
-  // Removing the "Tmp" folder of an unpacked pack joins here with the choice
-  // of the source.
+  RemoveTmpFolder();
   favorites_.reset();
+}
+
+void TGlyphMainForm::RemoveTmpFolder() {
+  if (!QFileInfo(TmpFolder).isDir()) return;
+#ifdef PL_HAVE_SEARCH
+  Delete->SetFilesFrom(TmpFolder);
+  Delete->Execute();
+#endif
+  QDir().rmdir(TmpFolder);  // nothing when it is gone already
 }
 
 void TGlyphMainForm::closeEvent(QCloseEvent* event) {

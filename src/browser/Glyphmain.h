@@ -20,6 +20,7 @@ namespace pl {
 
 class TFavorites;
 class TFileFind;
+class TFileOperation;
 class TFormStorage;
 class TGlyphSpeedButton;
 class TMRUManager;
@@ -45,6 +46,7 @@ class TGlyphMainForm : public QWidget {
   TFileFind* Find = nullptr;
   TSavePictureDialog* Save = nullptr;
   TFormStorage* FormStorage1 = nullptr;
+  TFileOperation* Delete = nullptr;
   TMRUManager* Favmru = nullptr;
   QMenu* MRU = nullptr;
   QMenu* PMNumGl = nullptr;
@@ -65,6 +67,9 @@ class TGlyphMainForm : public QWidget {
   QString MenuButtonName;
   QString PackPath;
   bool PackBrowsing = false;
+  // Where large packs are unpacked for browsing: the executable's directory
+  // followed by "Tmp" (see AppPaths).
+  QString TmpFolder;
 
   TGlyphGrid& Grid() { return *grid_; }
   int GlyphCount() const { return grid_->GlyphCount(); }
@@ -100,6 +105,9 @@ class TGlyphMainForm : public QWidget {
   // before it is shown, it is put in place after.
   void MakeRoomFor(QWidget* side);
   void PlaceBeside(QWidget* side);
+  // Deletes the "Tmp" folder with everything in it, silently, when it exists;
+  // a folder that cannot be deleted stays and nothing is reported.
+  void RemoveTmpFolder();
 
  signals:
   // The window has closed: the program ends.

@@ -98,6 +98,7 @@ class TestGlyphMain : public QObject {
   void placementAndSaveFolderOutliveTheWindow();
   void aboutShowsAFreshBoxAtEveryClick();
 #ifdef PL_HAVE_SEARCH
+  void closingRemovesTheTmpFolder();
   void searchEndFillsTheGridAndStatusBar_data();
   void searchEndFillsTheGridAndStatusBar();
   void searchEndSortsWithoutRegardToCase();
@@ -619,6 +620,25 @@ bool SearchAndWait(TGlyphMainForm& form, const QString& dir) {
   return QTest::qWaitFor([&] { return !form.Find->Searching(); }, 10000);
 }
 }  // namespace
+
+void TestGlyphMain::closingRemovesTheTmpFolder() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  Program p;
+  QCOMPARE(p.main.TmpFolder, pl::TmpDirPath());
+  p.main.TmpFolder = d.filePath(QStringLiteral("Tmp"));
+  // No folder: nothing to delete, and the window still closes.
+  p.main.show();
+  p.main.close();
+  QVERIFY(p.main.isHidden());
+  QVERIFY(d.mkpath(QStringLiteral("Tmp/sub")));
+  pl::test::WriteGlyphs(QDir(d.filePath(QStringLiteral("Tmp"))), 3);
+  pl::test::WriteGlyph(QDir(d.filePath(QStringLiteral("Tmp/sub"))), QStringLiteral("x.bmp"));
+  p.main.show();
+  p.main.close();
+  QVERIFY(!QFileInfo::exists(p.main.TmpFolder));
+  QVERIFY(Hooks::Messages().isEmpty());
+}
 
 void TestGlyphMain::searchEndFillsTheGridAndStatusBar_data() {
   QTest::addColumn<int>("count");
