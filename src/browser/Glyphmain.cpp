@@ -128,7 +128,8 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   FormStorage1 = new TFormStorage(this);
   FormStorage1->setObjectName(QStringLiteral("FormStorage1"));
   FormStorage1->SetOptions(TPlacementOptions(fpState) | fpPosition);
-  FormStorage1->SetStoredProps({QStringLiteral("Find.StartDir"), QStringLiteral("Save.InitialDir")});
+  FormStorage1->SetStoredProps(
+      {QStringLiteral("Find.StartDir"), QStringLiteral("Save.InitialDir")});
 
   Favmru = new TMRUManager(this);
   Favmru->setObjectName(QStringLiteral("Favmru"));

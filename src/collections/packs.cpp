@@ -5,6 +5,11 @@
 #include "platform/Dialogs.h"
 #include "platform/FormStorage.h"
 #include "platform/Help.h"
+#include "platform/TextCompare.h"
+
+#ifdef PL_HAVE_PACKFILE
+#include "collections/PackFile.h"
+#endif
 
 #include "ui_packs.h"
 
@@ -35,6 +40,12 @@ TPackForm::TPackForm(QWidget* parent)
   Storage->SetIniSection(QStringLiteral("PackDir"));
   Storage->SetOptions(fpActiveControl);
   Storage->SetStoredProps({QStringLiteral("LoadDlg.FileName")});
+  LoadDlg = new TOpenDialog(this);
+  LoadDlg->setObjectName(QStringLiteral("LoadDlg"));
+  SaveDlg = new TSaveDialog(this);
+  SaveDlg->setObjectName(QStringLiteral("SaveDlg"));
+  SaveDlg->DialogOptions =
+      TOpenDialog::Options(TOpenDialog::ofOverwritePrompt) | TOpenDialog::ofHideReadOnly;
 
   Menu = new QMenu(this);
   Menu->setObjectName(QStringLiteral("Menu"));
@@ -67,6 +78,9 @@ TPackForm::TPackForm(QWidget* parent)
     connect(a, &QAction::triggered, this,
             [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
   };
+  connect(ui_->OpenBtn, &QToolButton::clicked, this,
+          [this] { Guard([&] { OpenBtnClick(ui_->OpenBtn); }); });
+  on(ui_->Savebtn, SaveGlyph1, &TPackForm::SavebtnClick);
   on(ui_->Del1Btn, DeleteGlyph1, &TPackForm::Del1BtnClick);
   on(ui_->ClearBtn, ClearList1, &TPackForm::ClearBtnClick);
   on(ui_->HelpBtn, Help1, &TPackForm::HelpBtnClick);
@@ -75,6 +89,52 @@ TPackForm::TPackForm(QWidget* parent)
 }
 
 TPackForm::~TPackForm() { Storage->FormDestroy(); }
+
+void TPackForm::OpenBtnClick(QObject*) {
+  LoadDlg->Title = QStringLiteral("Load Pictolumina Pack");
+  LoadDlg->DefaultExt = QStringLiteral(".plk");
+  LoadDlg->Filter = QStringLiteral("Pictolumina Pack (*.plk)|*.plk");
+  if (LoadDlg->Execute()) {
+    // Replaces the list without asking, unsaved additions or not.
+    ListBox->Clear();
+#ifdef PL_HAVE_PACKFILE
+    ReadPack(LoadDlg->FileName, [this](const QString& name, TBitmap bitmap) {
+      ListBox->Add(QStringLiteral("  ") + LowerAZ(name), bitmap);
+    });
+#endif
+  }
+  PackModified = false;
+  UpdatePackState();
+}
+
+QString TPackForm::PackFileName(const QString& name) {
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  int separator = -1;
+  for (QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')}) {
+    separator = std::max(separator, static_cast<int>(name.lastIndexOf(c)));
+  }
+  return (dot > separator ? name.left(dot) : name) + QStringLiteral(".plk");
+}
+
+void TPackForm::SavebtnClick(QObject*) {
+  SaveDlg->Title = QStringLiteral("Save all glyphs As pack To disk");
+  SaveDlg->Filter = QStringLiteral("Pictolumina Library (*.plk)|*.plk");
+  SaveDlg->DefaultExt.clear();
+  if (SaveDlg->Execute()) {
+    PackModified = false;
+    SaveDlg->FileName = PackFileName(SaveDlg->FileName);
+#ifdef PL_HAVE_PACKFILE
+    std::vector<TPackItem> items;
+    items.reserve(ListBox->Count());
+    for (int i = 0; i < ListBox->Count(); ++i) {
+      const TGlyphListModel::TItem& item = ListBox->Items().Item(i);
+      items.push_back({item.Text, item.Bitmap});
+    }
+    WritePack(SaveDlg->FileName, items);
+#endif
+  }
+  UpdatePackState();
+}
 
 void TPackForm::Del1BtnClick(QObject*) {
   const int i = ListBox->ItemIndex();
@@ -112,6 +172,22 @@ void TPackForm::FormCreate() {
 
 void TPackForm::FormShow() { UpdatePackState(); }
 
+bool TPackForm::FormCloseQuery() {
+  if (!PackModified || ListBox->Count() == 0) return true;
+  switch (MessageDlg(QStringLiteral("Save changes To Pack?"), TMsgDlgType::mtConfirmation,
+                     TMsgDlgButtons(mbYes) | mbNo | mbCancel)) {
+    case mrYes:
+      // A save that fails keeps the window open; the flag is cleared by then,
+      // so the next close asks nothing.
+      SavebtnClick(this);
+      return true;
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TPackForm::FormClose() {
   ListBox->Clear();
   if (OnFormClose) OnFormClose(this);
@@ -123,8 +199,14 @@ void TPackForm::showEvent(QShowEvent* event) {
 }
 
 void TPackForm::closeEvent(QCloseEvent* event) {
-  QWidget::closeEvent(event);
-  if (event->isAccepted()) Guard([this] { FormClose(); });
+  bool close = false;
+  Guard([&] { close = FormCloseQuery(); });
+  if (!close) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  Guard([this] { FormClose(); });
 }
 
 }  // namespace pl

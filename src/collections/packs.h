@@ -17,6 +17,8 @@ class TPackForm;
 namespace pl {
 
 class TFormStorage;
+class TOpenDialog;
+class TSaveDialog;
 
 // The pack editor: a narrow tool window beside the main window in which the
 // user assembles a pack from the glyphs that the main window adds.
@@ -35,18 +37,28 @@ class TPackForm : public QWidget {
 
   TGlyphListBox* ListBox;
   TFormStorage* Storage;
+  TOpenDialog* LoadDlg;
+  TSaveDialog* SaveDlg;
 
   // Raised when the window has closed, after its list was emptied: the main
   // window switches its glyph menu back from the pack commands.
   TNotifyEvent OnFormClose;
 
+  void OpenBtnClick(QObject* sender);
+  void SavebtnClick(QObject* sender);
   void Del1BtnClick(QObject* sender);
   void ClearBtnClick(QObject* sender);
   void HelpBtnClick(QObject* sender);
 
   void FormCreate();
   void FormShow();
+  // Whether the window may close: asks about unsaved additions.
+  bool FormCloseQuery();
   void FormClose();
+
+  // The name a pack is saved under: the extension (from the last "." after
+  // the last separator or ":") replaced by ".plk", or ".plk" appended.
+  static QString PackFileName(const QString& name);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -46,6 +46,15 @@ class TestGlyphLists : public QObject {
   void selectionStateFollowsList();
   void selectionCommandsActOnTheSelectedItem();
   void packEditorDeleteAndClearSettleTheFlag();
+  void packFileNameGetsThePackExtension_data();
+  void packFileNameGetsThePackExtension();
+  void packEditorAsksBeforeLosingAdditions_data();
+  void packEditorAsksBeforeLosingAdditions();
+  void packEditorOpenCancelledKeepsListButClearsFlag();
+#ifdef PL_HAVE_PACKFILE
+  void packEditorSavesAndOpensPacks();
+  void packEditorSaveFailureKeepsWindowOpen();
+#endif
 };
 
 void TestGlyphLists::keepsItemsSortedWithoutRegardToCase() {
@@ -171,6 +180,7 @@ void TestGlyphLists::packEditorCloseEmptiesListAndTellsOwner() {
   form.show();
   form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
   form.PackModified = true;
+  pl::DialogHooks::SetNextAnswer(pl::mrNo);  // leave unsaved
   form.close();
   QVERIFY(form.isHidden());
   QCOMPARE(told, 1);
@@ -268,6 +278,139 @@ void TestGlyphLists::packEditorDeleteAndClearSettleTheFlag() {
   QVERIFY(!form.PackModified);
   QCOMPARE(form.findChild<QLabel*>("Panel1")->text(), QStringLiteral("0 Glyphs"));
 }
+
+void TestGlyphLists::packFileNameGetsThePackExtension_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("saved");
+  QTest::newRow("other extension") << "/p/list.txt"
+                                   << "/p/list.plk";
+  QTest::newRow("none") << "/p/list"
+                        << "/p/list.plk";
+  QTest::newRow("already") << "/p/list.plk"
+                           << "/p/list.plk";
+  QTest::newRow("last dot only") << "/p/my.list.txt"
+                                 << "/p/my.list.plk";
+  QTest::newRow("dot in a folder") << "/p.d/list"
+                                   << "/p.d/list.plk";
+  QTest::newRow("upper case") << "/p/LIST.PLK"
+                              << "/p/LIST.plk";
+}
+
+void TestGlyphLists::packFileNameGetsThePackExtension() {
+  QFETCH(QString, name);
+  QFETCH(QString, saved);
+  QCOMPARE(pl::TPackForm::PackFileName(name), saved);
+}
+
+void TestGlyphLists::packEditorAsksBeforeLosingAdditions_data() {
+  QTest::addColumn<bool>("modified");
+  QTest::addColumn<int>("items");
+  QTest::addColumn<int>("answer");  // -1: no question expected
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("nothing unsaved") << false << 2 << -1 << true;
+  QTest::newRow("modified but empty") << true << 0 << -1 << true;
+  QTest::newRow("No") << true << 2 << int(pl::mrNo) << true;
+  QTest::newRow("Cancel") << true << 2 << int(pl::mrCancel) << false;
+  QTest::newRow("Yes, save dialog cancelled") << true << 2 << int(pl::mrYes) << true;
+}
+
+void TestGlyphLists::packEditorAsksBeforeLosingAdditions() {
+  QFETCH(bool, modified);
+  QFETCH(int, items);
+  QFETCH(int, answer);
+  QFETCH(bool, closes);
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir settings;
+  pl::TPackForm form;
+  form.Storage->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
+  form.show();
+  for (int i = 0; i < items; ++i) form.ListBox->Add(QStringLiteral("  g%1.bmp").arg(i), {});
+  form.PackModified = modified;
+  if (answer >= 0) Hooks::SetNextAnswer(answer);
+  if (answer == pl::mrYes) Hooks::SetNextFileName(QString());  // the save dialog, cancelled
+  form.close();
+  QCOMPARE(form.isHidden(), closes);
+  if (answer < 0) {
+    QVERIFY(Hooks::Messages().isEmpty());
+  } else {
+    QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Save changes To Pack?")});
+    QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Bestätigung")});
+  }
+  QCOMPARE(form.ListBox->Count(), closes ? 0 : items);
+  if (answer == pl::mrCancel) QVERIFY(form.PackModified);
+}
+
+void TestGlyphLists::packEditorOpenCancelledKeepsListButClearsFlag() {
+  pl::DialogHooks::Reset();
+  pl::TPackForm form;
+  form.ListBox->Add(QStringLiteral("  a.bmp"), {});
+  form.PackModified = true;
+  form.UpdatePackState();
+  pl::DialogHooks::SetNextFileName(QString());
+  form.OpenBtnClick(nullptr);
+  QCOMPARE(form.LoadDlg->Title, QStringLiteral("Load Pictolumina Pack"));
+  QCOMPARE(form.LoadDlg->Filter, QStringLiteral("Pictolumina Pack (*.plk)|*.plk"));
+  QCOMPARE(form.ListBox->Count(), 1);
+  QVERIFY(!form.PackModified);
+  QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
+}
+
+#ifdef PL_HAVE_PACKFILE
+void TestGlyphLists::packEditorSavesAndOpensPacks() {
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  pl::TPackForm form;
+  form.ListBox->Add(QStringLiteral("  arrow.bmp"), Strip(32, 16, Qt::blue));
+  form.ListBox->Add(QStringLiteral("  Box.bmp"), Strip(16, 16, Qt::green));
+  form.PackModified = true;
+  Hooks::SetNextFileName(dir.filePath(QStringLiteral("list.txt")));
+  form.findChild<QAction*>("SaveGlyph1")->trigger();
+  QVERIFY(Hooks::Messages().isEmpty());
+  const QString pack = dir.filePath(QStringLiteral("list.plk"));
+  QVERIFY(QFileInfo::exists(pack));
+  QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("list.txt"))));
+  QCOMPARE(form.SaveDlg->FileName, pack);  // the next Save proposes it
+  QVERIFY(!form.PackModified);
+  QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
+  QVERIFY(form.findChild<QAction*>("SaveGlyph1")->isEnabled());
+
+  // Opening it again replaces the list; each name gains two blanks.
+  form.ListBox->Add(QStringLiteral("  unsaved.bmp"), {});
+  form.PackModified = true;
+  Hooks::SetNextFileName(pack);
+  form.OpenBtnClick(nullptr);
+  QCOMPARE(form.ListBox->Count(), 2);
+  QCOMPARE(form.ListBox->Items().Item(0).Text, QStringLiteral("    arrow.bmp"));
+  QCOMPARE(form.ListBox->Items().Item(1).Text, QStringLiteral("    box.bmp"));
+  QCOMPARE(form.ListBox->Items().Item(0).Bitmap.Width(), 32);
+  QVERIFY(!form.PackModified);
+}
+
+void TestGlyphLists::packEditorSaveFailureKeepsWindowOpen() {
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  QTemporaryDir settings;
+  pl::TPackForm form;
+  form.Storage->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
+  form.show();
+  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form.PackModified = true;
+  Hooks::SetNextAnswer(pl::mrYes);
+  Hooks::SetNextFileName(dir.filePath(QStringLiteral("missing/x.plk")));
+  Hooks::SetNextAnswer(pl::mrOk);  // the error box
+  form.close();
+  QVERIFY(form.isVisible());
+  QCOMPARE(form.ListBox->Count(), 1);
+  QCOMPARE(Hooks::Messages().size(), 2);
+  // The flag was cleared before the write: the next close asks nothing.
+  form.close();
+  QVERIFY(form.isHidden());
+  QCOMPARE(Hooks::Messages().size(), 2);
+}
+#endif
 
 QTEST_MAIN(TestGlyphLists)
 #include "tst_glyphlists.moc"
