@@ -21,6 +21,10 @@ bool IsSafeFilePart(const QString& part) {
   return !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String("..");
 }
 
+bool SameGlyphText(const QString& a, const QString& b) {
+  return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
 int CompareGlyphText(const QString& a, const QString& b) { return AnsiCompareText(a, b); }
 
 }  // namespace pl

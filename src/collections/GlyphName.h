@@ -21,6 +21,10 @@ QString StoredNameFilePart(const QString& storedName);
 // and not "..", which would write outside the folder or over it.
 bool IsSafeFilePart(const QString& part);
 
+// Whether two display texts name the same item of a glyph list: exactly the
+// same text, without regard to case.
+bool SameGlyphText(const QString& a, const QString& b);
+
 // The order of glyph lists: display texts without regard to case, in the
 // locale's collation. Negative, zero or positive.
 int CompareGlyphText(const QString& a, const QString& b);

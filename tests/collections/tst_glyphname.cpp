@@ -9,7 +9,7 @@ class TestGlyphName : public QObject {
   void itemText();
   void filePart_data();
   void filePart();
-  void orderIgnoresCase();
+  void orderAndSameTextIgnoreCase();
 };
 
 void TestGlyphName::itemText_data() {
@@ -53,10 +53,13 @@ void TestGlyphName::filePart() {
   QCOMPARE(pl::IsSafeFilePart(part), safe);
 }
 
-void TestGlyphName::orderIgnoresCase() {
+void TestGlyphName::orderAndSameTextIgnoreCase() {
   QCOMPARE(pl::CompareGlyphText(QStringLiteral("  ARROW.bmp"), QStringLiteral("  arrow.bmp")), 0);
   QVERIFY(pl::CompareGlyphText(QStringLiteral("  a.bmp"), QStringLiteral("  B.bmp")) < 0);
   QVERIFY(pl::CompareGlyphText(QStringLiteral("  Z.bmp"), QStringLiteral("  b.bmp")) > 0);
+  QVERIFY(pl::SameGlyphText(QStringLiteral("  ÄRGER.bmp"), QStringLiteral("  ärger.BMP")));
+  QVERIFY(!pl::SameGlyphText(QStringLiteral("  arger.bmp"), QStringLiteral("  ärger.bmp")));
+  QVERIFY(!pl::SameGlyphText(QStringLiteral("  a.bmp"), QStringLiteral("   a.bmp")));
 }
 
 QTEST_GUILESS_MAIN(TestGlyphName)

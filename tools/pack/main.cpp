@@ -1,0 +1,257 @@
+// pictolumina-pack: lists, verifies, extracts and creates pack files from the
+// command line, with the same format code and naming rules as the program.
+
+#include "collections/GlyphName.h"
+#include "collections/PackFile.h"
+#include "platform/Bitmap.h"
+#include "platform/Exception.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kMisuse = 2;
+
+constexpr char kUsage[] =
+    "Usage: pictolumina-pack COMMAND ARGUMENT...\n"
+    "\n"
+    "Lists, checks, unpacks and builds Pictolumina pack files (.plk).\n"
+    "\n"
+    "Commands:\n"
+    "  list PACK           One line per glyph, in pack order:\n"
+    "                        INDEX<TAB>WIDTHxHEIGHT<TAB>IMAGES<TAB>BYTES<TAB>NAME\n"
+    "                      then \"N glyphs\". IMAGES is the number of button images\n"
+    "                      in the strip (width div height, 1 to 4), BYTES the size\n"
+    "                      of the stored BMP file, NAME the stored name.\n"
+    "  verify PACK         Reads every glyph and decodes its image; prints \"N glyphs\".\n"
+    "  extract PACK DIR    Writes every glyph into DIR as a BMP file named by the part\n"
+    "                      of its stored name after the last \"\\\" or \"/\"; a later\n"
+    "                      glyph of the same name overwrites an earlier one.\n"
+    "  create PACK FILE.bmp...\n"
+    "                      Builds the pack that the pack editor saves after these\n"
+    "                      files were added to it: each named two blanks, the file\n"
+    "                      name before its first \".\" with A-Z lowered, and \".bmp\",\n"
+    "                      sorted by that name without regard to case. PACK must end\n"
+    "                      in \".plk\"; an existing pack is replaced only when the new\n"
+    "                      one is complete.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help          Shows this help.\n"
+    "\n"
+    "Exit status: 0 on success, 1 on a failure (the message names the file),\n"
+    "2 on wrong usage.\n";
+
+// A failure of the tool's own, with a message that names what failed.
+class ToolError : public pl::Exception {
+ public:
+  using pl::Exception::Exception;
+};
+
+void Out(const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.size()), stdout); }
+
+void Err(const QString& text) {
+  std::fflush(stdout);  // what was read comes before the error
+  std::fprintf(stderr, "pictolumina-pack: %s\n", text.toUtf8().constData());
+}
+
+int Misuse(const QString& text) {
+  Err(text);
+  std::fputs("Try 'pictolumina-pack --help'.\n", stderr);
+  return kMisuse;
+}
+
+// The framework's open and create errors name their file already; any other
+// message is prefixed with the file it concerns.
+QString Describe(const QString& file, const pl::Exception& e) {
+  if (dynamic_cast<const pl::EFOpenError*>(&e) || dynamic_cast<const pl::EFCreateError*>(&e) ||
+      dynamic_cast<const ToolError*>(&e)) {
+    return e.Message();
+  }
+  return file + QStringLiteral(": ") + e.Message();
+}
+
+QByteArray CountLine(int glyphs) { return QByteArray::number(glyphs) + " glyphs\n"; }
+
+// The number of button images the grid shows for a strip.
+int ImageCount(const pl::TBitmap& bitmap) {
+  if (bitmap.Height() == 0) return 1;
+  const int n = bitmap.Width() / bitmap.Height();
+  return n == 0 ? 1 : std::min(n, 4);
+}
+
+// Reads the pack through the handler; on a failure reports it with the
+// number of glyphs read before it.
+int ReadAll(const QString& pack, const std::function<void(int index, const QString& name,
+                                                          const pl::TBitmap& bitmap)>& each,
+            int* count) {
+  *count = 0;
+  try {
+    pl::ReadPack(pack, [&](const QString& name, pl::TBitmap bitmap) {
+      each(*count + 1, name, bitmap);
+      ++*count;
+    });
+  } catch (const pl::Exception& e) {
+    const bool opened = !dynamic_cast<const pl::EFOpenError*>(&e);
+    Err(Describe(pack, e) +
+        (opened ? QStringLiteral(" (after %1 glyphs)").arg(*count) : QString()));
+    return kFailed;
+  }
+  return kOk;
+}
+
+int List(const QString& pack) {
+  int count = 0;
+  const int rc = ReadAll(
+      pack,
+      [](int index, const QString& name, const pl::TBitmap& bitmap) {
+        Out(QByteArray::number(index) + '\t' + QByteArray::number(bitmap.Width()) + 'x' +
+            QByteArray::number(bitmap.Height()) + '\t' + QByteArray::number(ImageCount(bitmap)) +
+            '\t' + QByteArray::number(bitmap.SaveToBytes().size()) + '\t' + name.toUtf8() +
+            '\n');
+      },
+      &count);
+  if (rc == kOk) Out(CountLine(count));
+  return rc;
+}
+
+int Verify(const QString& pack) {
+  int count = 0;
+  const int rc = ReadAll(pack, [](int, const QString&, const pl::TBitmap&) {}, &count);
+  if (rc == kOk) Out(CountLine(count));
+  return rc;
+}
+
+int Extract(const QString& pack, const QString& dir) {
+  // A folder that cannot be made shows when the first glyph cannot be written.
+  QDir().mkpath(dir);
+  const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+  int count = 0;
+  const int rc = ReadAll(
+      pack,
+      [&](int index, const QString& name, const pl::TBitmap& bitmap) {
+        const QString part = pl::StoredNameFilePart(name);
+        if (!pl::IsSafeFilePart(part)) {
+          throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
+                              .arg(pack)
+                              .arg(index)
+                              .arg(name, dir));
+        }
+        bitmap.SaveToFile(prefix + part);
+      },
+      &count);
+  if (rc == kOk) Out(CountLine(count));
+  return rc;
+}
+
+int Create(const QString& pack, const QStringList& files) {
+  std::vector<pl::TPackItem> items(size_t(files.size()));
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    items[size_t(i)].Name = pl::GlyphItemText(QFileInfo(files[i]).fileName());
+  }
+  // The pack editor refuses a glyph whose text its list holds already; the
+  // first such file is the error, after the files before it were loaded.
+  qsizetype firstDuplicate = files.size();
+  qsizetype duplicateOf = -1;
+  QHash<QString, qsizetype> seen;
+  seen.reserve(files.size());
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString key = items[size_t(i)].Name.toCaseFolded();
+    const auto it = seen.constFind(key);
+    if (it != seen.cend()) {
+      firstDuplicate = i;
+      duplicateOf = *it;
+      break;
+    }
+    seen.insert(key, i);
+  }
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    try {
+      items[size_t(i)].Bitmap.LoadFromFile(files[i]);
+    } catch (const pl::Exception& e) {
+      Err(Describe(files[i], e));
+      return kFailed;
+    }
+    if (i == firstDuplicate) {
+      Err(QStringLiteral("%1: gives the name \"%2\", which %3 gives already")
+              .arg(files[i], items[size_t(i)].Name, files[duplicateOf]));
+      return kFailed;
+    }
+  }
+
+  // The list's order: display texts without regard to case in the locale's
+  // collation (as CompareGlyphText), by sort keys so that 10,000 names sort fast.
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::vector<QCollatorSortKey> keys;
+  keys.reserve(items.size());
+  for (const pl::TPackItem& item : items) keys.push_back(collator.sortKey(item.Name));
+  std::vector<size_t> order(items.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
+  std::vector<pl::TPackItem> sorted;
+  sorted.reserve(items.size());
+  for (const size_t i : order) sorted.push_back(std::move(items[i]));
+
+  try {
+    pl::WritePack(pack, sorted);
+  } catch (const pl::Exception& e) {
+    Err(Describe(pack, e));
+    return kFailed;
+  }
+  Out(CountLine(int(sorted.size())));
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Qt's image reader comments on damaged files; the tool's own errors say enough.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QFile::decodeName(argv[i]);
+  if (args.isEmpty()) return Misuse(QStringLiteral("no command given"));
+  const QString command = args.takeFirst();
+  if (command == QLatin1String("-h") || command == QLatin1String("--help")) {
+    Out(kUsage);
+    return kOk;
+  }
+
+  int rc = kMisuse;
+  if (command == QLatin1String("list") || command == QLatin1String("verify")) {
+    if (args.size() != 1) return Misuse(command + QStringLiteral(" takes one pack file"));
+    rc = command == QLatin1String("list") ? List(args[0]) : Verify(args[0]);
+  } else if (command == QLatin1String("extract")) {
+    if (args.size() != 2) return Misuse(QStringLiteral("extract takes a pack file and a folder"));
+    rc = Extract(args[0], args[1]);
+  } else if (command == QLatin1String("create")) {
+    if (args.isEmpty()) return Misuse(QStringLiteral("create takes a pack file and BMP files"));
+    // A pack named like its inputs would be one slip away from replacing a glyph.
+    if (!QFileInfo(args[0]).fileName().endsWith(QLatin1String(".plk"))) {
+      return Misuse(QStringLiteral("%1: a pack file must end in .plk").arg(args[0]));
+    }
+    rc = Create(args[0], args.mid(1));
+  } else {
+    return Misuse(QStringLiteral("unknown command \"%1\"").arg(command));
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("pictolumina-pack: cannot write the output\n", stderr);
+    return kFailed;
+  }
+  return rc;
+}
