@@ -205,33 +205,42 @@ QString DecodeNameBytes(const QByteArray& bytes) {
   return out;
 }
 
-void WritePack(QIODevice& out, std::span<const TPackItem> items) {
+void WritePack(QIODevice& out, int count, const TPackItemSource& item) {
   QByteArray head;
-  AppendInteger(head, FileInteger(qsizetype(items.size())));
+  AppendInteger(head, count);
   AppendInteger(head, kVersion);
   AppendString(head, QByteArray(kHeader));
   Write(out, head);
-  for (const TPackItem& item : items) {
-    const QByteArray image = item.Bitmap.SaveToBytes();
+  for (int i = 0; i < count; ++i) {
+    const TPackItem next = item(i);
+    const QByteArray image = next.Bitmap.SaveToBytes();
     head.clear();
-    AppendString(head, EncodeNameBytes(item.Name));
+    AppendString(head, EncodeNameBytes(next.Name));
     AppendInteger(head, FileInteger(image.size()));
     Write(out, head);
     Write(out, image);
   }
 }
 
-void WritePack(const QString& path, const std::vector<TPackItem>& items) {
+void WritePack(QIODevice& out, std::span<const TPackItem> items) {
+  WritePack(out, FileInteger(qsizetype(items.size())), [&](int i) { return items[size_t(i)]; });
+}
+
+void WritePack(const QString& path, int count, const TPackItemSource& item) {
   // A temporary file beside the target, renamed over it by commit(); until
   // then the old pack stays whole, and the destructor removes the temporary
   // file when writing throws.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) throw EFCreateError(path);
-  WritePack(file, items);
+  WritePack(file, count, item);
   if (!file.commit()) {
     if (file.error() == QFileDevice::RenameError) throw EFCreateError(path);
     throw EWriteError();
   }
+}
+
+void WritePack(const QString& path, const std::vector<TPackItem>& items) {
+  WritePack(path, FileInteger(qsizetype(items.size())), [&](int i) { return items[size_t(i)]; });
 }
 
 void ReadPack(QIODevice& in, const TPackHandler& handler) {

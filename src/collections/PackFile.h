@@ -53,12 +53,19 @@ void WritePack(const QString& path, const std::vector<TPackItem>& items);
 //   EInvalidGraphic   an image that is not a BMP file that decodes
 void ReadPack(const QString& path, const TPackHandler& handler);
 
+// The same for count glyphs that item(0) to item(count - 1) give in turn, so
+// that a caller that loads glyphs one by one never holds them all. Whatever
+// item() throws ends the writing, and the old pack stays untouched.
+using TPackItemSource = std::function<TPackItem(int index)>;
+void WritePack(const QString& path, int count, const TPackItemSource& item);
+
 // The glyph count at the start of the pack; same failures as ReadPack.
 int ReadPackCount(const QString& path);
 
 // The same on an open device (tests, fuzzing, tools). The device is read or
 // written from its current position; nothing is closed.
 void WritePack(QIODevice& out, std::span<const TPackItem> items);
+void WritePack(QIODevice& out, int count, const TPackItemSource& item);
 void ReadPack(QIODevice& in, const TPackHandler& handler);
 
 // Names are bytes in the file. They are written as UTF-8; bytes that are not

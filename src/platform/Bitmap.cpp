@@ -7,8 +7,17 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace pl {
 
@@ -36,14 +45,81 @@ bool PlausiblePictureSize(const QByteArray& bmp) {
   return pixels <= std::max<qint64>(qint64(1) << 20, qint64(256) * bmp.size());
 }
 
-}  // namespace
+#ifdef Q_OS_UNIX
 
-void TBitmap::LoadFromFile(const QString& fileName) {
+// Glyphs are small and come by the thousand (packs, folders), so a file is
+// read and written with the fewest system calls: open, size, read, close.
+// QFile costs three more status calls per file.
+QByteArray ReadWholeFile(const QString& fileName) {
+  const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EFOpenError(fileName);
+  const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) throw EFOpenError(fileName);
+  QByteArray data;
+  if (S_ISREG(st.st_mode)) {
+    data.resize(st.st_size);
+    qsizetype got = 0;
+    while (got < data.size()) {
+      const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw EReadError();
+      if (n == 0) break;  // the file shrank meanwhile
+      got += n;
+    }
+    data.truncate(got);
+    return data;
+  }
+  // Not a regular file (a pipe, a device): read to its end.
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EReadError();
+    if (n == 0) return data;
+    data.append(buffer, n);
+  }
+}
+
+void WriteWholeFile(const QString& fileName, const QByteArray& data) {
+  const int fd = ::open(QFile::encodeName(fileName).constData(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw EFCreateError(fileName);
+  qsizetype done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      throw EWriteError();
+    }
+    done += n;
+  }
+  if (::close(fd) != 0) throw EWriteError();
+}
+
+#else
+
+QByteArray ReadWholeFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(fileName);
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) throw EReadError();
-  LoadFromBytes(data);
+  return data;
+}
+
+void WriteWholeFile(const QString& fileName, const QByteArray& data) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EFCreateError(fileName);
+  if (file.write(data) != data.size() || !file.flush()) throw EWriteError();
+}
+
+#endif
+
+}  // namespace
+
+void TBitmap::LoadFromFile(const QString& fileName) {
+  LoadFromBytes(ReadWholeFile(fileName));
 }
 
 void TBitmap::LoadFromBytes(const QByteArray& bmpFile) {
@@ -69,10 +145,7 @@ QByteArray TBitmap::SaveToBytes() const {
 }
 
 void TBitmap::SaveToFile(const QString& fileName) const {
-  const QByteArray data = SaveToBytes();
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EFCreateError(fileName);
-  if (file.write(data) != data.size() || !file.flush()) throw EWriteError();
+  WriteWholeFile(fileName, SaveToBytes());
 }
 
 void TBitmap::SetImage(const QImage& image) {

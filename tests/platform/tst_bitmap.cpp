@@ -149,6 +149,9 @@ void TestBitmap::fileErrorsNameTheFile() {
   } catch (const pl::EFCreateError& e) {
     QCOMPARE(e.Message(), QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht erstellt werden."));
   }
+  const QTemporaryDir dir;  // a folder is no file to load or to write over
+  QVERIFY_THROWS_EXCEPTION(pl::EFOpenError, bmp.LoadFromFile(dir.path()));
+  QVERIFY_THROWS_EXCEPTION(pl::EFCreateError, bmp.SaveToFile(dir.path()));
 }
 
 QTEST_GUILESS_MAIN(TestBitmap)

@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -156,38 +157,33 @@ int Extract(const QString& pack, const QString& dir) {
 }
 
 int Create(const QString& pack, const QStringList& files) {
-  std::vector<pl::TPackItem> items(size_t(files.size()));
-  for (qsizetype i = 0; i < files.size(); ++i) {
-    items[size_t(i)].Name = pl::GlyphItemText(QFileInfo(files[i]).fileName());
-  }
-  // The pack editor refuses a glyph whose text its list holds already; the
-  // first such file is the error, after the files before it were loaded.
-  qsizetype firstDuplicate = files.size();
-  qsizetype duplicateOf = -1;
+  QStringList names;
+  names.reserve(files.size());
+  for (const QString& file : files) names << pl::GlyphItemText(QFileInfo(file).fileName());
+
+  // The pack editor refuses a glyph whose text its list holds already.
   QHash<QString, qsizetype> seen;
-  seen.reserve(files.size());
-  for (qsizetype i = 0; i < files.size(); ++i) {
-    const QString key = items[size_t(i)].Name.toCaseFolded();
+  seen.reserve(names.size());
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString key = names[i].toCaseFolded();
     const auto it = seen.constFind(key);
-    if (it != seen.cend()) {
-      firstDuplicate = i;
-      duplicateOf = *it;
-      break;
+    if (it == seen.cend()) {
+      seen.insert(key, i);
+      continue;
     }
-    seen.insert(key, i);
-  }
-  for (qsizetype i = 0; i < files.size(); ++i) {
-    try {
-      items[size_t(i)].Bitmap.LoadFromFile(files[i]);
-    } catch (const pl::Exception& e) {
-      Err(Describe(files[i], e));
-      return kFailed;
+    // It loads each glyph before it looks the text up, so a file before the
+    // second one that does not load is the error that comes first.
+    for (qsizetype j = 0; j <= i; ++j) {
+      try {
+        pl::TBitmap().LoadFromFile(files[j]);
+      } catch (const pl::Exception& e) {
+        Err(Describe(files[j], e));
+        return kFailed;
+      }
     }
-    if (i == firstDuplicate) {
-      Err(QStringLiteral("%1: gives the name \"%2\", which %3 gives already")
-              .arg(files[i], items[size_t(i)].Name, files[duplicateOf]));
-      return kFailed;
-    }
+    Err(QStringLiteral("%1: gives the name \"%2\", which %3 gives already")
+            .arg(files[i], names[i], files[*it]));
+    return kFailed;
   }
 
   // The list's order: display texts without regard to case in the locale's
@@ -195,23 +191,31 @@ int Create(const QString& pack, const QStringList& files) {
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   std::vector<QCollatorSortKey> keys;
-  keys.reserve(items.size());
-  for (const pl::TPackItem& item : items) keys.push_back(collator.sortKey(item.Name));
-  std::vector<size_t> order(items.size());
-  std::iota(order.begin(), order.end(), size_t(0));
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
-  std::vector<pl::TPackItem> sorted;
-  sorted.reserve(items.size());
-  for (const size_t i : order) sorted.push_back(std::move(items[i]));
+  keys.reserve(size_t(names.size()));
+  for (const QString& name : names) keys.push_back(collator.sortKey(name));
+  std::vector<qsizetype> order(size_t(names.size()));
+  std::iota(order.begin(), order.end(), qsizetype(0));
+  std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+    return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
+  });
 
+  // Each glyph is loaded as it is written and let go after it, so memory
+  // stays flat however many files there are; a file that does not load
+  // ends the writing and no pack is written.
+  qsizetype loading = -1;
   try {
-    pl::WritePack(pack, sorted);
+    pl::WritePack(pack, int(order.size()), [&](int k) {
+      loading = order[size_t(k)];
+      pl::TPackItem item{names[loading], {}};
+      item.Bitmap.LoadFromFile(files[loading]);
+      loading = -1;
+      return item;
+    });
   } catch (const pl::Exception& e) {
-    Err(Describe(pack, e));
+    Err(Describe(loading >= 0 ? files[loading] : pack, e));
     return kFailed;
   }
-  Out(CountLine(int(sorted.size())));
+  Out(CountLine(int(order.size())));
   return kOk;
 }
 
@@ -220,6 +224,9 @@ int Create(const QString& pack, const QStringList& files) {
 int main(int argc, char** argv) {
   // Qt's image reader comments on damaged files; the tool's own errors say enough.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  // Qt's own BMP reader is all the tool needs: no scan for image plugins,
+  // which would cost more than decoding a thousand glyphs.
+  QCoreApplication::setLibraryPaths({});
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
