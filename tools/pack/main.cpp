@@ -1,6 +1,7 @@
 // pictolumina-pack: lists, verifies, extracts and creates pack files from the
 // command line, with the same format code and naming rules as the program.
 
+#include "BoundedQueue.h"
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
 #include "platform/Bitmap.h"
@@ -14,9 +15,15 @@
 #include <QHash>
 #include <QStringList>
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <memory>
 #include <numeric>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -92,6 +99,18 @@ int ImageCount(const pl::TBitmap& bitmap) {
   return n == 0 ? 1 : std::min(n, 4);
 }
 
+// Reports a failure of the reading or writing of a pack, with the number of
+// glyphs that were done before it.
+int ReportFailure(const QString& pack, const std::exception_ptr& error, int done) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const pl::Exception& e) {
+    const bool opened = !dynamic_cast<const pl::EFOpenError*>(&e);
+    Err(Describe(pack, e) + (opened ? QStringLiteral(" (after %1 glyphs)").arg(done) : QString()));
+  }
+  return kFailed;
+}
+
 // Reads the pack through the handler; on a failure reports it with the
 // number of glyphs read before it.
 int ReadAll(const QString& pack, const std::function<void(int index, const QString& name,
@@ -103,11 +122,8 @@ int ReadAll(const QString& pack, const std::function<void(int index, const QStri
       each(*count + 1, name, bitmap);
       ++*count;
     });
-  } catch (const pl::Exception& e) {
-    const bool opened = !dynamic_cast<const pl::EFOpenError*>(&e);
-    Err(Describe(pack, e) +
-        (opened ? QStringLiteral(" (after %1 glyphs)").arg(*count) : QString()));
-    return kFailed;
+  } catch (const pl::Exception&) {
+    return ReportFailure(pack, std::current_exception(), *count);
   }
   return kOk;
 }
@@ -134,26 +150,57 @@ int Verify(const QString& pack) {
   return rc;
 }
 
+// Reading and decoding run on a thread of their own while this one creates
+// the files, which is where the time goes; the files are written in pack
+// order all the same, so a later glyph of a name overwrites an earlier one.
 int Extract(const QString& pack, const QString& dir) {
   // A folder that cannot be made shows when the first glyph cannot be written.
   QDir().mkpath(dir);
   const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+
+  struct TGlyph {
+    QString name;
+    pl::TBitmap bitmap;
+  };
+  struct TStop {};  // ends the reading when the writing has failed
+  pl::TBoundedQueue<TGlyph> queue(256);
+  std::exception_ptr readError;
+  std::thread reader([&] {
+    try {
+      pl::ReadPack(pack, [&](const QString& name, pl::TBitmap bitmap) {
+        if (!queue.Push({name, std::move(bitmap)})) throw TStop();
+      });
+    } catch (const TStop&) {
+    } catch (...) {
+      readError = std::current_exception();
+    }
+    queue.Close();
+  });
+
   int count = 0;
-  const int rc = ReadAll(
-      pack,
-      [&](int index, const QString& name, const pl::TBitmap& bitmap) {
-        const QString part = pl::StoredNameFilePart(name);
-        if (!pl::IsSafeFilePart(part)) {
-          throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
-                              .arg(pack)
-                              .arg(index)
-                              .arg(name, dir));
-        }
-        bitmap.SaveToFile(prefix + part);
-      },
-      &count);
-  if (rc == kOk) Out(CountLine(count));
-  return rc;
+  std::exception_ptr writeError;
+  while (std::optional<TGlyph> glyph = queue.Pop()) {
+    try {
+      const QString part = pl::StoredNameFilePart(glyph->name);
+      if (!pl::IsSafeFilePart(part)) {
+        throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
+                            .arg(pack)
+                            .arg(count + 1)
+                            .arg(glyph->name, dir));
+      }
+      glyph->bitmap.SaveToFile(prefix + part);
+    } catch (...) {
+      writeError = std::current_exception();
+      queue.Close();
+      break;
+    }
+    ++count;
+  }
+  reader.join();
+  // A glyph that cannot be written comes before any later read failure.
+  if (writeError || readError) return ReportFailure(pack, writeError ? writeError : readError, count);
+  Out(CountLine(count));
+  return kOk;
 }
 
 int Create(const QString& pack, const QStringList& files) {
@@ -201,15 +248,47 @@ int Create(const QString& pack, const QStringList& files) {
 
   // Each glyph is loaded as it is written and let go after it, so memory
   // stays flat however many files there are; a file that does not load
-  // ends the writing and no pack is written.
+  // ends the writing and no pack is written. The files are loaded by a few
+  // threads, each taking every n-th glyph of the order and handing them
+  // over in turn, so the pack is written in order while files are read
+  // and decoded side by side.
+  struct TLoaded {
+    pl::TBitmap bitmap;
+    std::exception_ptr error;
+  };
+  const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::vector<std::unique_ptr<pl::TBoundedQueue<TLoaded>>> queues;
+  for (size_t w = 0; w < workers; ++w) queues.push_back(std::make_unique<pl::TBoundedQueue<TLoaded>>(64));
+  std::vector<std::thread> loaders;
+  for (size_t w = 0; w < workers; ++w) {
+    loaders.emplace_back([&, w] {
+      for (size_t k = w; k < order.size(); k += workers) {
+        TLoaded item;
+        try {
+          item.bitmap.LoadFromFile(files[order[k]]);
+        } catch (...) {
+          item.error = std::current_exception();
+        }
+        const bool failed = bool(item.error);
+        if (!queues[w]->Push(std::move(item)) || failed) break;
+      }
+      queues[w]->Close();
+    });
+  }
+  const auto stopLoaders = qScopeGuard([&] {
+    for (auto& q : queues) q->Close();
+    for (std::thread& t : loaders) t.join();
+  });
+
   qsizetype loading = -1;
   try {
     pl::WritePack(pack, int(order.size()), [&](int k) {
       loading = order[size_t(k)];
-      pl::TPackItem item{names[loading], {}};
-      item.Bitmap.LoadFromFile(files[loading]);
+      std::optional<TLoaded> item = queues[size_t(k) % workers]->Pop();
+      if (item && item->error) std::rethrow_exception(item->error);
+      if (!item) throw pl::EReadError();  // cannot happen: each glyph comes or fails
       loading = -1;
-      return item;
+      return pl::TPackItem{names[order[size_t(k)]], std::move(item->bitmap)};
     });
   } catch (const pl::Exception& e) {
     Err(Describe(loading >= 0 ? files[loading] : pack, e));
