@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <QThread>
 
 #include <QScopeGuard>
 
@@ -23,7 +24,6 @@
 #include <memory>
 #include <numeric>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -150,7 +150,8 @@ int Verify(const QString& pack) {
   return rc;
 }
 
-// Reading and decoding run on a thread of their own while this one creates
+// Reading and decoding run on a thread of their own (a QThread: Qt frees
+// what it keeps for its own threads, not for foreign ones) while this one creates
 // the files, which is where the time goes; the files are written in pack
 // order all the same, so a later glyph of a name overwrites an earlier one.
 int Extract(const QString& pack, const QString& dir) {
@@ -165,7 +166,7 @@ int Extract(const QString& pack, const QString& dir) {
   struct TStop {};  // ends the reading when the writing has failed
   pl::TBoundedQueue<TGlyph> queue(256);
   std::exception_ptr readError;
-  std::thread reader([&] {
+  const std::unique_ptr<QThread> reader(QThread::create([&] {
     try {
       pl::ReadPack(pack, [&](const QString& name, pl::TBitmap bitmap) {
         if (!queue.Push({name, std::move(bitmap)})) throw TStop();
@@ -175,7 +176,8 @@ int Extract(const QString& pack, const QString& dir) {
       readError = std::current_exception();
     }
     queue.Close();
-  });
+  }));
+  reader->start();
 
   int count = 0;
   std::exception_ptr writeError;
@@ -196,7 +198,7 @@ int Extract(const QString& pack, const QString& dir) {
     }
     ++count;
   }
-  reader.join();
+  reader->wait();
   // A glyph that cannot be written comes before any later read failure.
   if (writeError || readError) return ReportFailure(pack, writeError ? writeError : readError, count);
   Out(CountLine(count));
@@ -256,12 +258,12 @@ int Create(const QString& pack, const QStringList& files) {
     pl::TBitmap bitmap;
     std::exception_ptr error;
   };
-  const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  const size_t workers = size_t(std::clamp(QThread::idealThreadCount(), 1, 4));
   std::vector<std::unique_ptr<pl::TBoundedQueue<TLoaded>>> queues;
   for (size_t w = 0; w < workers; ++w) queues.push_back(std::make_unique<pl::TBoundedQueue<TLoaded>>(64));
-  std::vector<std::thread> loaders;
+  std::vector<std::unique_ptr<QThread>> loaders;
   for (size_t w = 0; w < workers; ++w) {
-    loaders.emplace_back([&, w] {
+    loaders.emplace_back(QThread::create([&, w] {
       for (size_t k = w; k < order.size(); k += workers) {
         TLoaded item;
         try {
@@ -273,11 +275,12 @@ int Create(const QString& pack, const QStringList& files) {
         if (!queues[w]->Push(std::move(item)) || failed) break;
       }
       queues[w]->Close();
-    });
+    }));
+    loaders.back()->start();
   }
   const auto stopLoaders = qScopeGuard([&] {
     for (auto& q : queues) q->Close();
-    for (std::thread& t : loaders) t.join();
+    for (const auto& t : loaders) t->wait();
   });
 
   qsizetype loading = -1;
