@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     const qint32 size = qFromLittleEndian<qint32>(blob.constData() + at);
     at += 4;
     QImage image;
-    if (image.loadFromData(reinterpret_cast<const uchar*>(blob.constData() + at), size, "BMP")) ++decoded;
+    if (image.loadFromData(reinterpret_cast<const uchar*>(blob.constData() + at), size, "BMP"))
+      ++decoded;
     at += size;
   }
   std::printf("%d decoded\n", decoded);

@@ -12,8 +12,8 @@ QString GlyphItemText(const QString& text) {
 }
 
 QString StoredNameFilePart(const QString& storedName) {
-  const qsizetype cut = std::max(storedName.lastIndexOf(QLatin1Char('\\')),
-                                 storedName.lastIndexOf(QLatin1Char('/')));
+  const qsizetype cut =
+      std::max(storedName.lastIndexOf(QLatin1Char('\\')), storedName.lastIndexOf(QLatin1Char('/')));
   return storedName.mid(cut + 1);
 }
 

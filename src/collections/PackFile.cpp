@@ -30,8 +30,7 @@ constexpr char kHeader[] = "Pictolumina Packlib";
 // costs no more memory than its own size.
 class TValueReader {
  public:
-  explicit TValueReader(QIODevice& in)
-      : in_(in), size_(in.isSequential() ? -1 : in.size()) {}
+  explicit TValueReader(QIODevice& in) : in_(in), size_(in.isSequential() ? -1 : in.size()) {}
 
   qint32 ReadInteger() {
     switch (ReadTag()) {

@@ -13,10 +13,10 @@
 #include <cstdlib>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 namespace pl {
@@ -118,9 +118,7 @@ void WriteWholeFile(const QString& fileName, const QByteArray& data) {
 
 }  // namespace
 
-void TBitmap::LoadFromFile(const QString& fileName) {
-  LoadFromBytes(ReadWholeFile(fileName));
-}
+void TBitmap::LoadFromFile(const QString& fileName) { LoadFromBytes(ReadWholeFile(fileName)); }
 
 void TBitmap::LoadFromBytes(const QByteArray& bmpFile) {
   if (bmpFile.isEmpty()) {
@@ -144,9 +142,7 @@ QByteArray TBitmap::SaveToBytes() const {
   return out;
 }
 
-void TBitmap::SaveToFile(const QString& fileName) const {
-  WriteWholeFile(fileName, SaveToBytes());
-}
+void TBitmap::SaveToFile(const QString& fileName) const { WriteWholeFile(fileName, SaveToBytes()); }
 
 void TBitmap::SetImage(const QImage& image) {
   bytes_.clear();

@@ -15,12 +15,18 @@ class TestGlyphName : public QObject {
 void TestGlyphName::itemText_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("item");
-  QTest::newRow("file") << "Arrow.BMP" << "  arrow.bmp";
-  QTest::newRow("first dot cuts") << "Tool.Open.bmp" << "  tool.bmp";
-  QTest::newRow("no dot") << "README" << "  readme.bmp";
-  QTest::newRow("only A-Z lowered") << "ÄRGER Über.bmp" << "  Ärger Über.bmp";
-  QTest::newRow("stored name keeps its blanks") << "  Arrow.bmp\n\rNumber Of Glyphs: 1" << "    arrow.bmp";
-  QTest::newRow("dot first") << ".hidden.bmp" << "  .bmp";
+  QTest::newRow("file") << "Arrow.BMP"
+                        << "  arrow.bmp";
+  QTest::newRow("first dot cuts") << "Tool.Open.bmp"
+                                  << "  tool.bmp";
+  QTest::newRow("no dot") << "README"
+                          << "  readme.bmp";
+  QTest::newRow("only A-Z lowered") << "ÄRGER Über.bmp"
+                                    << "  Ärger Über.bmp";
+  QTest::newRow("stored name keeps its blanks") << "  Arrow.bmp\n\rNumber Of Glyphs: 1"
+                                                << "    arrow.bmp";
+  QTest::newRow("dot first") << ".hidden.bmp"
+                             << "  .bmp";
 }
 
 void TestGlyphName::itemText() {
@@ -33,16 +39,26 @@ void TestGlyphName::filePart_data() {
   QTest::addColumn<QString>("stored");
   QTest::addColumn<QString>("part");
   QTest::addColumn<bool>("safe");
-  QTest::newRow("plain") << "  arrow.bmp" << "  arrow.bmp" << true;
-  QTest::newRow("backslash") << "C:\\glyphs\\arrow.bmp" << "arrow.bmp" << true;
-  QTest::newRow("slash") << "../../etc/arrow.bmp" << "arrow.bmp" << true;
-  QTest::newRow("mixed, last wins") << "a/b\\c/d.bmp" << "d.bmp" << true;
-  QTest::newRow("blanks and dots") << "  .." << "  .." << true;
-  QTest::newRow("empty") << "" << "" << false;
-  QTest::newRow("trailing separator") << "glyphs\\" << "" << false;
-  QTest::newRow("dot") << "a/." << "." << false;
-  QTest::newRow("dot dot") << ".." << ".." << false;
-  QTest::newRow("dot dot after backslash") << "x\\.." << ".." << false;
+  QTest::newRow("plain") << "  arrow.bmp"
+                         << "  arrow.bmp" << true;
+  QTest::newRow("backslash") << "C:\\glyphs\\arrow.bmp"
+                             << "arrow.bmp" << true;
+  QTest::newRow("slash") << "../../etc/arrow.bmp"
+                         << "arrow.bmp" << true;
+  QTest::newRow("mixed, last wins") << "a/b\\c/d.bmp"
+                                    << "d.bmp" << true;
+  QTest::newRow("blanks and dots") << "  .."
+                                   << "  .." << true;
+  QTest::newRow("empty") << ""
+                         << "" << false;
+  QTest::newRow("trailing separator") << "glyphs\\"
+                                      << "" << false;
+  QTest::newRow("dot") << "a/."
+                       << "." << false;
+  QTest::newRow("dot dot") << ".."
+                           << ".." << false;
+  QTest::newRow("dot dot after backslash") << "x\\.."
+                                           << ".." << false;
 }
 
 void TestGlyphName::filePart() {

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 using pl::TBitmap;
 using pl::TPackItem;
@@ -115,7 +115,8 @@ void TestPackFile::workedExampleByteForByte() {
   const QByteArray file = ReadAll(path);
 
   QCOMPARE(file.left(25), kStart);
-  QCOMPARE(file.mid(25, 16), QByteArray::fromHex("060B2020") + "arrow.bmp" + QByteArray::fromHex("03F600"));
+  QCOMPARE(file.mid(25, 16),
+           QByteArray::fromHex("060B2020") + "arrow.bmp" + QByteArray::fromHex("03F600"));
   QCOMPARE(file.mid(41, 14), QByteArray::fromHex("424DF60000000000000076000000"));
   QCOMPARE(file.mid(41, 246), arrow);
   QCOMPARE(file.mid(287, 9), QByteArray::fromHex("06072020") + "b.bmp");
@@ -219,7 +220,8 @@ void TestPackFile::readsAnyIntegerFormAndIgnoresHeaderFields() {
                           Record("  b.bmp", pl::test::Bmp4(16, 16, 1)) + "trailing junk";
   const TReadResult r = ReadBytes(file);
   QCOMPARE(r.error, QString());
-  QCOMPARE(r.names, QStringList({QStringLiteral("  a.bmp"), QStringLiteral("  b.bmp")}).mid(0, glyphs));
+  QCOMPARE(r.names,
+           QStringList({QStringLiteral("  a.bmp"), QStringLiteral("  b.bmp")}).mid(0, glyphs));
   if (glyphs > 0) QCOMPARE(r.bitmaps[0].Width(), 16);
 }
 
@@ -233,20 +235,29 @@ void TestPackFile::malformedPacks_data() {
 
   QTest::newRow("empty file") << QByteArray() << kReadError << 0;
   QTest::newRow("foreign file") << pl::test::Bmp4() << kInvalidValue << 0;
-  QTest::newRow("string tag for the count") << QByteArray::fromHex("0603616263") << kInvalidValue << 0;
+  QTest::newRow("string tag for the count")
+      << QByteArray::fromHex("0603616263") << kInvalidValue << 0;
   QTest::newRow("count cut short") << QByteArray::fromHex("0301") << kReadError << 0;
   QTest::newRow("no version") << QByteArray::fromHex("0201") << kReadError << 0;
-  QTest::newRow("integer tag for the header") << QByteArray::fromHex("020102010201") << kInvalidValue << 0;
+  QTest::newRow("integer tag for the header")
+      << QByteArray::fromHex("020102010201") << kInvalidValue << 0;
   QTest::newRow("three announced, two present") << kStart + good + good << kReadError << 2;
-  QTest::newRow("integer tag for a name") << two + good + QByteArray::fromHex("0200") << kInvalidValue << 1;
-  QTest::newRow("negative name length") << one + QByteArray::fromHex("0CFFFFFFFF") << kInvalidValue << 0;
-  QTest::newRow("name past the end") << one + QByteArray::fromHex("0CFFFFFF7F") + "abc" << kReadError << 0;
-  QTest::newRow("short name past the end") << one + QByteArray::fromHex("0610") + "abc" << kReadError << 0;
-  QTest::newRow("string tag for the size") << one + QByteArray::fromHex("06000600") << kInvalidValue << 0;
-  QTest::newRow("negative image size") << one + QByteArray::fromHex("060002FF") << kOutOfMemory << 0;
+  QTest::newRow("integer tag for a name")
+      << two + good + QByteArray::fromHex("0200") << kInvalidValue << 1;
+  QTest::newRow("negative name length")
+      << one + QByteArray::fromHex("0CFFFFFFFF") << kInvalidValue << 0;
+  QTest::newRow("name past the end")
+      << one + QByteArray::fromHex("0CFFFFFF7F") + "abc" << kReadError << 0;
+  QTest::newRow("short name past the end")
+      << one + QByteArray::fromHex("0610") + "abc" << kReadError << 0;
+  QTest::newRow("string tag for the size")
+      << one + QByteArray::fromHex("06000600") << kInvalidValue << 0;
+  QTest::newRow("negative image size")
+      << one + QByteArray::fromHex("060002FF") << kOutOfMemory << 0;
   QTest::newRow("image past the end")
       << two + good + QByteArray::fromHex("060004FFFFFF7F") + "BM" << kReadError << 1;
-  QTest::newRow("image cut short") << one + Record("x", pl::test::Bmp4()).chopped(1) << kReadError << 0;
+  QTest::newRow("image cut short")
+      << one + Record("x", pl::test::Bmp4()).chopped(1) << kReadError << 0;
   QTest::newRow("image not BM") << two + good + Record("x", "MB" + pl::test::Bmp4().mid(2))
                                 << kInvalidBitmap << 1;
   QByteArray huge = pl::test::Bmp24(16, 16);
@@ -270,7 +281,8 @@ void TestPackFile::nameBytes_data() {
   QTest::newRow("utf-8") << QByteArray("\xC3\xA9\xE2\x82\xAC") << QStringLiteral("é€");
   QTest::newRow("windows-1252") << QByteArray("\xE9\x80\x9F\x81") << QStringLiteral("é€Ÿ\u0081");
   QTest::newRow("overlong utf-8 is 1252") << QByteArray("\xC0\xAF") << QStringLiteral("À¯");
-  QTest::newRow("surrogate utf-8 is 1252") << QByteArray("\xED\xA0\x80") << QStringLiteral("í\u00A0€");
+  QTest::newRow("surrogate utf-8 is 1252")
+      << QByteArray("\xED\xA0\x80") << QStringLiteral("í\u00A0€");
   QTest::newRow("cut utf-8 is 1252") << QByteArray("a\xC3") << QStringLiteral("aÃ");
 }
 
@@ -365,11 +377,13 @@ void TestPackFile::failedWriteKeepsTheOldPack() {
 
   QCOMPARE(error, QStringLiteral("Stream-Write-Fehler"));
   QCOMPARE(ReadAll(path), before);
-  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("work.plk")});
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+           QStringList{QStringLiteral("work.plk")});
 
   pl::WritePack(path, bigger);  // and without the limit it replaces the pack
   QCOMPARE(pl::ReadPackCount(path), 200);
-  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("work.plk")});
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+           QStringList{QStringLiteral("work.plk")});
 }
 
 QTEST_GUILESS_MAIN(TestPackFile)

@@ -141,13 +141,15 @@ void TestBitmap::fileErrorsNameTheFile() {
     bmp.LoadFromFile(missing);
     QFAIL("no error");
   } catch (const pl::EFOpenError& e) {
-    QCOMPARE(e.Message(), QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht geöffnet werden."));
+    QCOMPARE(e.Message(),
+             QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht geöffnet werden."));
   }
   try {
     bmp.SaveToFile(missing);
     QFAIL("no error");
   } catch (const pl::EFCreateError& e) {
-    QCOMPARE(e.Message(), QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht erstellt werden."));
+    QCOMPARE(e.Message(),
+             QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht erstellt werden."));
   }
   const QTemporaryDir dir;  // a folder is no file to load or to write over
   QVERIFY_THROWS_EXCEPTION(pl::EFOpenError, bmp.LoadFromFile(dir.path()));

@@ -97,8 +97,10 @@ void TestPackTool::helpAndMisuse_data() {
   QTest::newRow("nothing") << QStringList{} << 2 << QByteArray("no command");
   QTest::newRow("unknown command") << QStringList{"frob", "x"} << 2 << QByteArray("\"frob\"");
   QTest::newRow("list without pack") << QStringList{"list"} << 2 << QByteArray("list takes");
-  QTest::newRow("verify with two") << QStringList{"verify", "a", "b"} << 2 << QByteArray("verify takes");
-  QTest::newRow("extract without folder") << QStringList{"extract", "a.plk"} << 2 << QByteArray("extract takes");
+  QTest::newRow("verify with two")
+      << QStringList{"verify", "a", "b"} << 2 << QByteArray("verify takes");
+  QTest::newRow("extract without folder")
+      << QStringList{"extract", "a.plk"} << 2 << QByteArray("extract takes");
   QTest::newRow("create without pack") << QStringList{"create"} << 2 << QByteArray("create takes");
   QTest::newRow("create over a bmp") << QStringList{"create", "a.bmp", "b.bmp"} << 2
                                      << QByteArray("a.bmp: a pack file must end in .plk");
@@ -159,8 +161,9 @@ void TestPackTool::readFailuresReportWhatWasRead_data() {
                                  << QByteArray(": Stream-Read-Fehler (after 2 glyphs)\n");
   QTest::newRow("list, bad image") << "list" << badImage << lines.left(lines.indexOf('\n') + 1)
                                    << QByteArray(": Bitmap ist ungültig (after 1 glyphs)\n");
-  QTest::newRow("verify, foreign") << "verify" << pl::test::Bmp4() << QByteArray()
-                                   << QByteArray(": Ungültiger Eigenschaftswert (after 0 glyphs)\n");
+  QTest::newRow("verify, foreign")
+      << "verify" << pl::test::Bmp4() << QByteArray()
+      << QByteArray(": Ungültiger Eigenschaftswert (after 0 glyphs)\n");
   QTest::newRow("list, missing") << "list" << QByteArray() << QByteArray()
                                  << QByteArray(" kann nicht geöffnet werden.\n");
 }
@@ -192,8 +195,9 @@ void TestPackTool::extractWritesByTheLastNamePart() {
   QCOMPARE(r.code, 0);
   QCOMPARE(r.out, QByteArray("4 glyphs\n"));
   const QDir dir(out);
-  QCOMPARE(dir.entryList(QDir::Files, QDir::Name),
-           QStringList({QStringLiteral("  a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")}));
+  QCOMPARE(
+      dir.entryList(QDir::Files, QDir::Name),
+      QStringList({QStringLiteral("  a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")}));
   QCOMPARE(ReadAll(dir.filePath(QStringLiteral("  a.bmp"))), second);  // the later one wins
   QCOMPARE(ReadAll(dir.filePath(QStringLiteral("b.bmp"))), pl::test::Bmp24(64, 16));
   QVERIFY(!QFile::exists(tmp_.filePath(QStringLiteral("c.bmp"))));
@@ -229,12 +233,13 @@ void TestPackTool::extractNeverLeavesItsFolder() {
 
 void TestPackTool::createBuildsWhatTheEditorSaves() {
   QTemporaryDir src;
-  const QStringList names = {"Zeta.bmp", "alpha.BMP", "Tool.Open.bmp", "Beta.bmp", "über.bmp",
-                             "_under.bmp", "a10.bmp", "a9.bmp", "Ärger.bmp"};
+  const QStringList names = {"Zeta.bmp",   "alpha.BMP", "Tool.Open.bmp", "Beta.bmp", "über.bmp",
+                             "_under.bmp", "a10.bmp",   "a9.bmp",        "Ärger.bmp"};
   QStringList files;
   for (qsizetype i = 0; i < names.size(); ++i) {
     files << src.filePath(names[i]);
-    WriteAll(files.last(), i % 2 ? pl::test::Bmp4(16, 16, int(i)) : pl::test::Bmp24(32, 16, int(i)));
+    WriteAll(files.last(),
+             i % 2 ? pl::test::Bmp4(16, 16, int(i)) : pl::test::Bmp24(32, 16, int(i)));
   }
   const QString pack = src.filePath(QStringLiteral("made.plk"));
   WriteAll(pack, "an older pack");
@@ -251,9 +256,11 @@ void TestPackTool::createBuildsWhatTheEditorSaves() {
   QStringList got;
   for (const TPackItem& item : items) got << item.Name;
   QCOMPARE(got, expected);
-  QVERIFY(got.contains(QStringLiteral("  tool.bmp")) && got.contains(QStringLiteral("  Ärger.bmp")));
+  QVERIFY(got.contains(QStringLiteral("  tool.bmp")) &&
+          got.contains(QStringLiteral("  Ärger.bmp")));
   QHash<QString, QByteArray> bytesByName;
-  for (qsizetype i = 0; i < names.size(); ++i) bytesByName[pl::GlyphItemText(names[i])] = ReadAll(files[i]);
+  for (qsizetype i = 0; i < names.size(); ++i)
+    bytesByName[pl::GlyphItemText(names[i])] = ReadAll(files[i]);
   for (const TPackItem& item : items) {  // each glyph keeps its file's own bytes
     QCOMPARE(item.Bitmap.SaveToBytes(), bytesByName.value(item.Name));
   }
@@ -269,10 +276,12 @@ void TestPackTool::createRefusesAndKeepsTheOldPack_data() {
                            << QByteArray(" kann nicht geöffnet werden.\n");
   QTest::newRow("same name") << QStringList{"Arrow.bmp", "b.bmp", "arrow.BMP"} << "arrow.BMP"
                              << QByteArray("gives the name \"  arrow.bmp\", which ");
-  QTest::newRow("same name from the first dot") << QStringList{"x.one.bmp", "X.two.bmp"} << "X.two.bmp"
-                                                << QByteArray("gives the name \"  x.bmp\"");
-  QTest::newRow("bad file before the duplicate") << QStringList{"a.bmp", "!z.bmp", "A.bmp"} << "z.bmp"
-                                                 << QByteArray(": Bitmap ist ungültig\n");
+  QTest::newRow("same name from the first dot")
+      << QStringList{"x.one.bmp", "X.two.bmp"} << "X.two.bmp"
+      << QByteArray("gives the name \"  x.bmp\"");
+  QTest::newRow("bad file before the duplicate")
+      << QStringList{"a.bmp", "!z.bmp", "A.bmp"} << "z.bmp"
+      << QByteArray(": Bitmap ist ungültig\n");
 }
 
 void TestPackTool::createRefusesAndKeepsTheOldPack() {

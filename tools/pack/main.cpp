@@ -113,9 +113,10 @@ int ReportFailure(const QString& pack, const std::exception_ptr& error, int done
 
 // Reads the pack through the handler; on a failure reports it with the
 // number of glyphs read before it.
-int ReadAll(const QString& pack, const std::function<void(int index, const QString& name,
-                                                          const pl::TBitmap& bitmap)>& each,
-            int* count) {
+int ReadAll(
+    const QString& pack,
+    const std::function<void(int index, const QString& name, const pl::TBitmap& bitmap)>& each,
+    int* count) {
   *count = 0;
   try {
     pl::ReadPack(pack, [&](const QString& name, pl::TBitmap bitmap) {
@@ -135,8 +136,7 @@ int List(const QString& pack) {
       [](int index, const QString& name, const pl::TBitmap& bitmap) {
         Out(QByteArray::number(index) + '\t' + QByteArray::number(bitmap.Width()) + 'x' +
             QByteArray::number(bitmap.Height()) + '\t' + QByteArray::number(ImageCount(bitmap)) +
-            '\t' + QByteArray::number(bitmap.SaveToBytes().size()) + '\t' + name.toUtf8() +
-            '\n');
+            '\t' + QByteArray::number(bitmap.SaveToBytes().size()) + '\t' + name.toUtf8() + '\n');
       },
       &count);
   if (rc == kOk) Out(CountLine(count));
@@ -145,15 +145,17 @@ int List(const QString& pack) {
 
 int Verify(const QString& pack) {
   int count = 0;
-  const int rc = ReadAll(pack, [](int, const QString&, const pl::TBitmap&) {}, &count);
+  const int rc = ReadAll(
+      pack, [](int, const QString&, const pl::TBitmap&) {}, &count);
   if (rc == kOk) Out(CountLine(count));
   return rc;
 }
 
-// Reading and decoding run on a thread of their own (a QThread: Qt frees
-// what it keeps for its own threads, not for foreign ones) while this one creates
+// Reading and decoding run on a thread of their own while this one creates
 // the files, which is where the time goes; the files are written in pack
 // order all the same, so a later glyph of a name overwrites an earlier one.
+// (QThreads, not std::threads: Qt frees what it keeps for its own threads,
+// not for foreign ones.)
 int Extract(const QString& pack, const QString& dir) {
   // A folder that cannot be made shows when the first glyph cannot be written.
   QDir().mkpath(dir);
@@ -200,7 +202,8 @@ int Extract(const QString& pack, const QString& dir) {
   }
   reader->wait();
   // A glyph that cannot be written comes before any later read failure.
-  if (writeError || readError) return ReportFailure(pack, writeError ? writeError : readError, count);
+  if (writeError || readError)
+    return ReportFailure(pack, writeError ? writeError : readError, count);
   Out(CountLine(count));
   return kOk;
 }
@@ -260,7 +263,8 @@ int Create(const QString& pack, const QStringList& files) {
   };
   const size_t workers = size_t(std::clamp(QThread::idealThreadCount(), 1, 4));
   std::vector<std::unique_ptr<pl::TBoundedQueue<TLoaded>>> queues;
-  for (size_t w = 0; w < workers; ++w) queues.push_back(std::make_unique<pl::TBoundedQueue<TLoaded>>(64));
+  for (size_t w = 0; w < workers; ++w)
+    queues.push_back(std::make_unique<pl::TBoundedQueue<TLoaded>>(64));
   std::vector<std::unique_ptr<QThread>> loaders;
   for (size_t w = 0; w < workers; ++w) {
     loaders.emplace_back(QThread::create([&, w] {
