@@ -204,34 +204,40 @@ QString DecodeNameBytes(const QByteArray& bytes) {
   return out;
 }
 
-void WritePack(QIODevice& out, int count, const TPackItemSource& item) {
-  QByteArray head;
-  AppendInteger(head, count);
-  AppendInteger(head, kVersion);
-  AppendString(head, QByteArray(kHeader));
-  Write(out, head);
-  for (int i = 0; i < count; ++i) {
-    const TPackItem next = item(i);
-    const QByteArray image = next.Bitmap.SaveToBytes();
-    head.clear();
-    AppendString(head, EncodeNameBytes(next.Name));
-    AppendInteger(head, FileInteger(image.size()));
-    Write(out, head);
-    Write(out, image);
-  }
+TPackWriter::TPackWriter(QIODevice& out, int count) : out_(out), count_(count) {
+  AppendInteger(head_, count);
+  AppendInteger(head_, kVersion);
+  AppendString(head_, QByteArray(kHeader));
+  Write(out_, head_);
+}
+
+void TPackWriter::Add(const QString& name, const TBitmap& bitmap) {
+  Add(name, bitmap.SaveToBytes());
+}
+
+void TPackWriter::Add(const QString& name, const QByteArray& image) {
+  head_.clear();
+  AppendString(head_, EncodeNameBytes(name));
+  AppendInteger(head_, FileInteger(image.size()));
+  Write(out_, head_);
+  Write(out_, image);
+  ++added_;
 }
 
 void WritePack(QIODevice& out, std::span<const TPackItem> items) {
-  WritePack(out, FileInteger(qsizetype(items.size())), [&](int i) { return items[size_t(i)]; });
+  TPackWriter writer(out, FileInteger(qsizetype(items.size())));
+  for (const TPackItem& item : items) writer.Add(item.Name, item.Bitmap);
 }
 
-void WritePack(const QString& path, int count, const TPackItemSource& item) {
+void WritePack(const QString& path, int count, const std::function<void(TPackWriter&)>& fill) {
   // A temporary file beside the target, renamed over it by commit(); until
   // then the old pack stays whole, and the destructor removes the temporary
   // file when writing throws.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) throw EFCreateError(path);
-  WritePack(file, count, item);
+  TPackWriter writer(file, count);
+  fill(writer);
+  if (writer.Added() != count) throw EWriteError();  // the count would lie
   if (!file.commit()) {
     if (file.error() == QFileDevice::RenameError) throw EFCreateError(path);
     throw EWriteError();
@@ -239,7 +245,9 @@ void WritePack(const QString& path, int count, const TPackItemSource& item) {
 }
 
 void WritePack(const QString& path, const std::vector<TPackItem>& items) {
-  WritePack(path, FileInteger(qsizetype(items.size())), [&](int i) { return items[size_t(i)]; });
+  WritePack(path, FileInteger(qsizetype(items.size())), [&](TPackWriter& writer) {
+    for (const TPackItem& item : items) writer.Add(item.Name, item.Bitmap);
+  });
 }
 
 void ReadPack(QIODevice& in, const TPackHandler& handler) {

@@ -53,11 +53,29 @@ void WritePack(const QString& path, const std::vector<TPackItem>& items);
 //   EInvalidGraphic   an image that is not a BMP file that decodes
 void ReadPack(const QString& path, const TPackHandler& handler);
 
-// The same for count glyphs that item(0) to item(count - 1) give in turn, so
-// that a caller that loads glyphs one by one never holds them all. Whatever
-// item() throws ends the writing, and the old pack stays untouched.
-using TPackItemSource = std::function<TPackItem(int index)>;
-void WritePack(const QString& path, int count, const TPackItemSource& item);
+// Writes the records of a pack one by one, after the count, version and
+// header, so that a caller that loads glyphs one at a time never holds them
+// all. Throws EWriteError when the device refuses the bytes.
+class TPackWriter {
+ public:
+  TPackWriter(QIODevice& out, int count);
+  void Add(const QString& name, const TBitmap& bitmap);
+  // image: the whole BMP file of a bitmap, as TBitmap::SaveToBytes() gives it.
+  void Add(const QString& name, const QByteArray& image);
+  int Count() const { return count_; }
+  int Added() const { return added_; }
+
+ private:
+  QIODevice& out_;
+  int count_;
+  int added_ = 0;
+  QByteArray head_;
+};
+
+// The same as WritePack for count records that fill adds to the writer.
+// Whatever fill throws ends the writing, and the old pack stays untouched;
+// so it does when fill adds another number of records than count.
+void WritePack(const QString& path, int count, const std::function<void(TPackWriter&)>& fill);
 
 // The glyph count at the start of the pack; same failures as ReadPack.
 int ReadPackCount(const QString& path);
@@ -65,7 +83,6 @@ int ReadPackCount(const QString& path);
 // The same on an open device (tests, fuzzing, tools). The device is read or
 // written from its current position; nothing is closed.
 void WritePack(QIODevice& out, std::span<const TPackItem> items);
-void WritePack(QIODevice& out, int count, const TPackItemSource& item);
 void ReadPack(QIODevice& in, const TPackHandler& handler);
 
 // Names are bytes in the file. They are written as UTF-8; bytes that are not

@@ -45,12 +45,14 @@ bool PlausiblePictureSize(const QByteArray& bmp) {
   return pixels <= std::max<qint64>(qint64(1) << 20, qint64(256) * bmp.size());
 }
 
+}  // namespace
+
 #ifdef Q_OS_UNIX
 
 // Glyphs are small and come by the thousand (packs, folders), so a file is
 // read and written with the fewest system calls: open, size, read, close.
 // QFile costs three more status calls per file.
-QByteArray ReadWholeFile(const QString& fileName) {
+QByteArray ReadFileBytes(const QString& fileName) {
   const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw EFOpenError(fileName);
   const auto closeFd = qScopeGuard([fd] { ::close(fd); });
@@ -81,7 +83,7 @@ QByteArray ReadWholeFile(const QString& fileName) {
   }
 }
 
-void WriteWholeFile(const QString& fileName, const QByteArray& data) {
+void WriteFileBytes(const QString& fileName, const QByteArray& data) {
   const int fd = ::open(QFile::encodeName(fileName).constData(),
                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw EFCreateError(fileName);
@@ -100,7 +102,7 @@ void WriteWholeFile(const QString& fileName, const QByteArray& data) {
 
 #else
 
-QByteArray ReadWholeFile(const QString& fileName) {
+QByteArray ReadFileBytes(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(fileName);
   const QByteArray data = file.readAll();
@@ -108,7 +110,7 @@ QByteArray ReadWholeFile(const QString& fileName) {
   return data;
 }
 
-void WriteWholeFile(const QString& fileName, const QByteArray& data) {
+void WriteFileBytes(const QString& fileName, const QByteArray& data) {
   QFile file(fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EFCreateError(fileName);
   if (file.write(data) != data.size() || !file.flush()) throw EWriteError();
@@ -116,9 +118,7 @@ void WriteWholeFile(const QString& fileName, const QByteArray& data) {
 
 #endif
 
-}  // namespace
-
-void TBitmap::LoadFromFile(const QString& fileName) { LoadFromBytes(ReadWholeFile(fileName)); }
+void TBitmap::LoadFromFile(const QString& fileName) { LoadFromBytes(ReadFileBytes(fileName)); }
 
 void TBitmap::LoadFromBytes(const QByteArray& bmpFile) {
   if (bmpFile.isEmpty()) {
@@ -142,7 +142,7 @@ QByteArray TBitmap::SaveToBytes() const {
   return out;
 }
 
-void TBitmap::SaveToFile(const QString& fileName) const { WriteWholeFile(fileName, SaveToBytes()); }
+void TBitmap::SaveToFile(const QString& fileName) const { WriteFileBytes(fileName, SaveToBytes()); }
 
 void TBitmap::SetImage(const QImage& image) {
   bytes_.clear();

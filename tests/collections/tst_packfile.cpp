@@ -380,6 +380,19 @@ void TestPackFile::failedWriteKeepsTheOldPack() {
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
            QStringList{QStringLiteral("work.plk")});
 
+  // A glyph that fails to load part-way, or fewer records than the count
+  // announced, end the writing the same way.
+  QVERIFY_THROWS_EXCEPTION(pl::EInvalidGraphic, pl::WritePack(path, 2, [](pl::TPackWriter& out) {
+                             out.Add(QStringLiteral("  a.bmp"), pl::test::Bmp4());
+                             TBitmap().LoadFromBytes("not a bitmap");
+                           }));
+  QVERIFY_THROWS_EXCEPTION(pl::EWriteError, pl::WritePack(path, 2, [](pl::TPackWriter& out) {
+                             out.Add(QStringLiteral("  a.bmp"), pl::test::Bmp4());
+                           }));
+  QCOMPARE(ReadAll(path), before);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+           QStringList{QStringLiteral("work.plk")});
+
   pl::WritePack(path, bigger);  // and without the limit it replaces the pack
   QCOMPARE(pl::ReadPackCount(path), 200);
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),

@@ -151,6 +151,10 @@ int Verify(const QString& pack) {
   return rc;
 }
 
+// Glyphs travel between threads in batches: one hand-over per glyph would
+// cost more than the glyph.
+constexpr size_t kBatch = 64;
+
 // Reading and decoding run on a thread of their own while this one creates
 // the files, which is where the time goes; the files are written in pack
 // order all the same, so a later glyph of a name overwrites an earlier one.
@@ -163,42 +167,47 @@ int Extract(const QString& pack, const QString& dir) {
 
   struct TGlyph {
     QString name;
-    pl::TBitmap bitmap;
+    QByteArray image;  // the BMP file; the decoded picture stays with the reader
   };
   struct TStop {};  // ends the reading when the writing has failed
-  pl::TBoundedQueue<TGlyph> queue(256);
+  pl::TBoundedQueue<std::vector<TGlyph>> queue(4);
   std::exception_ptr readError;
   const std::unique_ptr<QThread> reader(QThread::create([&] {
+    std::vector<TGlyph> batch;
     try {
       pl::ReadPack(pack, [&](const QString& name, pl::TBitmap bitmap) {
-        if (!queue.Push({name, std::move(bitmap)})) throw TStop();
+        batch.push_back({name, bitmap.SaveToBytes()});
+        if (batch.size() == kBatch && !queue.Push(std::exchange(batch, {}))) throw TStop();
       });
     } catch (const TStop&) {
     } catch (...) {
       readError = std::current_exception();
     }
+    if (!batch.empty()) queue.Push(std::move(batch));
     queue.Close();
   }));
   reader->start();
 
   int count = 0;
   std::exception_ptr writeError;
-  while (std::optional<TGlyph> glyph = queue.Pop()) {
+  while (std::optional<std::vector<TGlyph>> batch = queue.Pop()) {
     try {
-      const QString part = pl::StoredNameFilePart(glyph->name);
-      if (!pl::IsSafeFilePart(part)) {
-        throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
-                            .arg(pack)
-                            .arg(count + 1)
-                            .arg(glyph->name, dir));
+      for (const TGlyph& glyph : *batch) {
+        const QString part = pl::StoredNameFilePart(glyph.name);
+        if (!pl::IsSafeFilePart(part)) {
+          throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
+                              .arg(pack)
+                              .arg(count + 1)
+                              .arg(glyph.name, dir));
+        }
+        pl::WriteFileBytes(prefix + part, glyph.image);
+        ++count;
       }
-      glyph->bitmap.SaveToFile(prefix + part);
     } catch (...) {
       writeError = std::current_exception();
       queue.Close();
       break;
     }
-    ++count;
   }
   reader->wait();
   // A glyph that cannot be written comes before any later read failure.
@@ -253,49 +262,62 @@ int Create(const QString& pack, const QStringList& files) {
 
   // Each glyph is loaded as it is written and let go after it, so memory
   // stays flat however many files there are; a file that does not load
-  // ends the writing and no pack is written. The files are loaded by a few
-  // threads, each taking every n-th glyph of the order and handing them
-  // over in turn, so the pack is written in order while files are read
-  // and decoded side by side.
+  // ends the writing and no pack is written. A few threads load the files:
+  // worker w takes every n-th batch of the order and hands its batches over
+  // in turn, so the pack is written in order while files are read and
+  // decoded side by side.
   struct TLoaded {
-    pl::TBitmap bitmap;
+    QByteArray image;  // the BMP file; the decoded picture stays with the loader
     std::exception_ptr error;
   };
+  using TBatch = std::vector<TLoaded>;
+  const size_t n = order.size();
   const size_t workers = size_t(std::clamp(QThread::idealThreadCount(), 1, 4));
-  std::vector<std::unique_ptr<pl::TBoundedQueue<TLoaded>>> queues;
-  for (size_t w = 0; w < workers; ++w)
-    queues.push_back(std::make_unique<pl::TBoundedQueue<TLoaded>>(64));
+  std::vector<std::unique_ptr<pl::TBoundedQueue<TBatch>>> queues;
   std::vector<std::unique_ptr<QThread>> loaders;
   for (size_t w = 0; w < workers; ++w) {
+    queues.push_back(std::make_unique<pl::TBoundedQueue<TBatch>>(4));
     loaders.emplace_back(QThread::create([&, w] {
-      for (size_t k = w; k < order.size(); k += workers) {
-        TLoaded item;
-        try {
-          item.bitmap.LoadFromFile(files[order[k]]);
-        } catch (...) {
-          item.error = std::current_exception();
+      for (size_t first = w * kBatch; first < n; first += workers * kBatch) {
+        TBatch batch;
+        for (size_t k = first; k < std::min(first + kBatch, n); ++k) {
+          TLoaded item;
+          try {
+            pl::TBitmap bitmap;
+            bitmap.LoadFromFile(files[order[k]]);
+            item.image = bitmap.SaveToBytes();
+          } catch (...) {
+            item.error = std::current_exception();
+          }
+          const bool failed = bool(item.error);
+          batch.push_back(std::move(item));
+          if (failed) break;
         }
-        const bool failed = bool(item.error);
-        if (!queues[w]->Push(std::move(item)) || failed) break;
+        const bool failed = bool(batch.back().error);
+        if (!queues[w]->Push(std::move(batch)) || failed) break;
       }
       queues[w]->Close();
     }));
     loaders.back()->start();
   }
   const auto stopLoaders = qScopeGuard([&] {
-    for (auto& q : queues) q->Close();
+    for (const auto& q : queues) q->Close();
     for (const auto& t : loaders) t->wait();
   });
 
   qsizetype loading = -1;
   try {
-    pl::WritePack(pack, int(order.size()), [&](int k) {
-      loading = order[size_t(k)];
-      std::optional<TLoaded> item = queues[size_t(k) % workers]->Pop();
-      if (item && item->error) std::rethrow_exception(item->error);
-      if (!item) throw pl::EReadError();  // cannot happen: each glyph comes or fails
-      loading = -1;
-      return pl::TPackItem{names[order[size_t(k)]], std::move(item->bitmap)};
+    pl::WritePack(pack, int(n), [&](pl::TPackWriter& out) {
+      for (size_t first = 0; first < n; first += kBatch) {
+        const std::optional<TBatch> batch = queues[(first / kBatch) % workers]->Pop();
+        if (!batch) return;  // cannot happen: each batch comes or ends in an error
+        for (size_t j = 0; j < batch->size(); ++j) {
+          loading = order[first + j];
+          if ((*batch)[j].error) std::rethrow_exception((*batch)[j].error);
+          out.Add(names[loading], (*batch)[j].image);
+        }
+        loading = -1;
+      }
     });
   } catch (const pl::Exception& e) {
     Err(Describe(loading >= 0 ? files[loading] : pack, e));
