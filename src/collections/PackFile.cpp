@@ -10,6 +10,10 @@
 #include <array>
 #include <limits>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace pl {
 
 namespace {
@@ -222,6 +226,22 @@ void TPackWriter::Add(const QString& name, const QByteArray& image) {
   Write(out_, head_);
   Write(out_, image);
   ++added_;
+  StartWriteback();
+}
+
+// A saved pack is synced to disk before it replaces the old one. Starting
+// the writeback of every few megabytes as they are written lets the disk
+// work while the glyphs are still coming, so that the final sync has little
+// left to wait for.
+void TPackWriter::StartWriteback() {
+#ifdef Q_OS_LINUX
+  constexpr qint64 kChunk = 1024 * 1024;
+  auto* file = qobject_cast<QFileDevice*>(&out_);
+  if (!file || out_.pos() - writtenBack_ < kChunk || !file->flush()) return;
+  const qint64 end = out_.pos();
+  ::sync_file_range(file->handle(), writtenBack_, end - writtenBack_, SYNC_FILE_RANGE_WRITE);
+  writtenBack_ = end;
+#endif
 }
 
 void WritePack(QIODevice& out, std::span<const TPackItem> items) {

@@ -66,10 +66,13 @@ class TPackWriter {
   int Added() const { return added_; }
 
  private:
+  void StartWriteback();
+
   QIODevice& out_;
   int count_;
   int added_ = 0;
   QByteArray head_;
+  qint64 writtenBack_ = 0;  // bytes whose writeback to disk was started
 };
 
 // The same as WritePack for count records that fill adds to the writer.
