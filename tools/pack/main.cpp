@@ -232,7 +232,7 @@ int Create(const QString& pack, const QStringList& files) {
       seen.insert(key, i);
       continue;
     }
-    // It loads each glyph before it looks the text up, so a file before the
+    // It loads each glyph before it looks the text up, so a file up to the
     // second one that does not load is the error that comes first.
     for (qsizetype j = 0; j <= i; ++j) {
       try {
