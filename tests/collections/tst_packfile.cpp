@@ -1,6 +1,7 @@
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
 #include "common/FailingDevice.h"
+#include "common/SequentialDevice.h"
 #include "platform/Exception.h"
 
 #include <QBuffer>
@@ -98,6 +99,7 @@ class TestPackFile : public QObject {
   void nameBytes_data();
   void nameBytes();
   void deviceFailures();
+  void readsFromAPipe();
   void fileErrorsNameTheFile();
   void readPackCountReadsOnlyTheCount();
   void failedWriteKeepsTheOldPack();
@@ -310,6 +312,32 @@ void TestPackFile::deviceFailures() {
   QVERIFY_THROWS_EXCEPTION(pl::EReadError,
                            pl::ReadPack(in, [&](const QString&, TBitmap) { ++delivered; }));
   QCOMPARE(delivered, 1);
+}
+
+// A pipe cannot tell how much follows, and delivers a few bytes at a time.
+void TestPackFile::readsFromAPipe() {
+  const std::vector<TPackItem> items = {
+      {QStringLiteral("  a.bmp"), FromBytes(pl::test::Bmp4())},
+      {QStringLiteral("  b.bmp"), FromBytes(pl::test::Bmp24(64, 16))}};
+  const QByteArray whole = PackBytes(items);
+  const auto read = [](const QByteArray& bytes, QStringList* names) {
+    pl::TSequentialDevice pipe(bytes);
+    pipe.open(QIODevice::ReadOnly);
+    try {
+      pl::ReadPack(pipe, [&](const QString& name, TBitmap) { *names << name; });
+    } catch (const pl::Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  };
+  QStringList names;
+  QCOMPARE(read(whole, &names), QString());
+  QCOMPARE(names, QStringList({QStringLiteral("  a.bmp"), QStringLiteral("  b.bmp")}));
+  names.clear();
+  const QByteArray claim = QByteArray::fromHex("02010201") + kStart.mid(4) +
+                           QByteArray::fromHex("060004FFFFFF7F") + pl::test::Bmp4();
+  QCOMPARE(read(claim, &names), kReadError);  // 2 GB claimed, 246 bytes there
+  QVERIFY(names.isEmpty());
 }
 
 void TestPackFile::fileErrorsNameTheFile() {
