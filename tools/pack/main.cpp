@@ -220,13 +220,18 @@ int Extract(const QString& pack, const QString& dir) {
 int Create(const QString& pack, const QStringList& files) {
   QStringList names;
   names.reserve(files.size());
-  for (const QString& file : files) names << pl::GlyphItemText(QFileInfo(file).fileName());
+  for (const QString& file : files) {
+    names << pl::GlyphItemText(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+  }
 
   // The pack editor refuses a glyph whose text its list holds already.
   QHash<QString, qsizetype> seen;
   seen.reserve(names.size());
   for (qsizetype i = 0; i < names.size(); ++i) {
-    const QString key = names[i].toCaseFolded();
+    // Item texts have A-Z lowered already: only other letters need folding.
+    const bool ascii =
+        std::all_of(names[i].cbegin(), names[i].cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString key = ascii ? names[i] : names[i].toCaseFolded();
     const auto it = seen.constFind(key);
     if (it == seen.cend()) {
       seen.insert(key, i);
@@ -262,59 +267,52 @@ int Create(const QString& pack, const QStringList& files) {
 
   // Each glyph is loaded as it is written and let go after it, so memory
   // stays flat however many files there are; a file that does not load
-  // ends the writing and no pack is written. A few threads load the files:
-  // worker w takes every n-th batch of the order and hands its batches over
-  // in turn, so the pack is written in order while files are read and
-  // decoded side by side.
-  struct TLoaded {
-    QByteArray image;  // the BMP file; the decoded picture stays with the loader
+  // ends the writing and no pack is written. A thread reads the files, in
+  // the order of the pack, while this one decodes and writes them: reading
+  // is what takes the time.
+  struct TFile {
+    QByteArray bytes;
     std::exception_ptr error;
   };
-  using TBatch = std::vector<TLoaded>;
   const size_t n = order.size();
-  const size_t workers = size_t(std::clamp(QThread::idealThreadCount(), 1, 4));
-  std::vector<std::unique_ptr<pl::TBoundedQueue<TBatch>>> queues;
-  std::vector<std::unique_ptr<QThread>> loaders;
-  for (size_t w = 0; w < workers; ++w) {
-    queues.push_back(std::make_unique<pl::TBoundedQueue<TBatch>>(4));
-    loaders.emplace_back(QThread::create([&, w] {
-      for (size_t first = w * kBatch; first < n; first += workers * kBatch) {
-        TBatch batch;
-        for (size_t k = first; k < std::min(first + kBatch, n); ++k) {
-          TLoaded item;
-          try {
-            pl::TBitmap bitmap;
-            bitmap.LoadFromFile(files[order[k]]);
-            item.image = bitmap.SaveToBytes();
-          } catch (...) {
-            item.error = std::current_exception();
-          }
-          const bool failed = bool(item.error);
-          batch.push_back(std::move(item));
-          if (failed) break;
+  pl::TBoundedQueue<std::vector<TFile>> queue(4);
+  const std::unique_ptr<QThread> reader(QThread::create([&] {
+    for (size_t first = 0; first < n; first += kBatch) {
+      std::vector<TFile> batch;
+      for (size_t k = first; k < std::min(first + kBatch, n); ++k) {
+        TFile file;
+        try {
+          file.bytes = pl::ReadFileBytes(files[order[k]]);
+        } catch (...) {
+          file.error = std::current_exception();
         }
-        const bool failed = bool(batch.back().error);
-        if (!queues[w]->Push(std::move(batch)) || failed) break;
+        batch.push_back(std::move(file));
+        if (batch.back().error) break;
       }
-      queues[w]->Close();
-    }));
-    loaders.back()->start();
-  }
-  const auto stopLoaders = qScopeGuard([&] {
-    for (const auto& q : queues) q->Close();
-    for (const auto& t : loaders) t->wait();
+      const bool failed = bool(batch.back().error);
+      if (!queue.Push(std::move(batch)) || failed) break;
+    }
+    queue.Close();
+  }));
+  reader->start();
+  const auto stopReader = qScopeGuard([&] {
+    queue.Close();
+    reader->wait();
   });
 
   qsizetype loading = -1;
   try {
     pl::WritePack(pack, int(n), [&](pl::TPackWriter& out) {
       for (size_t first = 0; first < n; first += kBatch) {
-        const std::optional<TBatch> batch = queues[(first / kBatch) % workers]->Pop();
+        const std::optional<std::vector<TFile>> batch = queue.Pop();
         if (!batch) return;  // cannot happen: each batch comes or ends in an error
         for (size_t j = 0; j < batch->size(); ++j) {
           loading = order[first + j];
-          if ((*batch)[j].error) std::rethrow_exception((*batch)[j].error);
-          out.Add(names[loading], (*batch)[j].image);
+          const TFile& file = (*batch)[j];
+          if (file.error) std::rethrow_exception(file.error);
+          pl::TBitmap bitmap;
+          bitmap.LoadFromBytes(file.bytes);
+          out.Add(names[loading], bitmap);
         }
         loading = -1;
       }
