@@ -279,6 +279,8 @@ void TestPackTool::createRefusesAndKeepsTheOldPack_data() {
   QTest::newRow("same name from the first dot")
       << QStringList{"x.one.bmp", "X.two.bmp"} << "X.two.bmp"
       << QByteArray("gives the name \"  x.bmp\"");
+  QTest::newRow("same name, a letter folded to ASCII")  // the Kelvin sign folds to k
+      << QStringList{"k.bmp", "\u212A.bmp"} << "\u212A.bmp" << QByteArray("gives the name");
   QTest::newRow("bad file before the duplicate")
       << QStringList{"a.bmp", "!z.bmp", "A.bmp"} << "z.bmp"
       << QByteArray(": Bitmap ist ungültig\n");
