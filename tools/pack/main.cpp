@@ -267,44 +267,51 @@ int Create(const QString& pack, const QStringList& files) {
 
   // Each glyph is loaded as it is written and let go after it, so memory
   // stays flat however many files there are; a file that does not load
-  // ends the writing and no pack is written. A thread reads the files, in
-  // the order of the pack, while this one decodes and writes them: reading
-  // is what takes the time.
+  // ends the writing and no pack is written. Reading the files is what takes
+  // the time: two threads read them, each every other batch of the pack's
+  // order, while this one decodes and writes them in order.
   struct TFile {
     QByteArray bytes;
     std::exception_ptr error;
   };
+  using TBatch = std::vector<TFile>;
   const size_t n = order.size();
-  pl::TBoundedQueue<std::vector<TFile>> queue(4);
-  const std::unique_ptr<QThread> reader(QThread::create([&] {
-    for (size_t first = 0; first < n; first += kBatch) {
-      std::vector<TFile> batch;
-      for (size_t k = first; k < std::min(first + kBatch, n); ++k) {
-        TFile file;
-        try {
-          file.bytes = pl::ReadFileBytes(files[order[k]]);
-        } catch (...) {
-          file.error = std::current_exception();
+  constexpr size_t readers = 2;
+  std::vector<std::unique_ptr<pl::TBoundedQueue<TBatch>>> queues;
+  std::vector<std::unique_ptr<QThread>> threads;
+  for (size_t r = 0; r < readers; ++r) {
+    queues.push_back(std::make_unique<pl::TBoundedQueue<TBatch>>(4));
+    threads.emplace_back(QThread::create([&, r] {
+      pl::TBoundedQueue<TBatch>& queue = *queues[r];
+      for (size_t first = r * kBatch; first < n; first += readers * kBatch) {
+        TBatch batch;
+        for (size_t k = first; k < std::min(first + kBatch, n); ++k) {
+          TFile file;
+          try {
+            file.bytes = pl::ReadFileBytes(files[order[k]]);
+          } catch (...) {
+            file.error = std::current_exception();
+          }
+          batch.push_back(std::move(file));
+          if (batch.back().error) break;
         }
-        batch.push_back(std::move(file));
-        if (batch.back().error) break;
+        const bool failed = bool(batch.back().error);
+        if (!queue.Push(std::move(batch)) || failed) break;
       }
-      const bool failed = bool(batch.back().error);
-      if (!queue.Push(std::move(batch)) || failed) break;
-    }
-    queue.Close();
-  }));
-  reader->start();
-  const auto stopReader = qScopeGuard([&] {
-    queue.Close();
-    reader->wait();
+      queue.Close();
+    }));
+    threads.back()->start();
+  }
+  const auto stopReaders = qScopeGuard([&] {
+    for (const auto& q : queues) q->Close();
+    for (const auto& t : threads) t->wait();
   });
 
   qsizetype loading = -1;
   try {
     pl::WritePack(pack, int(n), [&](pl::TPackWriter& out) {
       for (size_t first = 0; first < n; first += kBatch) {
-        const std::optional<std::vector<TFile>> batch = queue.Pop();
+        const std::optional<TBatch> batch = queues[(first / kBatch) % readers]->Pop();
         if (!batch) return;  // cannot happen: each batch comes or ends in an error
         for (size_t j = 0; j < batch->size(); ++j) {
           loading = order[first + j];
