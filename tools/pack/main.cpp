@@ -155,8 +155,8 @@ int Verify(const QString& pack) {
 // cost more than the glyph.
 constexpr size_t kBatch = 64;
 
-// Reading and decoding run on a thread of their own while this one creates
-// the files, which is where the time goes; the files are written in pack
+// Reading, decoding and naming run on a thread of their own while this one
+// creates the files, which is where the time goes; the files are written in pack
 // order all the same, so a later glyph of a name overwrites an earlier one.
 // (QThreads, not std::threads: Qt frees what it keeps for its own threads,
 // not for foreign ones.)
@@ -166,7 +166,7 @@ int Extract(const QString& pack, const QString& dir) {
   const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 
   struct TGlyph {
-    QString name;
+    QString path;      // where it goes
     QByteArray image;  // the BMP file; the decoded picture stays with the reader
   };
   struct TStop {};  // ends the reading when the writing has failed
@@ -174,9 +174,18 @@ int Extract(const QString& pack, const QString& dir) {
   std::exception_ptr readError;
   const std::unique_ptr<QThread> reader(QThread::create([&] {
     std::vector<TGlyph> batch;
+    int index = 0;
     try {
       pl::ReadPack(pack, [&](const QString& name, pl::TBitmap bitmap) {
-        batch.push_back({name, bitmap.SaveToBytes()});
+        ++index;
+        const QString part = pl::StoredNameFilePart(name);
+        if (!pl::IsSafeFilePart(part)) {
+          throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
+                              .arg(pack)
+                              .arg(index)
+                              .arg(name, dir));
+        }
+        batch.push_back({prefix + part, bitmap.SaveToBytes()});
         if (batch.size() == kBatch && !queue.Push(std::exchange(batch, {}))) throw TStop();
       });
     } catch (const TStop&) {
@@ -193,14 +202,7 @@ int Extract(const QString& pack, const QString& dir) {
   while (std::optional<std::vector<TGlyph>> batch = queue.Pop()) {
     try {
       for (const TGlyph& glyph : *batch) {
-        const QString part = pl::StoredNameFilePart(glyph.name);
-        if (!pl::IsSafeFilePart(part)) {
-          throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
-                              .arg(pack)
-                              .arg(count + 1)
-                              .arg(glyph.name, dir));
-        }
-        pl::WriteFileBytes(prefix + part, glyph.image);
+        pl::WriteFileBytes(glyph.path, glyph.image);
         ++count;
       }
     } catch (...) {
