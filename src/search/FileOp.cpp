@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -130,14 +131,31 @@ bool InsideOf(const fs::path& s, const fs::path& t) {
   return true;
 }
 
+// Qt 6.4 reports success and moves the file to "files" in the current
+// directory when it cannot make the trash folder in a data folder that does
+// not exist. So the data folder is made first, and a move that went astray
+// anyway (a relative path back) is undone.
+bool MoveToTrash(const fs::path& p) {
+  QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+  const QString name = QFile::decodeName(QByteArray::fromStdString(p.string()));
+  QString inTrash;
+  if (!QFile::moveToTrash(name, &inTrash)) return false;
+  if (QDir::isAbsolutePath(inTrash)) return true;
+  const QFileInfo moved(inTrash);
+  ::rename(QFile::encodeName(inTrash).constData(), p.c_str());
+  const QString infoDir = QDir::cleanPath(moved.path() + QStringLiteral("/../info"));
+  QFile::remove(infoDir + QLatin1Char('/') + moved.fileName() + QStringLiteral(".trashinfo"));
+  QDir().rmdir(infoDir);
+  QDir().rmdir(moved.path());
+  return false;
+}
+
 class Runner {
  public:
   explicit Runner(TFileOpFlags flags) : flags_(flags) {}
 
   bool Delete(const fs::path& p) const {
-    if (flags_.Contains(fofAllowUndo)) {
-      return QFile::moveToTrash(QFile::decodeName(QByteArray::fromStdString(p.string())));
-    }
+    if (flags_.Contains(fofAllowUndo)) return MoveToTrash(p);
     return RemoveTree(p);
   }
 

@@ -39,6 +39,7 @@ class TestFileOp : public QObject {
   void nameLists_data();
   void nameLists();
   void activeRunsAtOnceAndReadsFalse();
+  void allowUndoMovesToTheTrash_data();
   void allowUndoMovesToTheTrash();
   void copyAndMove_data();
   void copyAndMove();
@@ -146,20 +147,44 @@ void TestFileOp::activeRunsAtOnceAndReadsFalse() {
   QCOMPARE(del->OperationAborted(), false);
 }
 
+void TestFileOp::allowUndoMovesToTheTrash_data() {
+  QTest::addColumn<QString>("dataHome");
+  QTest::addColumn<bool>("result");
+  QTest::newRow("data folder present") << "data" << true;
+  QTest::newRow("data folder missing") << "missing/data" << true;
+  QTest::newRow("data folder impossible") << "afile/data" << false;
+}
+
 void TestFileOp::allowUndoMovesToTheTrash() {
-  const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+  QFETCH(QString, dataHome);
+  QFETCH(bool, result);
   QVERIFY(QDir().mkpath(P("data")));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(P("data")));
+  Write(P("afile"), "not a folder");
   Write(P("junk/a.txt"), "a");
+  QVERIFY(QDir().mkpath(P("cwd")));
+  const QString savedCwd = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(P("cwd")));
+  const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(P(dataHome)));
   TFileOperation del;
   del.SetOperation(pl::foDelete);
   del.SetFlags({pl::fofAllowUndo});
   del.SetFilesFrom(P("junk"));
+  if (!result) {
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unable to establish trash directory"));
+  }
   const bool ok = del.Execute();
   qputenv("XDG_DATA_HOME", savedHome);
-  QVERIFY(ok);
-  QVERIFY(!Exists(P("junk")));
-  QCOMPARE(Read(P("data/Trash/files/junk/a.txt")), QByteArray("a"));
+  QDir::setCurrent(savedCwd);
+  QCOMPARE(ok, result);
+  if (result) {
+    QVERIFY(!Exists(P("junk")));
+    QCOMPARE(Read(P(dataHome + "/Trash/files/junk/a.txt")), QByteArray("a"));
+  } else {
+    QCOMPARE(Read(P("junk/a.txt")), QByteArray("a"));  // left where it was
+  }
+  // Never moved somewhere beside the current directory.
+  QVERIFY(QDir(P("cwd")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 void TestFileOp::copyAndMove_data() {
