@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
@@ -35,21 +36,55 @@ bool IsFaithfulName(std::string_view name) {
   return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }
 
+namespace {
+#ifdef __linux__
+constexpr std::size_t kDirBufferSize = 32 * 1024;
+#endif
+}  // namespace
+
 TDirReader::TDirReader(int dirFd) {
   // A description of its own, so that reading starts at the beginning
   // whatever the caller's descriptor has read, and needs read permission.
-  const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  dir_ = ::fdopendir(fd);
-  if (!dir_) ::close(fd);
+  fd_ = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ownsFd_ = fd_ >= 0;
+#ifndef __linux__
+  if (fd_ >= 0) {
+    dir_ = ::fdopendir(fd_);
+    if (!dir_) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    ownsFd_ = false;  // closedir closes it
+  }
+#endif
+}
+
+TDirReader::TDirReader(int readableFd, InPlace) {
+#ifdef __linux__
+  fd_ = readableFd;
+#else
+  const int fd = ::fcntl(readableFd, F_DUPFD_CLOEXEC, 0);
+  if (fd >= 0) {
+    dir_ = ::fdopendir(fd);
+    if (dir_) {
+      fd_ = fd;
+    } else {
+      ::close(fd);
+    }
+  }
+#endif
 }
 
 TDirReader::~TDirReader() {
+#ifdef __linux__
+  if (ownsFd_) ::close(fd_);
+#else
   if (dir_) ::closedir(dir_);
+#endif
 }
 
 bool TDirReader::Next(const char*& name, unsigned char& type) {
-  if (!dir_) return false;
+  if (fd_ < 0) return false;
   // "." and ".." come first, as the framework lists them, whatever order
   // (or absence) the file system has for them.
   if (dots_ < 2) {
@@ -58,14 +93,44 @@ bool TDirReader::Next(const char*& name, unsigned char& type) {
     ++dots_;
     return true;
   }
-  while (const dirent* entry = ::readdir(dir_)) {
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    name = entry->d_name;
-    type = entry->d_type;
-    return true;
+  while (NextFromSystem(name, type)) {
+    if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) return true;
   }
   return false;
 }
+
+#ifdef __linux__
+// The records straight from the system call: no stream, no extra descriptor.
+bool TDirReader::NextFromSystem(const char*& name, unsigned char& type) {
+  if (offset_ >= length_) {
+    if (end_) return false;
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kDirBufferSize);
+    ssize_t got = 0;
+    do {
+      got = ::getdents64(fd_, buffer_.get(), kDirBufferSize);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {  // the end, or a failed read: the listing ends there
+      end_ = true;
+      return false;
+    }
+    length_ = static_cast<std::size_t>(got);
+    offset_ = 0;
+  }
+  const auto* record = reinterpret_cast<const dirent64*>(buffer_.get() + offset_);
+  offset_ += record->d_reclen;
+  name = record->d_name;
+  type = record->d_type;
+  return true;
+}
+#else
+bool TDirReader::NextFromSystem(const char*& name, unsigned char& type) {
+  const dirent* entry = ::readdir(dir_);
+  if (!entry) return false;
+  name = entry->d_name;
+  type = entry->d_type;
+  return true;
+}
+#endif
 
 quint16 EntryAttributes(int dirFd, const char* name, unsigned char type, quint16 wanted) {
   const bool dots = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;

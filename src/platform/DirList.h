@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 
+#include <memory>
 #include <string_view>
 
 namespace pl {
@@ -60,21 +61,37 @@ bool IsFaithfulName(std::string_view name);
 // them, with "." and ".." first. For a walk that filters one listing twice.
 class TDirReader {
  public:
-  // Lists the directory that dirFd refers to (which stays the caller's).
+  // Lists the directory that dirFd refers to (which stays the caller's),
+  // through a reading of its own, from the beginning.
   explicit TDirReader(int dirFd);
+  // Reads readableFd itself (a directory opened for reading, at its start,
+  // and read by no one else meanwhile): no further descriptor is needed.
+  struct InPlace {};
+  TDirReader(int readableFd, InPlace);
   ~TDirReader();
   TDirReader(const TDirReader&) = delete;
   TDirReader& operator=(const TDirReader&) = delete;
 
   // False when the directory cannot be read: then it lists nothing at all.
-  bool Ok() const { return dir_ != nullptr; }
+  bool Ok() const { return fd_ >= 0; }
   // The next entry: its NUL-terminated name (valid until the next call) and
   // the type the listing gives (a DT_ value, DT_UNKNOWN when not known).
   bool Next(const char*& name, unsigned char& type);
 
  private:
-  DIR* dir_ = nullptr;
+  bool NextFromSystem(const char*& name, unsigned char& type);
+
+  int fd_ = -1;
+  bool ownsFd_ = false;
   int dots_ = 0;  // "." and ".." given so far
+#ifdef __linux__
+  std::unique_ptr<char[]> buffer_;  // getdents64 records
+  std::size_t length_ = 0;
+  std::size_t offset_ = 0;
+  bool end_ = false;
+#else
+  DIR* dir_ = nullptr;
+#endif
 };
 
 // The attributes of the entry `name` of directory dirFd, from the name and

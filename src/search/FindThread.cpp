@@ -109,9 +109,20 @@ struct TFindWalk::Impl {
     return {st.st_dev, st.st_ino};
   }
 
+  // Opens a directory to enter it: for reading when it may be read, else
+  // only to name it (entering needs search permission, listing read
+  // permission, as with chdir and find-first). *readable tells which.
+  static int OpenDir(int at, const char* name, bool* readable) {
+    int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    *readable = fd >= 0;
+    if (fd < 0 && errno == EACCES) fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+  }
+
   // The walk in the current directory dirFd for one pattern. prefix is the
-  // directory's full path followed by the separator.
-  void SearchDir(int dirFd, const QString& prefix, const TFileMask& mask) {
+  // directory's full path followed by the separator. With readHere, dirFd is
+  // open for reading and read by nothing else, and is listed itself.
+  void SearchDir(int dirFd, bool readHere, const QString& prefix, const TFileMask& mask) {
     CheckCancel();
     if (onEnter) onEnter(prefix.size() > 1 ? prefix.chopped(1) : prefix);
 
@@ -119,7 +130,7 @@ struct TFindWalk::Impl {
     // match come first, the subdirectories are kept for afterwards.
     std::vector<QString> subdirs;
     {
-      TDirReader reader(dirFd);
+      TDirReader reader = readHere ? TDirReader(dirFd, TDirReader::InPlace{}) : TDirReader(dirFd);
       const char* name = nullptr;
       unsigned char type = DT_UNKNOWN;
       while (reader.Next(name, type)) {
@@ -144,14 +155,15 @@ struct TFindWalk::Impl {
     for (const QString& sub : subdirs) {
       CheckCancel();
       const QByteArray subName = QFile::encodeName(sub);
-      Fd subFd(::openat(dirFd, subName.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      bool readable = false;
+      Fd subFd(OpenDir(dirFd, subName.constData(), &readable));
       if (subFd.get() < 0) throw OSError(errno);
       const DirId id = IdOf(subFd.get());
       // A link back to a directory the walk is already in would never end.
       if (std::find(inside.begin(), inside.end(), id) != inside.end()) continue;
       if (const int error = ChangeDir(subFd.get())) throw OSError(error);
       inside.push_back(id);
-      SearchDir(subFd.get(), prefix + sub + QLatin1Char('/'), mask);
+      SearchDir(subFd.get(), readable, prefix + sub + QLatin1Char('/'), mask);
       inside.pop_back();
       // Back to the directory this one was entered from, as ".." would be
       // without links in the way.
@@ -175,7 +187,8 @@ struct TFindWalk::Impl {
       // with "." and ".." taken out by their names. It is also the path
       // that is opened, so every entry's path names the entry listed.
       const QString full = QDir::cleanPath(QDir(current).absoluteFilePath(startDir));
-      Fd fd(::open(QFile::encodeName(full).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      bool readable = false;
+      Fd fd(OpenDir(AT_FDCWD, QFile::encodeName(full).constData(), &readable));
       int error = fd.get() < 0 ? errno : ChangeDir(fd.get());
       if (error) {
         throw EFileFindChDir(QStringLiteral("Cannot change to directory %1: %2")
@@ -185,7 +198,7 @@ struct TFindWalk::Impl {
       const QString prefix = full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
       for (const TFileMask& mask : masks) {
         inside.assign(1, IdOf(fd.get()));
-        SearchDir(fd.get(), prefix, mask);
+        SearchDir(fd.get(), false, prefix, mask);  // read afresh for every pattern
       }
     }
   }
