@@ -1,5 +1,6 @@
 // Runs a fuzz target over every file of the given files and directories, so
 // that a corpus (and every fault once found) is checked by the ordinary tests.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
