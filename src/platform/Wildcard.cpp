@@ -66,7 +66,7 @@ int DecodeChar(const unsigned char* p, std::size_t len, char32_t& c, bool more) 
   return n;
 }
 
-TWildcard::TWildcard(QStringView pattern, bool caseSensitive) : caseSensitive_(caseSensitive) {
+TWildcard::TWildcard(QStringView pattern, bool caseSensitive) {
   const qsizetype n = pattern.size();
   for (qsizetype i = 0; i < n; ++i) {
     char32_t c = pattern[i].unicode();

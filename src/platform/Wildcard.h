@@ -59,7 +59,6 @@ class TWildcard {
   const Word* CharMask(char32_t c) const;
 
   std::vector<Token> tokens_;
-  bool caseSensitive_ = true;
   int words_ = 1;
   std::vector<Word> star_;           // bit j: token j is "*"
   std::vector<Word> any_;            // bit j: token j is "?"
