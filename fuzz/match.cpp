@@ -3,7 +3,7 @@
 // each checked against a plain rendering of the matcher's rules.
 //
 // Input: byte 0 flags (bit 0 case sensitive, bit 1 leave Pattern unset, the
-// rest seeds the cutting into pieces), byte 1 the pattern's length (mod 48),
+// rest decides where the subject is cut into pieces), byte 1 the pattern's length (mod 48),
 // then the pattern's bytes (UTF-8), then the subject's bytes.
 #include "search/Match.h"
 #include "platform/DirList.h"
@@ -194,11 +194,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const pl::TContentPattern content(stored, caseSensitive);
   pl::TContentPattern::Scan scan(content);
-  std::uint32_t seed = flags * 2654435761u + 1;
+  std::uint32_t cut = flags * 2654435761u + 1;
   std::size_t pos = 0;
   while (pos < subject.size()) {
-    seed = seed * 1103515245u + 12345u;
-    const std::size_t piece = std::min<std::size_t>(1 + (seed >> 16) % 9, subject.size() - pos);
+    cut = cut * 1103515245u + 12345u;
+    const std::size_t piece = std::min<std::size_t>(1 + (cut >> 16) % 9, subject.size() - pos);
     if (!scan.Feed(subject.data() + pos, piece)) break;
     pos += piece;
   }
