@@ -3,8 +3,8 @@
 // each checked against a plain rendering of the matcher's rules.
 //
 // Input: byte 0 flags (bit 0 case sensitive, bit 1 leave Pattern unset, the
-// rest decides where the subject is cut into pieces), byte 1 the pattern's length (mod 48),
-// then the pattern's bytes (UTF-8), then the subject's bytes.
+// rest decides where the subject is cut into pieces), byte 1 the pattern's
+// length (mod 48), then the pattern's bytes (UTF-8), then the subject's bytes.
 #include "search/Match.h"
 #include "platform/DirList.h"
 #include "platform/Wildcard.h"
