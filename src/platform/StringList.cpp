@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <string>
 
@@ -30,37 +31,67 @@ KeyCollator& ThisThreadCollator() {
 
 // In the C locale the collator compares the case-folded UTF-16 units, a low
 // surrogate by the folded code point of its pair. Three big-endian bytes per
-// unit make a key whose byte order is that order (shorter first on a tie).
-std::string CaseFoldedKey(const QString& s) {
-  std::string key(static_cast<std::size_t>(s.size()) * 3, '\0');
-  char16_t last = 0;
-  std::size_t k = 0;
-  for (const QChar qc : s) {
-    const char16_t ch = qc.unicode();
-    const char32_t folded = QChar::isLowSurrogate(ch) && QChar::isHighSurrogate(last)
-                                ? QChar::toCaseFolded(QChar::surrogateToUcs4(last, ch))
-                                : QChar::toCaseFolded(char32_t(ch));
-    last = ch;
-    key[k++] = static_cast<char>((folded >> 16) & 0xFF);
-    key[k++] = static_cast<char>((folded >> 8) & 0xFF);
-    key[k++] = static_cast<char>(folded & 0xFF);
-  }
-  return key;
-}
+// unit make keys whose byte order is that order (shorter first on a tie).
+// The units that every text shares at its start decide nothing, so the keys
+// leave them out (a found list's paths share their folder), and all keys
+// live in one block: a sort of many paths is mostly short memcmp calls.
+struct FoldedKeys {
+  std::string bytes;
+  std::vector<std::size_t> starts;  // key i is bytes [starts[i], starts[i + 1])
 
-template <class Key, class Compare>
-void SortByKeys(std::vector<QString>& strings, const std::vector<Key>& keys, Compare compare,
-                bool unique) {
+  explicit FoldedKeys(const std::vector<QString>& strings) {
+    qsizetype common = strings.front().size();
+    for (const QString& s : strings) {
+      const qsizetype n = std::min(common, s.size());
+      qsizetype i = 0;
+      while (i < n && s[i] == strings.front()[i]) ++i;
+      common = i;
+    }
+    std::size_t total = 0;
+    for (const QString& s : strings) total += static_cast<std::size_t>(s.size() - common) * 3;
+    bytes.resize(total);
+    starts.reserve(strings.size() + 1);
+    std::size_t k = 0;
+    for (const QString& s : strings) {
+      starts.push_back(k);
+      char16_t last = common > 0 ? s[common - 1].unicode() : 0;
+      for (qsizetype i = common; i < s.size(); ++i) {
+        const char16_t ch = s[i].unicode();
+        const char32_t folded = QChar::isLowSurrogate(ch) && QChar::isHighSurrogate(last)
+                                    ? QChar::toCaseFolded(QChar::surrogateToUcs4(last, ch))
+                                    : QChar::toCaseFolded(char32_t(ch));
+        last = ch;
+        bytes[k++] = static_cast<char>((folded >> 16) & 0xFF);
+        bytes[k++] = static_cast<char>((folded >> 8) & 0xFF);
+        bytes[k++] = static_cast<char>(folded & 0xFF);
+      }
+    }
+    starts.push_back(k);
+  }
+
+  int Compare(std::uint32_t a, std::uint32_t b) const {
+    const std::size_t la = starts[a + 1] - starts[a];
+    const std::size_t lb = starts[b + 1] - starts[b];
+    const int c = std::memcmp(bytes.data() + starts[a], bytes.data() + starts[b], std::min(la, lb));
+    if (c != 0) return c;
+    return la < lb ? -1 : la > lb ? 1 : 0;
+  }
+};
+
+// Sorts by the order `compare` gives on indices, stable; with `unique`, keeps
+// the first of every run of equal entries.
+template <class Compare>
+void SortByIndex(std::vector<QString>& strings, Compare compare, bool unique) {
   std::vector<std::uint32_t> order(strings.size());
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return compare(keys[a], keys[b]) < 0; });
+                   [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
   std::vector<QString> sorted;
   sorted.reserve(strings.size());
   std::uint32_t kept = 0;
   for (std::size_t i = 0; i < order.size(); ++i) {
     // Stable order puts the earliest of equal entries first: that one stays.
-    if (unique && i > 0 && compare(keys[kept], keys[order[i]]) == 0) continue;
+    if (unique && i > 0 && compare(kept, order[i]) == 0) continue;
     kept = order[i];
     sorted.push_back(std::move(strings[order[i]]));
   }
@@ -71,19 +102,16 @@ void SortImpl(std::vector<QString>& strings, bool unique) {
   if (strings.size() < 2) return;
   KeyCollator& kc = ThisThreadCollator();
   if (kc.cLocale) {
-    std::vector<std::string> keys;
-    keys.reserve(strings.size());
-    for (const QString& s : strings) keys.push_back(CaseFoldedKey(s));
-    SortByKeys(
-        strings, keys, [](const std::string& a, const std::string& b) { return a.compare(b); },
-        unique);
+    const FoldedKeys keys(strings);
+    SortByIndex(
+        strings, [&](std::uint32_t a, std::uint32_t b) { return keys.Compare(a, b); }, unique);
   } else {
     std::vector<QCollatorSortKey> keys;
     keys.reserve(strings.size());
     for (const QString& s : strings) keys.push_back(kc.collator.sortKey(s));
-    SortByKeys(
-        strings, keys,
-        [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); }, unique);
+    SortByIndex(
+        strings, [&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]); },
+        unique);
   }
 }
 

@@ -50,22 +50,30 @@ void TestStringList::addKeepsOrderOrSortsAndDropsDuplicates() {
 
 void TestStringList::bulkAdditionEqualsOneByOne_data() {
   QTest::addColumn<QString>("locale");
-  QTest::newRow("C") << QStringLiteral("C");
-  QTest::newRow("de_DE") << QStringLiteral("de_DE");
-  QTest::newRow("tr_TR") << QStringLiteral("tr_TR");
+  QTest::addColumn<QStringList>("starts");  // every text begins with one of these
+  const QStringList folder{"/glyphs/"};
+  QTest::newRow("C") << QStringLiteral("C") << folder;
+  // What all texts share ends inside a surrogate pair (U+10400 and its
+  // lower case U+10428 share their high surrogate).
+  QTest::newRow("C, shared start ends in a pair")
+      << QStringLiteral("C") << QStringList{"\U00010400", "\U00010428"};
+  QTest::newRow("C, nothing shared") << QStringLiteral("C") << QStringList{"a", "B"};
+  QTest::newRow("de_DE") << QStringLiteral("de_DE") << folder;
+  QTest::newRow("tr_TR") << QStringLiteral("tr_TR") << folder;
 }
 
 // Collect-and-sort must give what inserting one at a time gives, in every
 // locale: the same order, the same duplicates dropped, the first one kept.
 void TestStringList::bulkAdditionEqualsOneByOne() {
   QFETCH(QString, locale);
+  QFETCH(QStringList, starts);
   const QStringList alphabet{"a", "A", "b", "B", "z", "Z", "ä",          "Ä",      "ß", "ss", "SS",
                              "ẞ", "i", "I", "İ", "ı", "é", "e",          "É",      "σ", "Σ",  "ς",
                              "_", ".", "-", "1", "𐐀", "𐐨", "\U0001F600", "\u0130", "ŉ", " "};
   std::vector<QString> words;
   QRandomGenerator rng(42);
   for (int i = 0; i < 3000; ++i) {
-    QString w = QStringLiteral("/glyphs/");
+    QString w = starts[rng.bounded(qsizetype(starts.size()))];
     const int len = rng.bounded(1, 5);
     for (int k = 0; k < len; ++k) w += alphabet[rng.bounded(qsizetype(alphabet.size()))];
     words.push_back(w);
