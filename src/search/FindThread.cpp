@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <mutex>
 #include <system_error>
 
@@ -155,6 +156,11 @@ struct TFindWalk::Impl {
     for (const QString& sub : subdirs) {
       CheckCancel();
       const QByteArray subName = QFile::encodeName(sub);
+      // A folder whose full path the system cannot take cannot be current
+      // by its path; stopping there also bounds how deep the walk recurses.
+      if (QFile::encodeName(prefix).size() + subName.size() >= PATH_MAX) {
+        throw OSError(ENAMETOOLONG);
+      }
       bool readable = false;
       Fd subFd(OpenDir(dirFd, subName.constData(), &readable));
       if (subFd.get() < 0) throw OSError(errno);

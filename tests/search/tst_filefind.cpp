@@ -1,5 +1,6 @@
 #include "platform/TextCompare.h"
 #include "search/FileFind.h"
+#include "search/FileOp.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,7 @@ class TestFileFind : public QObject {
   void linkCycleEnds();
   void namesThatAreNotUtf8AreLeftOut();
   void folderVanishingMidWalk();
+  void pathsBeyondTheSystemLimitEndTheRun();
   void changeDirectoryEvent();
   void outOfResources();
 
@@ -483,6 +485,38 @@ void TestFileFind::folderVanishingMidWalk() {
   QCOMPARE(Sorted(Relative(root_, find.FoundFiles())),
            Sorted({"top.bmp", first + (first == "one" ? "/a.bmp" : "/b.bmp")}));
   QVERIFY(!find.LastError().isEmpty());
+}
+
+// Folders nested deeper than a full path may be long: the walk stops at the
+// first one it could not name, keeps what it found and reports.
+void TestFileFind::pathsBeyondTheSystemLimitEndTheRun() {
+  MakeTree(root_, {"top.bmp"});
+  const std::string level(200, 'd');
+  int fd = ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY);
+  for (int depth = 0; depth < 30; ++depth) {  // about 6,000 bytes of path
+    QCOMPARE(::mkdirat(fd, level.c_str(), 0755), 0);
+    const int next = ::openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    fd = next;
+    QVERIFY(fd >= 0);
+    ::close(::openat(fd, "x.bmp", O_WRONLY | O_CREAT, 0644));
+  }
+  ::close(fd);
+  TFileFind find(nullptr);
+  find.SetThreadPriority(pl::tpNormal);
+  find.SetFilePattern(QStringLiteral("*.bmp"));
+  find.SetStartDir(root_);
+  QCOMPARE(Run(find), 1);
+  QVERIFY(find.FoundFiles().Count() > 10);
+  QVERIFY(find.FoundFiles().Count() < 31);
+  QVERIFY(!find.LastError().isEmpty());
+  for (const QString& path : find.FoundFiles()) QVERIFY(QFileInfo::exists(path));
+  // QDir cannot remove what it cannot name; the delete operation walks by
+  // descriptors.
+  pl::TFileOperation del;
+  del.SetOperation(pl::foDelete);
+  del.SetFilesFrom(root_);
+  QVERIFY(del.Execute());
 }
 
 void TestFileFind::changeDirectoryEvent() {
