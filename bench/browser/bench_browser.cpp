@@ -8,9 +8,7 @@
 #include "browser/Glyphmain.h"
 #include "platform/GlyphSpeedButton.h"
 
-#ifdef PL_HAVE_SEARCH
 #include "search/FileFind.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -90,8 +88,7 @@ int Show(const QString& dir) {
   return QApplication::exec();
 }
 
-int Search([[maybe_unused]] const QString& dir) {
-#ifdef PL_HAVE_SEARCH
+int Search(const QString& dir) {
   pl::TGlyphMainForm form;
   form.show();
   const auto terminated = form.Find->OnTerminated;
@@ -110,10 +107,6 @@ int Search([[maybe_unused]] const QString& dir) {
   // The end of the search to the first page drawn, without the walk itself.
   std::printf("%d glyphs, first page %.2f ms\n", form.GlyphCount(), fillNs / 1e6);
   return 0;
-#else
-  std::fprintf(stderr, "built without the file search\n");
-  return 2;
-#endif
 }
 
 }  // namespace

@@ -2,16 +2,13 @@
 // button, its commands act on the button it was opened for.
 #include "browser/Glyphmain.h"
 
+#include "collections/GlyphName.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 #include "platform/Bitmap.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/SavePictureDialog.h"
 #include "platform/TextCompare.h"
-
-#ifdef PL_HAVE_PACKFILE
-#include "collections/GlyphName.h"
-#endif
 
 #include <QAction>
 #include <QClipboard>
@@ -20,15 +17,6 @@
 #include <QMenu>
 
 namespace pl {
-
-#ifndef PL_HAVE_PACKFILE
-// Until the shared naming rules are in: two blanks, the name before its first
-// "." with A-Z lowered, ".bmp".
-static QString GlyphItemText(const QString& text) {
-  return QStringLiteral("  ") + LowerAZ(text.left(text.indexOf(QLatin1Char('.')))) +
-         QStringLiteral(".bmp");
-}
-#endif
 
 void TGlyphMainForm::SpeedButtonMouseDown(QObject* sender, Qt::MouseButton button,
                                           Qt::KeyboardModifiers, int x, int y) {

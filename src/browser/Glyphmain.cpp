@@ -14,11 +14,9 @@
 #include "platform/StatusBar.h"
 #include "platform/TextCompare.h"
 
-#ifdef PL_HAVE_SEARCH
+#include "resources/Resources.h"
 #include "search/FileFind.h"
 #include "search/FileOp.h"
-#endif
-#include "resources/Resources.h"
 #include "settings/About.h"
 #include "settings/GlyphFavos.h"
 
@@ -97,7 +95,6 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   ui_->SBar->SetPanelAlignment(1, Qt::AlignHCenter);
 
   // Non-visual components.
-#ifdef PL_HAVE_SEARCH
   Find = new TFileFind(this);
   Find->setObjectName(QStringLiteral("Find"));
   Find->SetFilePattern(QStringLiteral("*.bmp"));
@@ -106,14 +103,11 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   Find->SetRecursive(false);
   Find->SetThreadPriority(tpHighest);
   Find->OnTerminated = [this](QObject* sender) { Guard([&] { FindTerminated(sender); }); };
-#endif
 
-#ifdef PL_HAVE_SEARCH
   Delete = new TFileOperation(this);
   Delete->setObjectName(QStringLiteral("Delete"));
   Delete->SetOperation(foDelete);
   Delete->SetFlags({fofNoConfirmation, fofNoConfirmMkDir, fofSilent});
-#endif
   TmpFolder = TmpDirPath();
 
   Save = new TSavePictureDialog(this);
@@ -219,9 +213,7 @@ void TGlyphMainForm::SetFavorites(std::unique_ptr<TFavorites> favorites) {
   favorites_ = std::move(favorites);
   if (!favorites_) return;
   favorites_->Favmru = Favmru;
-#ifdef PL_HAVE_SEARCH
   favorites_->CurrentSource = [this] { return Find->StartDir(); };
-#endif
 }
 
 void TGlyphMainForm::FormCreate() {
@@ -236,10 +228,8 @@ void TGlyphMainForm::FormClose() {
 
 void TGlyphMainForm::RemoveTmpFolder() {
   if (!QFileInfo(TmpFolder).isDir()) return;
-#ifdef PL_HAVE_SEARCH
   Delete->SetFilesFrom(TmpFolder);
   Delete->Execute();
-#endif
   QDir().rmdir(TmpFolder);  // nothing when it is gone already
 }
 
@@ -343,7 +333,6 @@ void TGlyphMainForm::SwitchMenuToPack(bool pack) {
 }
 
 void TGlyphMainForm::FindTerminated(QObject*) {
-#ifdef PL_HAVE_SEARCH
   if (PackBrowsing) Find->SetStartDir(PackPath);
   TStringList& found = Find->FoundFiles();
   found.SetSorted(true);
@@ -357,7 +346,6 @@ void TGlyphMainForm::FindTerminated(QObject*) {
     Find->SetStartDir(QString());
   }
   grid_->FillFirstPage();
-#endif
 }
 
 void TGlyphMainForm::NextBtnClick(QObject*) { grid_->NextBtnClick(); }

@@ -7,9 +7,7 @@
 #include "platform/Help.h"
 #include "platform/TextCompare.h"
 
-#ifdef PL_HAVE_PACKFILE
 #include "collections/PackFile.h"
-#endif
 
 #include "ui_packs.h"
 
@@ -97,11 +95,9 @@ void TPackForm::OpenBtnClick(QObject*) {
   if (LoadDlg->Execute()) {
     // Replaces the list without asking, unsaved additions or not.
     ListBox->Clear();
-#ifdef PL_HAVE_PACKFILE
     ReadPack(LoadDlg->FileName, [this](const QString& name, TBitmap bitmap) {
       ListBox->Add(QStringLiteral("  ") + LowerAZ(name), bitmap);
     });
-#endif
   }
   PackModified = false;
   UpdatePackState();
@@ -123,7 +119,6 @@ void TPackForm::SavebtnClick(QObject*) {
   if (SaveDlg->Execute()) {
     PackModified = false;
     SaveDlg->FileName = PackFileName(SaveDlg->FileName);
-#ifdef PL_HAVE_PACKFILE
     std::vector<TPackItem> items;
     items.reserve(ListBox->Count());
     for (int i = 0; i < ListBox->Count(); ++i) {
@@ -131,7 +126,6 @@ void TPackForm::SavebtnClick(QObject*) {
       items.push_back({item.Text, item.Bitmap});
     }
     WritePack(SaveDlg->FileName, items);
-#endif
   }
   UpdatePackState();
 }

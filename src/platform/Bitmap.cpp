@@ -5,16 +5,120 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#endif
 
 namespace pl {
 
-void TBitmap::LoadFromFile(const QString& fileName) {
+namespace {
+
+// Qt allocates the whole picture before it reads a single pixel, so a header
+// that claims a huge picture in a few bytes would cost gigabytes. No BMP
+// encoding stores more than 256 pixels per byte except by skipping (RLE
+// deltas), so a picture beyond that, and beyond a small floor that any glyph
+// fits in, is refused before it is decoded.
+bool PlausiblePictureSize(const QByteArray& bmp) {
+  constexpr qsizetype kInfoStart = 14;
+  if (bmp.size() < kInfoStart + 12) return true;  // too short to decode anyway
+  const auto* p = reinterpret_cast<const uchar*>(bmp.constData()) + kInfoStart;
+  qint64 width = 0;
+  qint64 height = 0;
+  if (qFromLittleEndian<quint32>(p) == 12) {  // OS/2 core header: 16-bit sizes
+    width = qFromLittleEndian<quint16>(p + 4);
+    height = qFromLittleEndian<quint16>(p + 6);
+  } else {
+    width = qFromLittleEndian<qint32>(p + 4);
+    height = qFromLittleEndian<qint32>(p + 8);  // negative: top-down rows
+  }
+  const qint64 pixels = std::abs(width) * std::abs(height);
+  return pixels <= std::max<qint64>(qint64(1) << 20, qint64(256) * bmp.size());
+}
+
+}  // namespace
+
+#ifdef Q_OS_UNIX
+
+// Glyphs are small and come by the thousand (packs, folders), so a file is
+// read and written with the fewest system calls: open, size, read, close.
+// QFile costs three more status calls per file.
+QByteArray ReadFileBytes(const QString& fileName) {
+  const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EFOpenError(fileName);
+  const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) throw EFOpenError(fileName);
+  QByteArray data;
+  if (S_ISREG(st.st_mode)) {
+    data.resize(st.st_size);
+    qsizetype got = 0;
+    while (got < data.size()) {
+      const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw EReadError();
+      if (n == 0) break;  // the file shrank meanwhile
+      got += n;
+    }
+    data.truncate(got);
+    return data;
+  }
+  // Not a regular file (a pipe, a device): read to its end.
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EReadError();
+    if (n == 0) return data;
+    data.append(buffer, n);
+  }
+}
+
+void WriteFileBytes(const QString& fileName, const QByteArray& data) {
+  const int fd = ::open(QFile::encodeName(fileName).constData(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw EFCreateError(fileName);
+  qsizetype done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      throw EWriteError();
+    }
+    done += n;
+  }
+  if (::close(fd) != 0) throw EWriteError();
+}
+
+#else
+
+QByteArray ReadFileBytes(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(fileName);
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) throw EReadError();
-  LoadFromBytes(data);
+  return data;
 }
+
+void WriteFileBytes(const QString& fileName, const QByteArray& data) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EFCreateError(fileName);
+  if (file.write(data) != data.size() || !file.flush()) throw EWriteError();
+}
+
+#endif
+
+void TBitmap::LoadFromFile(const QString& fileName) { LoadFromBytes(ReadFileBytes(fileName)); }
 
 void TBitmap::LoadFromBytes(const QByteArray& bmpFile) {
   if (bmpFile.isEmpty()) {
@@ -22,7 +126,7 @@ void TBitmap::LoadFromBytes(const QByteArray& bmpFile) {
     image_ = QImage();
     return;
   }
-  if (!bmpFile.startsWith("BM")) throw EInvalidGraphic();
+  if (!bmpFile.startsWith("BM") || !PlausiblePictureSize(bmpFile)) throw EInvalidGraphic();
   QImage decoded;
   if (!decoded.loadFromData(bmpFile, "BMP") || decoded.isNull()) throw EInvalidGraphic();
   bytes_ = bmpFile;
@@ -38,12 +142,7 @@ QByteArray TBitmap::SaveToBytes() const {
   return out;
 }
 
-void TBitmap::SaveToFile(const QString& fileName) const {
-  const QByteArray data = SaveToBytes();
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EFCreateError(fileName);
-  if (file.write(data) != data.size() || !file.flush()) throw EWriteError();
-}
+void TBitmap::SaveToFile(const QString& fileName) const { WriteFileBytes(fileName, SaveToBytes()); }
 
 void TBitmap::SetImage(const QImage& image) {
   bytes_.clear();

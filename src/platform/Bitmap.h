@@ -41,4 +41,10 @@ class TBitmap {
   QImage image_;
 };
 
+// A whole file as bytes, and bytes as a whole file, with the framework's
+// errors: EFOpenError or EReadError; EFCreateError or EWriteError. Glyph
+// files come by the thousand, so these take the fewest system calls.
+QByteArray ReadFileBytes(const QString& fileName);
+void WriteFileBytes(const QString& fileName, const QByteArray& data);
+
 }  // namespace pl

@@ -15,9 +15,7 @@
 #include "platform/TextCompare.h"
 #include "settings/GlyphFavos.h"
 
-#ifdef PL_HAVE_SEARCH
 #include "search/FileFind.h"
-#endif
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -97,13 +95,11 @@ class TestGlyphMain : public QObject {
   void exitClosesAndDestroysTheFavourites();
   void placementAndSaveFolderOutliveTheWindow();
   void aboutShowsAFreshBoxAtEveryClick();
-#ifdef PL_HAVE_SEARCH
   void closingRemovesTheTmpFolder();
   void searchEndFillsTheGridAndStatusBar_data();
   void searchEndFillsTheGridAndStatusBar();
   void searchEndSortsWithoutRegardToCase();
   void pagingUsesTheListOfTheShownSource();
-#endif
 };
 
 void TestGlyphMain::controlsAtTheirPlaces_data() {
@@ -611,7 +607,6 @@ void TestGlyphMain::aboutShowsAFreshBoxAtEveryClick() {
   for (const auto& box : shown) QVERIFY(box.isNull());  // destroyed after each showing
 }
 
-#ifdef PL_HAVE_SEARCH
 namespace {
 // Searches dir as the source and waits for the grid to be filled.
 bool SearchAndWait(TGlyphMainForm& form, const QString& dir) {
@@ -723,7 +718,6 @@ void TestGlyphMain::pagingUsesTheListOfTheShownSource() {
   QVERIFY(p.Button("NextBtn")->isEnabled());
   QCOMPARE(p.main.GlyphIndex(), 42);
 }
-#endif
 
 QTEST_MAIN(TestGlyphMain)
 #include "tst_glyphmain.moc"

@@ -51,10 +51,8 @@ class TestGlyphLists : public QObject {
   void packEditorAsksBeforeLosingAdditions_data();
   void packEditorAsksBeforeLosingAdditions();
   void packEditorOpenCancelledKeepsListButClearsFlag();
-#ifdef PL_HAVE_PACKFILE
   void packEditorSavesAndOpensPacks();
   void packEditorSaveFailureKeepsWindowOpen();
-#endif
 };
 
 void TestGlyphLists::keepsItemsSortedWithoutRegardToCase() {
@@ -356,7 +354,6 @@ void TestGlyphLists::packEditorOpenCancelledKeepsListButClearsFlag() {
   QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
 }
 
-#ifdef PL_HAVE_PACKFILE
 void TestGlyphLists::packEditorSavesAndOpensPacks() {
   namespace Hooks = pl::DialogHooks;
   Hooks::Reset();
@@ -410,7 +407,6 @@ void TestGlyphLists::packEditorSaveFailureKeepsWindowOpen() {
   QVERIFY(form.isHidden());
   QCOMPARE(Hooks::Messages().size(), 2);
 }
-#endif
 
 QTEST_MAIN(TestGlyphLists)
 #include "tst_glyphlists.moc"

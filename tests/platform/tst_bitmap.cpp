@@ -1,3 +1,4 @@
+#include "common/BmpMaker.h"
 #include "platform/Bitmap.h"
 #include "platform/Exception.h"
 
@@ -15,6 +16,8 @@ class TestBitmap : public QObject {
   void badFilesNeverCrash();
   void emptyAndForeignData_data();
   void emptyAndForeignData();
+  void hugePictureClaims_data();
+  void hugePictureClaims();
   void imageMadeOtherwiseIsWrittenAsBmp();
   void fileErrorsNameTheFile();
 };
@@ -81,6 +84,43 @@ void TestBitmap::emptyAndForeignData() {
   }
 }
 
+void TestBitmap::hugePictureClaims_data() {
+  QTest::addColumn<QByteArray>("data");
+  QTest::addColumn<bool>("loads");
+  QTest::newRow("reallybig") << ReadAll(QStringLiteral(PL_TEST_DATA "/bmpsuite/b/reallybig.bmp"))
+                             << false;
+  QByteArray wide = pl::test::Bmp24(16, 16);
+  qToLittleEndian<qint32>(1 << 30, wide.data() + 18);
+  QTest::newRow("width 2^30") << wide << false;
+  // Within Qt's own allocation limit, yet 128 MB from a 3 KB file.
+  QByteArray big = pl::test::Bmp24(64, 16);
+  qToLittleEndian<qint32>(8000, big.data() + 18);
+  qToLittleEndian<qint32>(4000, big.data() + 22);
+  QTest::newRow("8000 x 4000 in 3 KB") << big << false;
+  QByteArray deep = pl::test::Bmp4();
+  qToLittleEndian<qint32>(-0x7FFFFFFF - 1, deep.data() + 22);
+  QTest::newRow("top-down height -2^31") << deep << false;
+  QByteArray os2 = ReadAll(QStringLiteral(PL_TEST_DATA "/bmpsuite/g/pal8os2.bmp"));
+  qToLittleEndian<quint16>(0xFFFF, os2.data() + 18);
+  qToLittleEndian<quint16>(0xFFFF, os2.data() + 20);
+  QTest::newRow("OS/2 65535 x 65535") << os2 << false;
+  QTest::newRow("a large real picture") << pl::test::Bmp24(1500, 1000) << true;
+}
+
+// A header may claim a picture far larger than its bytes could hold; such a
+// file must fail before Qt allocates the picture.
+void TestBitmap::hugePictureClaims() {
+  QFETCH(QByteArray, data);
+  QFETCH(bool, loads);
+  TBitmap bmp;
+  if (loads) {
+    bmp.LoadFromBytes(data);
+    QVERIFY(!bmp.Empty());
+  } else {
+    QVERIFY_THROWS_EXCEPTION(pl::EInvalidGraphic, bmp.LoadFromBytes(data));
+  }
+}
+
 void TestBitmap::imageMadeOtherwiseIsWrittenAsBmp() {
   QImage img(32, 16, QImage::Format_RGB32);
   img.fill(Qt::red);
@@ -101,14 +141,19 @@ void TestBitmap::fileErrorsNameTheFile() {
     bmp.LoadFromFile(missing);
     QFAIL("no error");
   } catch (const pl::EFOpenError& e) {
-    QCOMPARE(e.Message(), QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht geöffnet werden."));
+    QCOMPARE(e.Message(),
+             QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht geöffnet werden."));
   }
   try {
     bmp.SaveToFile(missing);
     QFAIL("no error");
   } catch (const pl::EFCreateError& e) {
-    QCOMPARE(e.Message(), QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht erstellt werden."));
+    QCOMPARE(e.Message(),
+             QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht erstellt werden."));
   }
+  const QTemporaryDir dir;  // a folder is no file to load or to write over
+  QVERIFY_THROWS_EXCEPTION(pl::EFOpenError, bmp.LoadFromFile(dir.path()));
+  QVERIFY_THROWS_EXCEPTION(pl::EFCreateError, bmp.SaveToFile(dir.path()));
 }
 
 QTEST_GUILESS_MAIN(TestBitmap)

@@ -1,0 +1,32 @@
+#pragma once
+
+// The naming rules of glyphs that the main window, the pack editor, the
+// unpacking of a pack and the pack tool share.
+
+#include <QString>
+
+namespace pl {
+
+// The display text of a glyph list item: two blanks, the text before its
+// first "." with A-Z lowered, then ".bmp". The text is a file name
+// ("Tool.Open.bmp" gives "  tool.bmp"), or a hint whose first line starts
+// with a stored name.
+QString GlyphItemText(const QString& text);
+
+// The part of a stored glyph name that names its file: what follows the
+// last "\" or "/", or the whole name. Leading blanks are kept.
+QString StoredNameFilePart(const QString& storedName);
+
+// Whether such a part can name a file inside a folder: not empty, not "."
+// and not "..", which would write outside the folder or over it.
+bool IsSafeFilePart(const QString& part);
+
+// Whether two display texts name the same item of a glyph list: exactly the
+// same text, without regard to case.
+bool SameGlyphText(const QString& a, const QString& b);
+
+// The order of glyph lists: display texts without regard to case, in the
+// locale's collation. Negative, zero or positive.
+int CompareGlyphText(const QString& a, const QString& b);
+
+}  // namespace pl

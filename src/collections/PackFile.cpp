@@ -1,0 +1,300 @@
+#include "collections/PackFile.h"
+
+#include "platform/Exception.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
+namespace pl {
+
+namespace {
+
+enum : char {
+  kTagInt8 = 0x02,
+  kTagInt16 = 0x03,
+  kTagInt32 = 0x04,
+  kTagString8 = 0x06,
+  kTagString32 = 0x0C,
+};
+
+constexpr qint32 kVersion = 1;
+constexpr char kHeader[] = "Pictolumina Packlib";
+
+// Reads the tagged values of a pack. Every length is checked against what the
+// device still holds before anything is allocated for it, so a hostile file
+// costs no more memory than its own size.
+class TValueReader {
+ public:
+  explicit TValueReader(QIODevice& in) : in_(in), size_(in.isSequential() ? -1 : in.size()) {}
+
+  qint32 ReadInteger() {
+    switch (ReadTag()) {
+      case kTagInt8: {
+        qint8 v;
+        ReadExact(reinterpret_cast<char*>(&v), 1);
+        return v;
+      }
+      case kTagInt16: {
+        std::array<char, 2> b;
+        ReadExact(b.data(), b.size());
+        return qFromLittleEndian<qint16>(b.data());
+      }
+      case kTagInt32: {
+        std::array<char, 4> b;
+        ReadExact(b.data(), b.size());
+        return qFromLittleEndian<qint32>(b.data());
+      }
+      default:
+        throw EInvalidProperty();
+    }
+  }
+
+  QByteArray ReadString() { return ReadBytes(ReadStringLength()); }
+
+  qint64 ReadStringLength() {
+    switch (ReadTag()) {
+      case kTagString8: {
+        quint8 n;
+        ReadExact(reinterpret_cast<char*>(&n), 1);
+        return n;
+      }
+      case kTagString32: {
+        std::array<char, 4> b;
+        ReadExact(b.data(), b.size());
+        const qint32 n = qFromLittleEndian<qint32>(b.data());
+        if (n < 0) throw EInvalidProperty();
+        return n;
+      }
+      default:
+        throw EInvalidProperty();
+    }
+  }
+
+  QByteArray ReadBytes(qint64 n) {
+    if (size_ >= 0) {
+      if (n > size_ - in_.pos()) throw EReadError();
+      QByteArray out(n, Qt::Uninitialized);
+      ReadExact(out.data(), n);
+      return out;
+    }
+    // A pipe cannot tell how much follows: grow only with what arrives.
+    QByteArray out;
+    while (out.size() < n) {
+      const qsizetype at = out.size();
+      out.resize(at + std::min<qint64>(n - at, 64 * 1024));
+      ReadExact(out.data() + at, out.size() - at);
+    }
+    return out;
+  }
+
+ private:
+  char ReadTag() {
+    char tag;
+    ReadExact(&tag, 1);
+    return tag;
+  }
+
+  void ReadExact(char* to, qint64 n) {
+    while (n > 0) {
+      const qint64 got = in_.read(to, n);
+      if (got <= 0) throw EReadError();  // end of file, or the device failed
+      to += got;
+      n -= got;
+    }
+  }
+
+  QIODevice& in_;
+  const qint64 size_;  // -1 for a sequential device
+};
+
+void AppendInteger(QByteArray& out, qint32 v) {
+  if (v >= -128 && v <= 127) {
+    out.append(kTagInt8);
+    out.append(char(v));
+  } else if (v >= -32768 && v <= 32767) {
+    char b[2];
+    qToLittleEndian<qint16>(qint16(v), b);
+    out.append(kTagInt16);
+    out.append(b, 2);
+  } else {
+    char b[4];
+    qToLittleEndian<qint32>(v, b);
+    out.append(kTagInt32);
+    out.append(b, 4);
+  }
+}
+
+void AppendString(QByteArray& out, const QByteArray& s) {
+  if (s.size() <= 255) {
+    out.append(kTagString8);
+    out.append(char(quint8(s.size())));
+  } else {
+    char b[4];
+    qToLittleEndian<qint32>(qint32(s.size()), b);
+    out.append(kTagString32);
+    out.append(b, 4);
+  }
+  out.append(s);
+}
+
+// Counts and sizes are 32-bit in the file.
+qint32 FileInteger(qsizetype n) {
+  if (n > std::numeric_limits<qint32>::max()) throw EWriteError();
+  return qint32(n);
+}
+
+void Write(QIODevice& out, const QByteArray& bytes) {
+  if (out.write(bytes) != bytes.size()) throw EWriteError();
+}
+
+bool IsValidUtf8(const QByteArray& bytes) {
+  const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    const uchar c = *p++;
+    if (c < 0x80) continue;
+    int more;
+    char32_t cp;
+    char32_t min;
+    if ((c & 0xE0) == 0xC0) {
+      more = 1, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      more = 2, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      more = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - p < more) return false;
+    for (int i = 0; i < more; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    p += more;
+    // Overlong forms, surrogates and values past Unicode are not UTF-8.
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  }
+  return true;
+}
+
+// Windows-1252 at 0x80..0x9F; the five unassigned bytes map to the C1
+// controls of the same value, as Windows does.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+QByteArray EncodeNameBytes(const QString& name) { return name.toUtf8(); }
+
+QString DecodeNameBytes(const QByteArray& bytes) {
+  if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes);
+  QString out(bytes.size(), Qt::Uninitialized);
+  QChar* to = out.data();
+  for (const char b : bytes) {
+    const uchar c = uchar(b);
+    *to++ = (c >= 0x80 && c < 0xA0) ? QChar(kCp1252High[c - 0x80]) : QChar(c);
+  }
+  return out;
+}
+
+TPackWriter::TPackWriter(QIODevice& out, int count) : out_(out), count_(count) {
+  AppendInteger(head_, count);
+  AppendInteger(head_, kVersion);
+  AppendString(head_, QByteArray(kHeader));
+  Write(out_, head_);
+}
+
+void TPackWriter::Add(const QString& name, const TBitmap& bitmap) {
+  Add(name, bitmap.SaveToBytes());
+}
+
+void TPackWriter::Add(const QString& name, const QByteArray& image) {
+  head_.clear();
+  AppendString(head_, EncodeNameBytes(name));
+  AppendInteger(head_, FileInteger(image.size()));
+  Write(out_, head_);
+  Write(out_, image);
+  ++added_;
+  StartWriteback();
+}
+
+// A saved pack is synced to disk before it replaces the old one. Starting
+// the writeback of every few megabytes as they are written lets the disk
+// work while the glyphs are still coming, so that the final sync has little
+// left to wait for.
+void TPackWriter::StartWriteback() {
+#ifdef Q_OS_LINUX
+  constexpr qint64 kChunk = 1024 * 1024;
+  auto* file = qobject_cast<QFileDevice*>(&out_);
+  if (!file || out_.pos() - writtenBack_ < kChunk || !file->flush()) return;
+  const qint64 end = out_.pos();
+  ::sync_file_range(file->handle(), writtenBack_, end - writtenBack_, SYNC_FILE_RANGE_WRITE);
+  writtenBack_ = end;
+#endif
+}
+
+void WritePack(QIODevice& out, std::span<const TPackItem> items) {
+  TPackWriter writer(out, FileInteger(qsizetype(items.size())));
+  for (const TPackItem& item : items) writer.Add(item.Name, item.Bitmap);
+}
+
+void WritePack(const QString& path, int count, const std::function<void(TPackWriter&)>& fill) {
+  // A temporary file beside the target, renamed over it by commit(); until
+  // then the old pack stays whole, and the destructor removes the temporary
+  // file when writing throws.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) throw EFCreateError(path);
+  TPackWriter writer(file, count);
+  fill(writer);
+  if (writer.Added() != count) throw EWriteError();  // the count would lie
+  if (!file.commit()) {
+    if (file.error() == QFileDevice::RenameError) throw EFCreateError(path);
+    throw EWriteError();
+  }
+}
+
+void WritePack(const QString& path, const std::vector<TPackItem>& items) {
+  WritePack(path, FileInteger(qsizetype(items.size())), [&](TPackWriter& writer) {
+    for (const TPackItem& item : items) writer.Add(item.Name, item.Bitmap);
+  });
+}
+
+void ReadPack(QIODevice& in, const TPackHandler& handler) {
+  TValueReader reader(in);
+  const qint32 count = reader.ReadInteger();
+  reader.ReadInteger();  // version: not compared with anything
+  reader.ReadString();   // header text: likewise
+  for (qint32 i = 0; i < count; ++i) {
+    const QString name = DecodeNameBytes(reader.ReadString());
+    const qint32 size = reader.ReadInteger();
+    if (size < 0) throw EOutOfMemory();  // no buffer can have a negative size
+    TBitmap bitmap;
+    bitmap.LoadFromBytes(reader.ReadBytes(size));
+    handler(name, std::move(bitmap));
+  }
+}
+
+void ReadPack(const QString& path, const TPackHandler& handler) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(path);
+  ReadPack(file, handler);
+}
+
+int ReadPackCount(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(path);
+  return TValueReader(file).ReadInteger();
+}
+
+}  // namespace pl

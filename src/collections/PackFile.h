@@ -1,0 +1,96 @@
+#pragma once
+
+// Pack files (".plk"): an ordered collection of named glyph bitmaps in one
+// file, the system's own format. Every value but the image bytes is tagged:
+//
+//   count    tagged integer   number of glyph records
+//   version  tagged integer   1 (read and ignored)
+//   header   tagged string    "Pictolumina Packlib" (read and ignored)
+//   count times:
+//     name   tagged string    the glyph's display text, as bytes
+//     size   tagged integer   number of image bytes, 0 or more
+//     image  size raw bytes   a whole BMP file, "BM" first
+//
+// Tagged integer: 02 + int8 | 03 + int16 LE | 04 + int32 LE, the shortest
+// form when writing, any form when reading. Tagged string: 06 + uint8 length
+// | 0C + int32 LE length, then the bytes. Nothing follows the last record.
+
+#include "platform/Bitmap.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+class QIODevice;
+
+namespace pl {
+
+struct TPackItem {
+  QString Name;
+  TBitmap Bitmap;
+};
+
+// Receives each glyph as it is read: the stored name and the decoded bitmap,
+// which becomes the handler's.
+using TPackHandler = std::function<void(const QString& name, TBitmap bitmap)>;
+
+// Writes the items, in order, as a pack. The file is written beside the
+// target and renamed over it when complete, so a failure part-way leaves the
+// pack that was there untouched. Throws EFCreateError (names the file) when
+// it cannot be created, EWriteError when writing fails.
+void WritePack(const QString& path, const std::vector<TPackItem>& items);
+
+// Reads the pack and hands each glyph to the handler before it reads the
+// next. Throws on the first failure; glyphs handed over before it stay with
+// the caller:
+//   EFOpenError       the file cannot be opened (names the file)
+//   EReadError        the file ends early, or a length runs past its end
+//   EInvalidProperty  a tag that the field does not accept; a negative length
+//   EOutOfMemory      a negative image size
+//   EInvalidGraphic   an image that is not a BMP file that decodes
+void ReadPack(const QString& path, const TPackHandler& handler);
+
+// Writes the records of a pack one by one, after the count, version and
+// header, so that a caller that loads glyphs one at a time never holds them
+// all. Throws EWriteError when the device refuses the bytes.
+class TPackWriter {
+ public:
+  TPackWriter(QIODevice& out, int count);
+  void Add(const QString& name, const TBitmap& bitmap);
+  // image: the whole BMP file of a bitmap, as TBitmap::SaveToBytes() gives it.
+  void Add(const QString& name, const QByteArray& image);
+  int Count() const { return count_; }
+  int Added() const { return added_; }
+
+ private:
+  void StartWriteback();
+
+  QIODevice& out_;
+  int count_;
+  int added_ = 0;
+  QByteArray head_;
+  qint64 writtenBack_ = 0;  // bytes whose writeback to disk was started
+};
+
+// The same as WritePack for count records that fill adds to the writer.
+// Whatever fill throws ends the writing, and the old pack stays untouched;
+// so it does when fill adds another number of records than count.
+void WritePack(const QString& path, int count, const std::function<void(TPackWriter&)>& fill);
+
+// The glyph count at the start of the pack; same failures as ReadPack.
+int ReadPackCount(const QString& path);
+
+// The same on an open device (tests, fuzzing, tools). The device is read or
+// written from its current position; nothing is closed.
+void WritePack(QIODevice& out, std::span<const TPackItem> items);
+void ReadPack(QIODevice& in, const TPackHandler& handler);
+
+// Names are bytes in the file. They are written as UTF-8; bytes that are not
+// valid UTF-8 are read as Windows-1252, so packs written on Windows read right.
+QByteArray EncodeNameBytes(const QString& name);
+QString DecodeNameBytes(const QByteArray& bytes);
+
+}  // namespace pl

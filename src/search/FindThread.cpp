@@ -1,0 +1,259 @@
+#include "search/FindThread.h"
+
+#include "platform/DirList.h"
+#include "search/ContentPattern.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <mutex>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef O_PATH
+#define O_PATH O_RDONLY  // a descriptor that only names the directory
+#endif
+
+namespace pl {
+
+namespace {
+
+std::atomic<int> g_messageLanguage{ltFrench};
+
+// Every walk's change of the process's current directory goes through here,
+// so that a walk that has been told to stop changes it no more once the
+// check is passed: the walk that replaced it has the last word.
+std::mutex g_chdirMutex;
+
+QString SystemMessage(int error) {
+  return QString::fromStdString(std::error_code(error, std::generic_category()).message());
+}
+
+// The framework's text for a failed system call.
+EOSError OSError(int error) {
+  return EOSError(
+      QStringLiteral("Systemfehler. Code: %1.\n%2").arg(error).arg(SystemMessage(error)));
+}
+
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  Fd& operator=(Fd&&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+struct DirId {
+  dev_t dev;
+  ino_t ino;
+  bool operator==(const DirId&) const = default;
+};
+
+}  // namespace
+
+QString FileFindOutOfResourcesMessage() {
+  return g_messageLanguage.load() == ltEnglish ? QStringLiteral("Too much files")
+                                               : QStringLiteral("Trop de fichiers");
+}
+
+void SetFileFindMessageLanguage(TLangType lang) { g_messageLanguage.store(lang); }
+
+struct TFindWalk::Impl {
+  const TFindParams& params;
+  const std::atomic<bool>* cancel;
+  const std::function<void(const QString&)>& onEnter;
+  std::vector<QString>& files;
+  std::unique_ptr<TContentPattern> content;
+  quint16 droppable = 0;      // attributes that make the listing drop an entry
+  std::vector<DirId> inside;  // the directories the walk is in, outermost first
+
+  bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+
+  void CheckCancel() const {
+    if (Cancelled()) throw TMatchCancelled{};
+  }
+
+  // Makes fd the process's current directory; returns the error, 0 on success.
+  int ChangeDir(int fd) const {
+    std::lock_guard lock(g_chdirMutex);
+    CheckCancel();
+    return ::fchdir(fd) == 0 ? 0 : errno;
+  }
+
+  void Record(QString path) {
+    try {
+      if (files.size() >= params.MaxFound) {
+        throw EOutOfResources(
+            QStringLiteral("Listenkapazität überschritten (%1)").arg(files.size()));
+      }
+      files.push_back(std::move(path));
+    } catch (const EOutOfResources&) {
+      throw EFileFindOutOfResources(FileFindOutOfResourcesMessage());
+    }
+  }
+
+  static DirId IdOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {0, 0};
+    return {st.st_dev, st.st_ino};
+  }
+
+  // Opens a directory to enter it: for reading when it may be read, else
+  // only to name it (entering needs search permission, listing read
+  // permission, as with chdir and find-first). *readable tells which.
+  static int OpenDir(int at, const char* name, bool* readable) {
+    int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    *readable = fd >= 0;
+    if (fd < 0 && errno == EACCES) fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+  }
+
+  // The walk in the current directory dirFd for one pattern. prefix is the
+  // directory's full path followed by the separator. With readHere, dirFd is
+  // open for reading and read by nothing else, and is listed itself.
+  void SearchDir(int dirFd, bool readHere, const QString& prefix, const TFileMask& mask) {
+    CheckCancel();
+    if (onEnter) onEnter(prefix.size() > 1 ? prefix.chopped(1) : prefix);
+
+    // One reading of the directory serves both listings: the entries that
+    // match come first, the subdirectories are kept for afterwards.
+    std::vector<QString> subdirs;
+    {
+      TDirReader reader = readHere ? TDirReader(dirFd, TDirReader::InPlace{}) : TDirReader(dirFd);
+      const char* name = nullptr;
+      unsigned char type = DT_UNKNOWN;
+      while (reader.Next(name, type)) {
+        CheckCancel();
+        const std::string_view bytes(name);
+        if (!IsFaithfulName(bytes)) continue;
+        if (mask.Matches(bytes) &&
+            !(droppable &&
+              DroppedByMask(EntryAttributes(dirFd, name, type, droppable), params.AttrMask))) {
+          const QString path = prefix + QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+          if (!content || content->MatchFile(dirFd, name, path, true, cancel)) Record(path);
+        }
+        // The listing of subdirectories ("*.*" with only the directory bit)
+        // leaves out hidden ones and everything that is not a directory.
+        if (params.Recursive && name[0] != '.' && type != DT_REG &&
+            (EntryAttributes(dirFd, name, type, faDirectory) & faDirectory)) {
+          subdirs.push_back(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+        }
+      }
+    }
+
+    for (const QString& sub : subdirs) {
+      CheckCancel();
+      const QByteArray subName = QFile::encodeName(sub);
+      // A folder whose full path the system cannot take cannot be current
+      // by its path; stopping there also bounds how deep the walk recurses.
+      if (QFile::encodeName(prefix).size() + subName.size() >= PATH_MAX) {
+        throw OSError(ENAMETOOLONG);
+      }
+      bool readable = false;
+      Fd subFd(OpenDir(dirFd, subName.constData(), &readable));
+      if (subFd.get() < 0) throw OSError(errno);
+      const DirId id = IdOf(subFd.get());
+      // A link back to a directory the walk is already in would never end.
+      if (std::find(inside.begin(), inside.end(), id) != inside.end()) continue;
+      if (const int error = ChangeDir(subFd.get())) throw OSError(error);
+      inside.push_back(id);
+      SearchDir(subFd.get(), readable, prefix + sub + QLatin1Char('/'), mask);
+      inside.pop_back();
+      // Back to the directory this one was entered from, as ".." would be
+      // without links in the way.
+      if (const int error = ChangeDir(dirFd)) throw OSError(error);
+    }
+  }
+
+  void Walk() {
+    if (params.MatchEnabled && !params.MatchString.isEmpty()) {
+      content = std::make_unique<TContentPattern>(
+          QLatin1Char('*') + params.MatchString + QLatin1Char('*'), params.MatchCaseSensitive);
+    }
+    droppable = kDroppingAttributes & ~params.AttrMask;
+    std::vector<TFileMask> masks;
+    for (const QString& p : params.Patterns) masks.emplace_back(p);
+
+    QString current = params.BaseDir;
+    for (const QString& startDir : params.StartDirs) {
+      CheckCancel();
+      // The full path as the system reports a current directory: absolute,
+      // with "." and ".." taken out by their names. It is also the path
+      // that is opened, so every entry's path names the entry listed.
+      const QString full = QDir::cleanPath(QDir(current).absoluteFilePath(startDir));
+      bool readable = false;
+      Fd fd(OpenDir(AT_FDCWD, QFile::encodeName(full).constData(), &readable));
+      int error = fd.get() < 0 ? errno : ChangeDir(fd.get());
+      if (error) {
+        throw EFileFindChDir(QStringLiteral("Cannot change to directory %1: %2")
+                                 .arg(startDir, SystemMessage(error)));
+      }
+      current = full;
+      const QString prefix = full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
+      for (const TFileMask& mask : masks) {
+        inside.assign(1, IdOf(fd.get()));
+        SearchDir(fd.get(), false, prefix, mask);  // read afresh for every pattern
+      }
+    }
+  }
+};
+
+TFindWalk::TFindWalk(const TFindParams& params, const std::atomic<bool>* cancel)
+    : params_(params), cancel_(cancel) {}
+
+TFindOutcome TFindWalk::Run() {
+  TFindOutcome outcome;
+  Impl impl{params_, cancel_, OnEnterDirectory, outcome.Files, nullptr, 0, {}};
+  try {
+    impl.Walk();
+  } catch (const TMatchCancelled&) {
+    outcome.Cancelled = true;
+  } catch (const Exception& e) {
+    outcome.Failure = e.Message();
+  } catch (const std::bad_alloc&) {
+    outcome.Failure = EOutOfMemory().Message();
+  } catch (const std::exception& e) {
+    outcome.Failure = QString::fromLocal8Bit(e.what());
+  }
+  if (!outcome.Cancelled && params_.SortResult) {
+    try {
+      SortUniqueByAnsiText(outcome.Files);
+      outcome.Sorted = true;
+    } catch (const std::bad_alloc&) {
+      // The main thread's sorted list sorts what is left unsorted.
+    }
+  }
+  return outcome;
+}
+
+TFindThread::TFindThread(std::shared_ptr<TFindJob> job) : job_(std::move(job)) {}
+
+void TFindThread::Terminate() {
+  job_->Cancelled.store(true);
+  TThread::Terminate();
+}
+
+void TFindThread::Execute() {
+  TFindWalk walk(job_->Params, &job_->Cancelled);
+  if (OnEnterDirectory) {
+    walk.OnEnterDirectory = [this](const QString& directory) {
+      if (job_->Cancelled.load()) return;
+      Synchronize([this, &directory] { RunEventHandler([&] { OnEnterDirectory(directory); }); });
+    };
+  }
+  job_->Outcome = walk.Run();
+}
+
+}  // namespace pl

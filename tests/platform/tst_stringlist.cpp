@@ -1,0 +1,164 @@
+#include "platform/StringList.h"
+#include "platform/TextCompare.h"
+
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <thread>
+
+using pl::TStringList;
+
+class TestStringList : public QObject {
+  Q_OBJECT
+ private slots:
+  void addKeepsOrderOrSortsAndDropsDuplicates_data();
+  void addKeepsOrderOrSortsAndDropsDuplicates();
+  void bulkAdditionEqualsOneByOne_data();
+  void bulkAdditionEqualsOneByOne();
+  void sortingKeepsTheFirstOfEqualEntries();
+  void findAndIndexOfIgnoreCase();
+  void errors();
+};
+
+void TestStringList::addKeepsOrderOrSortsAndDropsDuplicates_data() {
+  QTest::addColumn<bool>("sorted");
+  QTest::addColumn<QStringList>("added");
+  QTest::addColumn<QStringList>("expected");
+  const QStringList mixed{"b.bmp", "A.bmp", "a.BMP", "c.bmp", "B.BMP"};
+  QTest::newRow("unsorted keeps everything") << false << mixed << mixed;
+  QTest::newRow("sorted drops equal, first kept")
+      << true << mixed << QStringList{"A.bmp", "b.bmp", "c.bmp"};
+  QTest::newRow("case-insensitive order")
+      << true << QStringList{"Zeta", "alpha", "Beta"} << QStringList{"alpha", "Beta", "Zeta"};
+  QTest::newRow("empty text is an entry")
+      << true << QStringList{"x", "", ""} << QStringList{"", "x"};
+}
+
+void TestStringList::addKeepsOrderOrSortsAndDropsDuplicates() {
+  QFETCH(bool, sorted);
+  QFETCH(QStringList, added);
+  QFETCH(QStringList, expected);
+  TStringList list;
+  list.SetSorted(sorted);
+  for (const QString& s : added) {
+    const int index = list.Add(s);
+    QCOMPARE(pl::AnsiCompareText(list[index], s), 0);
+  }
+  QCOMPARE(list.ToStringList(), expected);
+}
+
+void TestStringList::bulkAdditionEqualsOneByOne_data() {
+  QTest::addColumn<QString>("locale");
+  QTest::addColumn<QStringList>("starts");  // every text begins with one of these
+  const QStringList folder{"/glyphs/"};
+  QTest::newRow("C") << QStringLiteral("C") << folder;
+  // What all texts share ends inside a surrogate pair (U+10400 and its
+  // lower case U+10428 share their high surrogate).
+  QTest::newRow("C, shared start ends in a pair")
+      << QStringLiteral("C") << QStringList{"\U00010400", "\U00010428"};
+  QTest::newRow("C, nothing shared") << QStringLiteral("C") << QStringList{"a", "B"};
+  QTest::newRow("de_DE") << QStringLiteral("de_DE") << folder;
+  QTest::newRow("tr_TR") << QStringLiteral("tr_TR") << folder;
+}
+
+// Collect-and-sort must give what inserting one at a time gives, in every
+// locale: the same order, the same duplicates dropped, the first one kept.
+void TestStringList::bulkAdditionEqualsOneByOne() {
+  QFETCH(QString, locale);
+  QFETCH(QStringList, starts);
+  const QStringList alphabet{"a", "A", "b", "B", "z", "Z", "ä",          "Ä",      "ß", "ss", "SS",
+                             "ẞ", "i", "I", "İ", "ı", "é", "e",          "É",      "σ", "Σ",  "ς",
+                             "_", ".", "-", "1", "𐐀", "𐐨", "\U0001F600", "\u0130", "ŉ", " "};
+  std::vector<QString> words;
+  QRandomGenerator rng(42);
+  for (int i = 0; i < 3000; ++i) {
+    QString w = starts[rng.bounded(qsizetype(starts.size()))];
+    const int len = rng.bounded(1, 5);
+    for (int k = 0; k < len; ++k) w += alphabet[rng.bounded(qsizetype(alphabet.size()))];
+    words.push_back(w);
+  }
+  QStringList oneByOne, bulk, presetSorted;
+  bool keysAgreeWithCompare = true;
+  // Collators are made per thread with the default locale of the moment, so
+  // each locale gets a thread of its own.
+  std::thread worker([&] {
+    QLocale::setDefault(QLocale(locale));
+    TStringList a;
+    a.SetSorted(true);
+    for (const QString& w : words) a.Add(w);
+    oneByOne = a.ToStringList();
+
+    TStringList b;
+    b.SetSorted(true);
+    b.AddStrings(std::vector<QString>(words));
+    bulk = b.ToStringList();
+
+    TStringList c;
+    for (const QString& w : words) c.Add(w);
+    c.SetSorted(true);
+    presetSorted = c.ToStringList();
+
+    std::vector<QString> sorted(words);
+    pl::SortUniqueByAnsiText(sorted);
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+      keysAgreeWithCompare =
+          keysAgreeWithCompare && pl::AnsiCompareText(sorted[i - 1], sorted[i]) < 0;
+    }
+    QLocale::setDefault(QLocale::c());
+  });
+  worker.join();
+  QVERIFY(keysAgreeWithCompare);
+  QVERIFY(oneByOne.size() < int(words.size()));
+  QCOMPARE(bulk, oneByOne);
+  QCOMPARE(presetSorted, oneByOne);
+}
+
+void TestStringList::sortingKeepsTheFirstOfEqualEntries() {
+  TStringList list;
+  list.AddStrings(QStringList{"b", "B", "a", "b", "A"});
+  QCOMPARE(list.Count(), 5);  // unsorted: duplicates stay
+  list.SetSorted(true);
+  QCOMPARE(list.ToStringList(), (QStringList{"a", "b"}));
+  // Entries present win over equal ones added later, one by one or in bulk.
+  list.AddStrings(QStringList{"C", "B", "c"});
+  QCOMPARE(list.ToStringList(), (QStringList{"a", "b", "C"}));
+  list.AddPresorted({"X"});  // not empty: merged like any addition
+  QCOMPARE(list.ToStringList(), (QStringList{"a", "b", "C", "X"}));
+  list.SetSorted(false);
+  list.Add(QStringLiteral("A"));
+  QCOMPARE(list.ToStringList(), (QStringList{"a", "b", "C", "X", "A"}));
+}
+
+void TestStringList::findAndIndexOfIgnoreCase() {
+  TStringList list(QStringList{"one", "Two", "three"});
+  QCOMPARE(list.IndexOf(QStringLiteral("TWO")), 1);
+  QCOMPARE(list.IndexOf(QStringLiteral("four")), -1);
+  list.SetSorted(true);
+  int index = -1;
+  QVERIFY(list.Find(QStringLiteral("THREE"), index));
+  QCOMPARE(index, 1);
+  QVERIFY(!list.Find(QStringLiteral("s"), index));
+  QCOMPARE(index, 1);                            // where it would go
+  QCOMPARE(list.Add(QStringLiteral("ONE")), 0);  // dropped: the index of the one present
+  QCOMPARE(list.Count(), 3);
+}
+
+void TestStringList::errors() {
+  TStringList list(QStringList{"a"});
+  QVERIFY_THROWS_EXCEPTION(pl::EStringListError, list.Strings(1));
+  QVERIFY_THROWS_EXCEPTION(pl::EStringListError, list.Strings(-1));
+  QVERIFY_THROWS_EXCEPTION(pl::EStringListError, list.Delete(3));
+  try {
+    list.Strings(7);
+  } catch (const pl::Exception& e) {
+    QCOMPARE(e.Message(), QStringLiteral("Listenindex überschreitet das Maximum (7)"));
+  }
+  list.SetSorted(true);
+  QVERIFY_THROWS_EXCEPTION(pl::EStringListError, list.Insert(0, QStringLiteral("b")));
+  QVERIFY_THROWS_EXCEPTION(pl::EStringListError, list.SetStrings(0, QStringLiteral("b")));
+  QCOMPARE(list.ToStringList(), QStringList{"a"});
+}
+
+QTEST_GUILESS_MAIN(TestStringList)
+#include "tst_stringlist.moc"

@@ -1,0 +1,325 @@
+// Runs the real pictolumina-pack on real files and checks exit codes, stdout
+// and stderr.
+#include "collections/GlyphName.h"
+#include "collections/PackFile.h"
+#include "common/BmpMaker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+using pl::TBitmap;
+using pl::TPackItem;
+
+namespace {
+
+struct TRun {
+  int code = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+TRun Run(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(PL_PACK_TOOL), args);
+  TRun r;
+  if (!p.waitForFinished(60000)) return r;
+  r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+  r.out = p.readAllStandardOutput();
+  r.err = p.readAllStandardError();
+  return r;
+}
+
+TBitmap FromBytes(const QByteArray& bmp) {
+  TBitmap b;
+  b.LoadFromBytes(bmp);
+  return b;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+// Pack with a given count field whose records come from items.
+QByteArray PackWithCount(int count, const std::vector<TPackItem>& items) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("p.plk"));
+  pl::WritePack(path, items);
+  QByteArray bytes = ReadAll(path);
+  bytes[1] = char(count);  // items.size() < 128: the count is 02 n
+  return bytes;
+}
+
+std::vector<TPackItem> ReadBack(const QString& path) {
+  std::vector<TPackItem> items;
+  pl::ReadPack(path, [&](const QString& name, TBitmap b) { items.push_back({name, b}); });
+  return items;
+}
+
+}  // namespace
+
+class TestPackTool : public QObject {
+  Q_OBJECT
+ private slots:
+  void helpAndMisuse_data();
+  void helpAndMisuse();
+  void listShowsEveryGlyph();
+  void readFailuresReportWhatWasRead_data();
+  void readFailuresReportWhatWasRead();
+  void extractWritesByTheLastNamePart();
+  void extractNeverLeavesItsFolder_data();
+  void extractNeverLeavesItsFolder();
+  void createBuildsWhatTheEditorSaves();
+  void createRefusesAndKeepsTheOldPack_data();
+  void createRefusesAndKeepsTheOldPack();
+
+ private:
+  QTemporaryDir tmp_;
+};
+
+void TestPackTool::helpAndMisuse_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<int>("code");
+  QTest::addColumn<QByteArray>("stderrHas");
+  QTest::newRow("--help") << QStringList{"--help"} << 0 << QByteArray();
+  QTest::newRow("-h") << QStringList{"-h"} << 0 << QByteArray();
+  QTest::newRow("nothing") << QStringList{} << 2 << QByteArray("no command");
+  QTest::newRow("unknown command") << QStringList{"frob", "x"} << 2 << QByteArray("\"frob\"");
+  QTest::newRow("list without pack") << QStringList{"list"} << 2 << QByteArray("list takes");
+  QTest::newRow("verify with two")
+      << QStringList{"verify", "a", "b"} << 2 << QByteArray("verify takes");
+  QTest::newRow("extract without folder")
+      << QStringList{"extract", "a.plk"} << 2 << QByteArray("extract takes");
+  QTest::newRow("create without pack") << QStringList{"create"} << 2 << QByteArray("create takes");
+  QTest::newRow("create over a bmp") << QStringList{"create", "a.bmp", "b.bmp"} << 2
+                                     << QByteArray("a.bmp: a pack file must end in .plk");
+}
+
+void TestPackTool::helpAndMisuse() {
+  QFETCH(QStringList, args);
+  QFETCH(int, code);
+  QFETCH(QByteArray, stderrHas);
+  const TRun r = Run(args);
+  QCOMPARE(r.code, code);
+  if (code == 0) {
+    QVERIFY(r.out.startsWith("Usage: pictolumina-pack COMMAND"));
+    QVERIFY(r.err.isEmpty());
+  } else {
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains(stderrHas), r.err.constData());
+    QVERIFY(r.err.contains("--help"));
+  }
+}
+
+void TestPackTool::listShowsEveryGlyph() {
+  const QString pack = tmp_.filePath(QStringLiteral("list.plk"));
+  pl::WritePack(pack, {{QStringLiteral("  arrow.bmp"), FromBytes(pl::test::Bmp4())},
+                       {QStringLiteral("    strip.bmp"), FromBytes(pl::test::Bmp24(64, 16))},
+                       {QStringLiteral("  five.bmp"), FromBytes(pl::test::Bmp24(80, 16))},
+                       {QStringLiteral("  narrow.bmp"), FromBytes(pl::test::Bmp24(8, 16))},
+                       {QStringLiteral("  über €.bmp"), TBitmap()}});
+  const TRun r = Run({QStringLiteral("list"), pack});
+  QCOMPARE(r.code, 0);
+  QCOMPARE(r.err, QByteArray());
+  QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("1\t16x16\t1\t246\t  arrow.bmp\n"
+                                                    "2\t64x16\t4\t3126\t    strip.bmp\n"
+                                                    "3\t80x16\t4\t3894\t  five.bmp\n"
+                                                    "4\t8x16\t1\t438\t  narrow.bmp\n"
+                                                    "5\t0x0\t1\t0\t  über €.bmp\n"
+                                                    "5 glyphs\n"));
+  const TRun v = Run({QStringLiteral("verify"), pack});
+  QCOMPARE(v.code, 0);
+  QCOMPARE(v.out, QByteArray("5 glyphs\n"));
+}
+
+void TestPackTool::readFailuresReportWhatWasRead_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QByteArray>("file");  // empty: no such file
+  QTest::addColumn<QByteArray>("out");
+  QTest::addColumn<QByteArray>("err");
+  const std::vector<TPackItem> two = {{QStringLiteral("  a.bmp"), FromBytes(pl::test::Bmp4())},
+                                      {QStringLiteral("  b.bmp"), FromBytes(pl::test::Bmp4())}};
+  const QByteArray shortPack = PackWithCount(3, two);
+  QByteArray badImage = PackWithCount(2, two);
+  badImage[badImage.size() - 246] = 'X';  // the second image no longer starts with "BM"
+  const QByteArray lines = "1\t16x16\t1\t246\t  a.bmp\n2\t16x16\t1\t246\t  b.bmp\n";
+
+  QTest::newRow("list, short") << "list" << shortPack << lines
+                               << QByteArray(": Stream-Read-Fehler (after 2 glyphs)\n");
+  QTest::newRow("verify, short") << "verify" << shortPack << QByteArray()
+                                 << QByteArray(": Stream-Read-Fehler (after 2 glyphs)\n");
+  QTest::newRow("list, bad image") << "list" << badImage << lines.left(lines.indexOf('\n') + 1)
+                                   << QByteArray(": Bitmap ist ungültig (after 1 glyphs)\n");
+  QTest::newRow("verify, foreign")
+      << "verify" << pl::test::Bmp4() << QByteArray()
+      << QByteArray(": Ungültiger Eigenschaftswert (after 0 glyphs)\n");
+  QTest::newRow("list, missing") << "list" << QByteArray() << QByteArray()
+                                 << QByteArray(" kann nicht geöffnet werden.\n");
+}
+
+void TestPackTool::readFailuresReportWhatWasRead() {
+  QFETCH(QString, command);
+  QFETCH(QByteArray, file);
+  QFETCH(QByteArray, out);
+  QFETCH(QByteArray, err);
+  const QString pack = tmp_.filePath(QStringLiteral("bad-%1.plk").arg(QTest::currentDataTag()));
+  if (!file.isEmpty()) WriteAll(pack, file);
+  const TRun r = Run({command, pack});
+  QCOMPARE(r.code, 1);
+  QCOMPARE(r.out, out);
+  QVERIFY2(r.err.contains(pack.toUtf8()), r.err.constData());  // names the file
+  QVERIFY2(r.err.endsWith(err), r.err.constData());
+}
+
+void TestPackTool::extractWritesByTheLastNamePart() {
+  const QByteArray first = pl::test::Bmp4(16, 16, 1);
+  const QByteArray second = pl::test::Bmp4(16, 16, 2);
+  const QString pack = tmp_.filePath(QStringLiteral("extract.plk"));
+  pl::WritePack(pack, {{QStringLiteral("  a.bmp"), FromBytes(first)},
+                       {QStringLiteral("C:\\glyphs\\b.bmp"), FromBytes(pl::test::Bmp24(64, 16))},
+                       {QStringLiteral("../../c.bmp"), FromBytes(pl::test::Bmp4())},
+                       {QStringLiteral("  a.bmp"), FromBytes(second)}});
+  const QString out = tmp_.filePath(QStringLiteral("out/deeper"));  // made when missing
+  const TRun r = Run({QStringLiteral("extract"), pack, out});
+  QCOMPARE(r.code, 0);
+  QCOMPARE(r.out, QByteArray("4 glyphs\n"));
+  const QDir dir(out);
+  QCOMPARE(
+      dir.entryList(QDir::Files, QDir::Name),
+      QStringList({QStringLiteral("  a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")}));
+  QCOMPARE(ReadAll(dir.filePath(QStringLiteral("  a.bmp"))), second);  // the later one wins
+  QCOMPARE(ReadAll(dir.filePath(QStringLiteral("b.bmp"))), pl::test::Bmp24(64, 16));
+  QVERIFY(!QFile::exists(tmp_.filePath(QStringLiteral("c.bmp"))));
+}
+
+void TestPackTool::extractNeverLeavesItsFolder_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("empty") << "";
+  QTest::newRow("dot dot") << "..";
+  QTest::newRow("dot") << ".";
+  QTest::newRow("slash dot dot") << "glyphs/..";
+  QTest::newRow("backslash dot") << "glyphs\\.";
+  QTest::newRow("trailing slash") << "glyphs/";
+}
+
+void TestPackTool::extractNeverLeavesItsFolder() {
+  QFETCH(QString, name);
+  QTemporaryDir root;
+  const QString pack = root.filePath(QStringLiteral("p.plk"));
+  pl::WritePack(pack, {{QStringLiteral("  ok.bmp"), FromBytes(pl::test::Bmp4())},
+                       {name, FromBytes(pl::test::Bmp4())},
+                       {QStringLiteral("  after.bmp"), FromBytes(pl::test::Bmp4())}});
+  const QString out = root.filePath(QStringLiteral("out"));
+  const TRun r = Run({QStringLiteral("extract"), pack, out});
+  QCOMPARE(r.code, 1);
+  QVERIFY2(r.err.contains("glyph 2 is named \"" + name.toUtf8() + "\""), r.err.constData());
+  QVERIFY(r.err.contains(pack.toUtf8()));
+  QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("  ok.bmp")});
+  QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+           QStringList({QStringLiteral("out"), QStringLiteral("p.plk")}));
+  QVERIFY(QFileInfo(out).isDir());
+}
+
+void TestPackTool::createBuildsWhatTheEditorSaves() {
+  QTemporaryDir src;
+  const QStringList names = {"Zeta.bmp",   "alpha.BMP", "Tool.Open.bmp", "Beta.bmp", "über.bmp",
+                             "_under.bmp", "a10.bmp",   "a9.bmp",        "Ärger.bmp"};
+  QStringList files;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    files << src.filePath(names[i]);
+    WriteAll(files.last(),
+             i % 2 ? pl::test::Bmp4(16, 16, int(i)) : pl::test::Bmp24(32, 16, int(i)));
+  }
+  const QString pack = src.filePath(QStringLiteral("made.plk"));
+  WriteAll(pack, "an older pack");
+  const TRun r = Run(QStringList{QStringLiteral("create"), pack} + files);
+  QCOMPARE(r.code, 0);
+  QCOMPARE(r.out, QByteArray("9 glyphs\n"));
+  QVERIFY(r.err.isEmpty());
+
+  QStringList expected;
+  for (const QString& n : names) expected << pl::GlyphItemText(n);
+  std::sort(expected.begin(), expected.end(),
+            [](const QString& a, const QString& b) { return pl::CompareGlyphText(a, b) < 0; });
+  const std::vector<TPackItem> items = ReadBack(pack);
+  QStringList got;
+  for (const TPackItem& item : items) got << item.Name;
+  QCOMPARE(got, expected);
+  QVERIFY(got.contains(QStringLiteral("  tool.bmp")) &&
+          got.contains(QStringLiteral("  Ärger.bmp")));
+  QHash<QString, QByteArray> bytesByName;
+  for (qsizetype i = 0; i < names.size(); ++i)
+    bytesByName[pl::GlyphItemText(names[i])] = ReadAll(files[i]);
+  for (const TPackItem& item : items) {  // each glyph keeps its file's own bytes
+    QCOMPARE(item.Bitmap.SaveToBytes(), bytesByName.value(item.Name));
+  }
+}
+
+void TestPackTool::createRefusesAndKeepsTheOldPack_data() {
+  QTest::addColumn<QStringList>("names");  // files made in the folder; "!" marks a non-BMP
+  QTest::addColumn<QString>("blamed");
+  QTest::addColumn<QByteArray>("err");
+  QTest::newRow("not a bitmap") << QStringList{"a.bmp", "!b.bmp", "c.bmp"} << "b.bmp"
+                                << QByteArray(": Bitmap ist ungültig\n");
+  QTest::newRow("missing") << QStringList{"a.bmp", "-gone.bmp"} << "gone.bmp"
+                           << QByteArray(" kann nicht geöffnet werden.\n");
+  QTest::newRow("same name") << QStringList{"Arrow.bmp", "b.bmp", "arrow.BMP"} << "arrow.BMP"
+                             << QByteArray("gives the name \"  arrow.bmp\", which ");
+  QTest::newRow("same name from the first dot")
+      << QStringList{"x.one.bmp", "X.two.bmp"} << "X.two.bmp"
+      << QByteArray("gives the name \"  x.bmp\"");
+  QTest::newRow("same name, a letter folded to ASCII")  // the Kelvin sign folds to k
+      << QStringList{"k.bmp", "\u212A.bmp"} << "\u212A.bmp" << QByteArray("gives the name");
+  QTest::newRow("bad file before the duplicate")
+      << QStringList{"a.bmp", "!z.bmp", "A.bmp"} << "z.bmp"
+      << QByteArray(": Bitmap ist ungültig\n");
+}
+
+void TestPackTool::createRefusesAndKeepsTheOldPack() {
+  QFETCH(QStringList, names);
+  QFETCH(QString, blamed);
+  QFETCH(QByteArray, err);
+  QTemporaryDir src;
+  QStringList files;
+  for (QString n : names) {  // each in a folder of its own, so that names may repeat
+    const QChar mark = n.front();
+    if (mark == QLatin1Char('!') || mark == QLatin1Char('-')) n.remove(0, 1);
+    const QString dir = src.filePath(QString::number(files.size()));
+    QDir().mkpath(dir);
+    files << QDir(dir).filePath(n);
+    if (mark == QLatin1Char('!')) {
+      WriteAll(files.last(), "no bitmap");
+    } else if (mark != QLatin1Char('-')) {
+      WriteAll(files.last(), pl::test::Bmp4());
+    }
+  }
+  const QString pack = src.filePath(QStringLiteral("kept.plk"));
+  WriteAll(pack, "the older pack");
+  const TRun r = Run(QStringList{QStringLiteral("create"), pack} + files);
+  QCOMPARE(r.code, 1);
+  QVERIFY(r.out.isEmpty());
+  const QString blamedPath = *std::find_if(files.begin(), files.end(), [&](const QString& f) {
+    return QFileInfo(f).fileName() == blamed;
+  });
+  QVERIFY2(r.err.startsWith("pictolumina-pack: " + blamedPath.toUtf8()) ||
+               r.err.startsWith("pictolumina-pack: Datei " + blamedPath.toUtf8()),
+           r.err.constData());
+  QVERIFY2(r.err.contains(err), r.err.constData());
+  QCOMPARE(ReadAll(pack), QByteArray("the older pack"));
+  QCOMPARE(QDir(src.path()).entryList({QStringLiteral("*.plk*")}, QDir::Files | QDir::Hidden),
+           QStringList{QStringLiteral("kept.plk")});
+}
+
+QTEST_GUILESS_MAIN(TestPackTool)
+#include "tst_packtool.moc"

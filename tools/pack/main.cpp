@@ -1,0 +1,379 @@
+// pictolumina-pack: lists, verifies, extracts and creates pack files from the
+// command line, with the same format code and naming rules as the program.
+
+#include "BoundedQueue.h"
+#include "collections/GlyphName.h"
+#include "collections/PackFile.h"
+#include "platform/Bitmap.h"
+#include "platform/Exception.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+#include <QThread>
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kMisuse = 2;
+
+constexpr char kUsage[] =
+    "Usage: pictolumina-pack COMMAND ARGUMENT...\n"
+    "\n"
+    "Lists, checks, unpacks and builds Pictolumina pack files (.plk).\n"
+    "\n"
+    "Commands:\n"
+    "  list PACK           One line per glyph, in pack order:\n"
+    "                        INDEX<TAB>WIDTHxHEIGHT<TAB>IMAGES<TAB>BYTES<TAB>NAME\n"
+    "                      then \"N glyphs\". IMAGES is the number of button images\n"
+    "                      in the strip (width div height, 1 to 4), BYTES the size\n"
+    "                      of the stored BMP file, NAME the stored name.\n"
+    "  verify PACK         Reads every glyph and decodes its image; prints \"N glyphs\".\n"
+    "  extract PACK DIR    Writes every glyph into DIR as a BMP file named by the part\n"
+    "                      of its stored name after the last \"\\\" or \"/\"; a later\n"
+    "                      glyph of the same name overwrites an earlier one.\n"
+    "  create PACK FILE.bmp...\n"
+    "                      Builds the pack that the pack editor saves after these\n"
+    "                      files were added to it: each named two blanks, the file\n"
+    "                      name before its first \".\" with A-Z lowered, and \".bmp\",\n"
+    "                      sorted by that name without regard to case. PACK must end\n"
+    "                      in \".plk\"; an existing pack is replaced only when the new\n"
+    "                      one is complete.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help          Shows this help.\n"
+    "\n"
+    "Exit status: 0 on success, 1 on a failure (the message names the file),\n"
+    "2 on wrong usage.\n";
+
+// A failure of the tool's own, with a message that names what failed.
+class ToolError : public pl::Exception {
+ public:
+  using pl::Exception::Exception;
+};
+
+void Out(const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.size()), stdout); }
+
+void Err(const QString& text) {
+  std::fflush(stdout);  // what was read comes before the error
+  std::fprintf(stderr, "pictolumina-pack: %s\n", text.toUtf8().constData());
+}
+
+int Misuse(const QString& text) {
+  Err(text);
+  std::fputs("Try 'pictolumina-pack --help'.\n", stderr);
+  return kMisuse;
+}
+
+// The framework's open and create errors name their file already; any other
+// message is prefixed with the file it concerns.
+QString Describe(const QString& file, const pl::Exception& e) {
+  if (dynamic_cast<const pl::EFOpenError*>(&e) || dynamic_cast<const pl::EFCreateError*>(&e) ||
+      dynamic_cast<const ToolError*>(&e)) {
+    return e.Message();
+  }
+  return file + QStringLiteral(": ") + e.Message();
+}
+
+QByteArray CountLine(int glyphs) { return QByteArray::number(glyphs) + " glyphs\n"; }
+
+// The number of button images the grid shows for a strip.
+int ImageCount(const pl::TBitmap& bitmap) {
+  if (bitmap.Height() == 0) return 1;
+  const int n = bitmap.Width() / bitmap.Height();
+  return n == 0 ? 1 : std::min(n, 4);
+}
+
+// Reports a failure of the reading or writing of a pack, with the number of
+// glyphs that were done before it.
+int ReportFailure(const QString& pack, const std::exception_ptr& error, int done) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const pl::Exception& e) {
+    const bool opened = !dynamic_cast<const pl::EFOpenError*>(&e);
+    Err(Describe(pack, e) + (opened ? QStringLiteral(" (after %1 glyphs)").arg(done) : QString()));
+  }
+  return kFailed;
+}
+
+// Reads the pack through the handler; on a failure reports it with the
+// number of glyphs read before it.
+int ReadAll(
+    const QString& pack,
+    const std::function<void(int index, const QString& name, const pl::TBitmap& bitmap)>& each,
+    int* count) {
+  *count = 0;
+  try {
+    pl::ReadPack(pack, [&](const QString& name, pl::TBitmap bitmap) {
+      each(*count + 1, name, bitmap);
+      ++*count;
+    });
+  } catch (const pl::Exception&) {
+    return ReportFailure(pack, std::current_exception(), *count);
+  }
+  return kOk;
+}
+
+int List(const QString& pack) {
+  int count = 0;
+  const int rc = ReadAll(
+      pack,
+      [](int index, const QString& name, const pl::TBitmap& bitmap) {
+        Out(QByteArray::number(index) + '\t' + QByteArray::number(bitmap.Width()) + 'x' +
+            QByteArray::number(bitmap.Height()) + '\t' + QByteArray::number(ImageCount(bitmap)) +
+            '\t' + QByteArray::number(bitmap.SaveToBytes().size()) + '\t' + name.toUtf8() + '\n');
+      },
+      &count);
+  if (rc == kOk) Out(CountLine(count));
+  return rc;
+}
+
+int Verify(const QString& pack) {
+  int count = 0;
+  const int rc = ReadAll(
+      pack, [](int, const QString&, const pl::TBitmap&) {}, &count);
+  if (rc == kOk) Out(CountLine(count));
+  return rc;
+}
+
+// Glyphs travel between threads in batches: one hand-over per glyph would
+// cost more than the glyph.
+constexpr size_t kBatch = 64;
+
+// Reading, decoding and naming run on a thread of their own while this one
+// creates the files, which is where the time goes; the files are written in pack
+// order all the same, so a later glyph of a name overwrites an earlier one.
+// (QThreads, not std::threads: Qt frees what it keeps for its own threads,
+// not for foreign ones.)
+int Extract(const QString& pack, const QString& dir) {
+  // A folder that cannot be made shows when the first glyph cannot be written.
+  QDir().mkpath(dir);
+  const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+
+  struct TGlyph {
+    QString path;      // where it goes
+    QByteArray image;  // the BMP file; the decoded picture stays with the reader
+  };
+  struct TStop {};  // ends the reading when the writing has failed
+  pl::TBoundedQueue<std::vector<TGlyph>> queue(4);
+  std::exception_ptr readError;
+  const std::unique_ptr<QThread> reader(QThread::create([&] {
+    std::vector<TGlyph> batch;
+    int index = 0;
+    try {
+      pl::ReadPack(pack, [&](const QString& name, pl::TBitmap bitmap) {
+        ++index;
+        const QString part = pl::StoredNameFilePart(name);
+        if (!pl::IsSafeFilePart(part)) {
+          throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
+                              .arg(pack)
+                              .arg(index)
+                              .arg(name, dir));
+        }
+        batch.push_back({prefix + part, bitmap.SaveToBytes()});
+        if (batch.size() == kBatch && !queue.Push(std::exchange(batch, {}))) throw TStop();
+      });
+    } catch (const TStop&) {
+    } catch (...) {
+      readError = std::current_exception();
+    }
+    if (!batch.empty()) queue.Push(std::move(batch));
+    queue.Close();
+  }));
+  reader->start();
+
+  int count = 0;
+  std::exception_ptr writeError;
+  while (std::optional<std::vector<TGlyph>> batch = queue.Pop()) {
+    try {
+      for (const TGlyph& glyph : *batch) {
+        pl::WriteFileBytes(glyph.path, glyph.image);
+        ++count;
+      }
+    } catch (...) {
+      writeError = std::current_exception();
+      queue.Close();
+      break;
+    }
+  }
+  reader->wait();
+  // A glyph that cannot be written comes before any later read failure.
+  if (writeError || readError)
+    return ReportFailure(pack, writeError ? writeError : readError, count);
+  Out(CountLine(count));
+  return kOk;
+}
+
+int Create(const QString& pack, const QStringList& files) {
+  QStringList names;
+  names.reserve(files.size());
+  for (const QString& file : files) {
+    names << pl::GlyphItemText(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+  }
+
+  // The pack editor refuses a glyph whose text its list holds already.
+  QHash<QString, qsizetype> seen;
+  seen.reserve(names.size());
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    // Item texts have A-Z lowered already: only other letters need folding.
+    const bool ascii =
+        std::all_of(names[i].cbegin(), names[i].cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString key = ascii ? names[i] : names[i].toCaseFolded();
+    const auto it = seen.constFind(key);
+    if (it == seen.cend()) {
+      seen.insert(key, i);
+      continue;
+    }
+    // It loads each glyph before it looks the text up, so a file up to the
+    // second one that does not load is the error that comes first.
+    for (qsizetype j = 0; j <= i; ++j) {
+      try {
+        pl::TBitmap().LoadFromFile(files[j]);
+      } catch (const pl::Exception& e) {
+        Err(Describe(files[j], e));
+        return kFailed;
+      }
+    }
+    Err(QStringLiteral("%1: gives the name \"%2\", which %3 gives already")
+            .arg(files[i], names[i], files[*it]));
+    return kFailed;
+  }
+
+  // The list's order: display texts without regard to case in the locale's
+  // collation (as CompareGlyphText), by sort keys so that 10,000 names sort fast.
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::vector<QCollatorSortKey> keys;
+  keys.reserve(size_t(names.size()));
+  for (const QString& name : names) keys.push_back(collator.sortKey(name));
+  std::vector<qsizetype> order(size_t(names.size()));
+  std::iota(order.begin(), order.end(), qsizetype(0));
+  std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+    return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
+  });
+
+  // Each glyph is loaded as it is written and let go after it, so memory
+  // stays flat however many files there are; a file that does not load
+  // ends the writing and no pack is written. Reading the files is what takes
+  // the time: two threads read them, each every other batch of the pack's
+  // order, while this one decodes and writes them in order.
+  struct TFile {
+    QByteArray bytes;
+    std::exception_ptr error;
+  };
+  using TBatch = std::vector<TFile>;
+  const size_t n = order.size();
+  constexpr size_t readers = 2;
+  std::vector<std::unique_ptr<pl::TBoundedQueue<TBatch>>> queues;
+  std::vector<std::unique_ptr<QThread>> threads;
+  for (size_t r = 0; r < readers; ++r) {
+    queues.push_back(std::make_unique<pl::TBoundedQueue<TBatch>>(4));
+    threads.emplace_back(QThread::create([&, r] {
+      pl::TBoundedQueue<TBatch>& queue = *queues[r];
+      for (size_t first = r * kBatch; first < n; first += readers * kBatch) {
+        TBatch batch;
+        for (size_t k = first; k < std::min(first + kBatch, n); ++k) {
+          TFile file;
+          try {
+            file.bytes = pl::ReadFileBytes(files[order[k]]);
+          } catch (...) {
+            file.error = std::current_exception();
+          }
+          batch.push_back(std::move(file));
+          if (batch.back().error) break;
+        }
+        const bool failed = bool(batch.back().error);
+        if (!queue.Push(std::move(batch)) || failed) break;
+      }
+      queue.Close();
+    }));
+    threads.back()->start();
+  }
+  const auto stopReaders = qScopeGuard([&] {
+    for (const auto& q : queues) q->Close();
+    for (const auto& t : threads) t->wait();
+  });
+
+  qsizetype loading = -1;
+  try {
+    pl::WritePack(pack, int(n), [&](pl::TPackWriter& out) {
+      for (size_t first = 0; first < n; first += kBatch) {
+        const std::optional<TBatch> batch = queues[(first / kBatch) % readers]->Pop();
+        if (!batch) return;  // cannot happen: each batch comes or ends in an error
+        for (size_t j = 0; j < batch->size(); ++j) {
+          loading = order[first + j];
+          const TFile& file = (*batch)[j];
+          if (file.error) std::rethrow_exception(file.error);
+          pl::TBitmap bitmap;
+          bitmap.LoadFromBytes(file.bytes);
+          out.Add(names[loading], bitmap);
+        }
+        loading = -1;
+      }
+    });
+  } catch (const pl::Exception& e) {
+    Err(Describe(loading >= 0 ? files[loading] : pack, e));
+    return kFailed;
+  }
+  Out(CountLine(int(order.size())));
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Qt's image reader comments on damaged files; the tool's own errors say enough.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  // Qt's own BMP reader is all the tool needs: no scan for image plugins,
+  // which would cost more than decoding a thousand glyphs.
+  QCoreApplication::setLibraryPaths({});
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QFile::decodeName(argv[i]);
+  if (args.isEmpty()) return Misuse(QStringLiteral("no command given"));
+  const QString command = args.takeFirst();
+  if (command == QLatin1String("-h") || command == QLatin1String("--help")) {
+    Out(kUsage);
+    return kOk;
+  }
+
+  int rc = kMisuse;
+  if (command == QLatin1String("list") || command == QLatin1String("verify")) {
+    if (args.size() != 1) return Misuse(command + QStringLiteral(" takes one pack file"));
+    rc = command == QLatin1String("list") ? List(args[0]) : Verify(args[0]);
+  } else if (command == QLatin1String("extract")) {
+    if (args.size() != 2) return Misuse(QStringLiteral("extract takes a pack file and a folder"));
+    rc = Extract(args[0], args[1]);
+  } else if (command == QLatin1String("create")) {
+    if (args.isEmpty()) return Misuse(QStringLiteral("create takes a pack file and BMP files"));
+    // A pack named like its inputs would be one slip away from replacing a glyph.
+    if (!QFileInfo(args[0]).fileName().endsWith(QLatin1String(".plk"))) {
+      return Misuse(QStringLiteral("%1: a pack file must end in .plk").arg(args[0]));
+    }
+    rc = Create(args[0], args.mid(1));
+  } else {
+    return Misuse(QStringLiteral("unknown command \"%1\"").arg(command));
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("pictolumina-pack: cannot write the output\n", stderr);
+    return kFailed;
+  }
+  return rc;
+}
