@@ -6,6 +6,9 @@
 //   bench_browser show DIR     shows the main window on DIR's glyphs (to look at it)
 // Both sides list DIR the same way, so what differs is the grid's own work.
 #include "browser/Glyphmain.h"
+#include "collections/packs.h"
+#include "collections/tmpsel.h"
+#include "platform/FormStorage.h"
 #include "platform/GlyphSpeedButton.h"
 
 #include "search/FileFind.h"
@@ -82,9 +85,15 @@ int Load(const QString& dir) {
 
 int Show(const QString& dir) {
   pl::TGlyphMainForm form;
-  form.Grid().Reset(Glyphs(dir));
-  form.Grid().FillFirstPage();
+  pl::TTmpForm tmp;
+  pl::TPackForm pack;
+  form.SetSideWindows(&tmp, &pack);
+  // A look, not a session: no settings read or written.
+  form.FormStorage1->SetActive(false);
+  pack.Storage->SetActive(false);
   form.show();
+  form.Find->SetStartDir(dir);
+  form.Find->StartSearch();
   return QApplication::exec();
 }
 
