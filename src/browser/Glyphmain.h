@@ -1,0 +1,138 @@
+#pragma once
+
+#include "browser/GlyphGrid.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QIcon;
+class QMenu;
+
+namespace Ui {
+class TGlyphMainForm;
+}
+
+namespace pl {
+
+class TFavorites;
+class TFileFind;
+class TFileOperation;
+class TFormStorage;
+class TGlyphSpeedButton;
+class TMRUManager;
+class TPackForm;
+class TSavePictureDialog;
+class TTmpForm;
+
+// The main window: the grid of 42 glyph buttons, its paging, the menu of a
+// glyph and the commands around them.
+class TGlyphMainForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TGlyphMainForm(QWidget* parent = nullptr);
+  ~TGlyphMainForm() override;
+
+  // The windows that the main routine creates after this one.
+  void SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm);
+  // The favourites window, which this window destroys when it closes.
+  void SetFavorites(std::unique_ptr<TFavorites> favorites);
+  TFavorites* Favorites() const { return favorites_.get(); }
+
+  // Components.
+  TFileFind* Find = nullptr;
+  TSavePictureDialog* Save = nullptr;
+  TFormStorage* FormStorage1 = nullptr;
+  TFileOperation* Delete = nullptr;
+  TMRUManager* Favmru = nullptr;
+  QMenu* MRU = nullptr;
+  QMenu* PMNumGl = nullptr;
+  QAction* CmNumGlyphs = nullptr;
+  QAction* cm1glyph = nullptr;
+  QAction* cm2Glyph = nullptr;
+  QAction* cm3Glyph = nullptr;
+  QAction* cm4Glyph = nullptr;
+  QAction* AddtoPack1 = nullptr;
+  QAction* AddallGlypstoPack1 = nullptr;
+  QAction* AddtoSelection1 = nullptr;
+  QAction* cmCopy = nullptr;
+  QAction* SaveGlyph1 = nullptr;
+
+  // The state of the window.
+  bool GlyphsFlat = false;
+  bool GlyphsEnabled = true;
+  QString MenuButtonName;
+  QString PackPath;
+  bool PackBrowsing = false;
+  // Where large packs are unpacked for browsing: the executable's directory
+  // followed by "Tmp" (see AppPaths).
+  QString TmpFolder;
+
+  TGlyphGrid& Grid() { return *grid_; }
+  int GlyphCount() const { return grid_->GlyphCount(); }
+  int GlyphIndex() const { return grid_->GlyphIndex(); }
+  // SpeedButton1 to SpeedButton42 by number.
+  TGlyphSpeedButton* GridButton(int number) const { return grid_->Buttons().at(number - 1); }
+
+  // Handlers.
+  void FormCreate();
+  void FormClose();
+  void FlatBtnClick(QObject* sender);
+  void DisableBtnClick(QObject* sender);
+  void HelpBtnClick(QObject* sender);
+  void RxSpeedButton1Click(QObject* sender);
+  void ExitBtnClick(QObject* sender);
+  void PackBtnClick(QObject* sender);
+  void FindTerminated(QObject* sender);
+  void NextBtnClick(QObject* sender);
+  void PrevBtnClick(QObject* sender);
+  void SpeedButtonMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                            int x, int y);
+  void cm1glyphClick(QObject* sender);
+  void cm2GlyphClick(QObject* sender);
+  void cm3GlyphClick(QObject* sender);
+  void cm4GlyphClick(QObject* sender);
+  void cmCopyClick(QObject* sender);
+  void SaveGlyph1Click(QObject* sender);
+  void AddtoSelection1Click(QObject* sender);
+  void AddtoPack1Click(QObject* sender);
+  void AddallGlypstoPack1Click(QObject* sender);
+
+  // The two halves of placing a side window beside this one: room is made
+  // before it is shown, it is put in place after.
+  void MakeRoomFor(QWidget* side);
+  void PlaceBeside(QWidget* side);
+  // Deletes the "Tmp" folder with everything in it, silently, when it exists;
+  // a folder that cannot be deleted stays and nothing is reported.
+  void RemoveTmpFolder();
+
+ signals:
+  // The window has closed: the program ends.
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The grid button that the menu was opened for, or null.
+  TGlyphSpeedButton* MenuButton() const;
+  void SetMenuButtonCount(int count);
+  // A glyph hint as its tooltip shows it: its line breaks are line feed and
+  // carriage return, which would otherwise show as a stray blank.
+  static QString DisplayHint(const QString& hint);
+  // The hint of a button up to its first ".": the glyph's name.
+  static QString BaseName(const TGlyphSpeedButton* button);
+  void SwitchMenuToPack(bool pack);
+
+  std::unique_ptr<::Ui::TGlyphMainForm> ui_;
+  std::unique_ptr<TGlyphGrid> grid_;
+  std::unique_ptr<TFavorites> favorites_;
+  QPointer<TTmpForm> tmpForm_;
+  QPointer<TPackForm> packForm_;
+};
+
+}  // namespace pl

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QString>
+
+#include <vector>
+
+namespace pl {
+
+// The items of a glyph list: display texts with the bitmaps that the list
+// owns, kept sorted by text without regard to case (the locale's order);
+// equal texts are allowed, a new one goes after those already there.
+class TGlyphListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  struct TItem {
+    QString Text;
+    TBitmap Bitmap;
+  };
+
+  explicit TGlyphListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  const TItem& Item(int index) const { return items_.at(index); }
+  // The index of an item whose text equals this one without regard to case,
+  // or -1. A binary search: adding a whole directory stays fast.
+  int IndexOf(const QString& text) const;
+  // Adds the item at its sorted place and returns that place.
+  int Add(const QString& text, const TBitmap& bitmap);
+  void Delete(int index);
+  void Clear();
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  std::vector<TItem> items_;
+};
+
+// The owner-drawn list of glyphs of the pack editor and the current
+// selection: every item 22 pixels high on a silver ground, the bitmap whole
+// and opaque at (2, 2), the text 8 pixels right of it.
+class TGlyphListBox : public QListView {
+  Q_OBJECT
+ public:
+  static constexpr int kItemHeight = 22;
+
+  explicit TGlyphListBox(QWidget* parent = nullptr);
+
+  TGlyphListModel& Items() { return model_; }
+  const TGlyphListModel& Items() const { return model_; }
+  int Count() const { return model_.Count(); }
+  int IndexOf(const QString& text) const { return model_.IndexOf(text); }
+  int Add(const QString& text, const TBitmap& bitmap) { return model_.Add(text, bitmap); }
+  void Delete(int index) { model_.Delete(index); }
+  void Clear() { model_.Clear(); }
+
+  // The selected item, or -1.
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+
+ private:
+  TGlyphListModel model_;
+};
+
+}  // namespace pl

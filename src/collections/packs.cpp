@@ -1,0 +1,206 @@
+#include "collections/packs.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/FormStorage.h"
+#include "platform/Help.h"
+#include "platform/TextCompare.h"
+
+#include "collections/PackFile.h"
+
+#include "ui_packs.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMenu>
+
+namespace pl {
+
+TPackForm::TPackForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ui_(new ::Ui::TPackForm) {
+  ui_->setupUi(this);
+  setObjectName(QStringLiteral("PackForm"));
+  setFont(FormFont());
+  setFixedSize(162, 286);
+  ListBox = ui_->ListBox;
+
+  ui_->OpenBtn->setIcon(QIcon(QStringLiteral(":/pictures/open.png")));
+  ui_->Savebtn->setIcon(QIcon(QStringLiteral(":/pictures/savepack.png")));
+  ui_->Del1Btn->setIcon(QIcon(QStringLiteral(":/pictures/delete.png")));
+  ui_->ClearBtn->setIcon(QIcon(QStringLiteral(":/pictures/clear.png")));
+  ui_->HelpBtn->setIcon(QIcon(QStringLiteral(":/pictures/helpbook.png")));
+
+  // Keeps the pack last opened and the focused control; no placement, since
+  // the main window places this window whenever it shows it.
+  Storage = new TFormStorage(this);
+  Storage->setObjectName(QStringLiteral("Storage"));
+  Storage->SetIniSection(QStringLiteral("PackDir"));
+  Storage->SetOptions(fpActiveControl);
+  Storage->SetStoredProps({QStringLiteral("LoadDlg.FileName")});
+  LoadDlg = new TOpenDialog(this);
+  LoadDlg->setObjectName(QStringLiteral("LoadDlg"));
+  SaveDlg = new TSaveDialog(this);
+  SaveDlg->setObjectName(QStringLiteral("SaveDlg"));
+  SaveDlg->DialogOptions =
+      TOpenDialog::Options(TOpenDialog::ofOverwritePrompt) | TOpenDialog::ofHideReadOnly;
+
+  Menu = new QMenu(this);
+  Menu->setObjectName(QStringLiteral("Menu"));
+  auto item = [this](const char* name, const QString& caption, const char* picture) {
+    QAction* a = Menu->addAction(
+        QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))), caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+  };
+  SaveGlyph1 = item("SaveGlyph1", QStringLiteral("&Save Pack"), "savepack");
+  Menu->addSeparator();
+  DeleteGlyph1 = item("DeleteGlyph1", QStringLiteral("&Delete Glyph"), "delete");
+  Menu->addSeparator();
+  ClearList1 = item("ClearList1", QStringLiteral("Cl&ear List"), "clear");
+  Menu->addSeparator();
+  Help1 = item("Help1", QStringLiteral("&Help"), "helpbook");
+  connect(ListBox, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { Menu->popup(ListBox->viewport()->mapToGlobal(at)); });
+
+  // The panel and the commands follow the list whoever changes it.
+  auto follow = [this] { Guard([this] { UpdatePackState(); }); };
+  connect(&ListBox->Items(), &QAbstractItemModel::rowsInserted, this, follow);
+  connect(&ListBox->Items(), &QAbstractItemModel::rowsRemoved, this, follow);
+  connect(&ListBox->Items(), &QAbstractItemModel::modelReset, this, follow);
+
+  // A speed button and the menu item of the same name share one handler.
+  auto on = [this](QToolButton* b, QAction* a, void (TPackForm::*handler)(QObject*)) {
+    connect(b, &QToolButton::clicked, this,
+            [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
+    connect(a, &QAction::triggered, this,
+            [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
+  };
+  connect(ui_->OpenBtn, &QToolButton::clicked, this,
+          [this] { Guard([&] { OpenBtnClick(ui_->OpenBtn); }); });
+  on(ui_->Savebtn, SaveGlyph1, &TPackForm::SavebtnClick);
+  on(ui_->Del1Btn, DeleteGlyph1, &TPackForm::Del1BtnClick);
+  on(ui_->ClearBtn, ClearList1, &TPackForm::ClearBtnClick);
+  on(ui_->HelpBtn, Help1, &TPackForm::HelpBtnClick);
+
+  FormCreate();
+}
+
+TPackForm::~TPackForm() { Storage->FormDestroy(); }
+
+void TPackForm::OpenBtnClick(QObject*) {
+  LoadDlg->Title = QStringLiteral("Load Pictolumina Pack");
+  LoadDlg->DefaultExt = QStringLiteral(".plk");
+  LoadDlg->Filter = QStringLiteral("Pictolumina Pack (*.plk)|*.plk");
+  if (LoadDlg->Execute()) {
+    // Replaces the list without asking, unsaved additions or not.
+    ListBox->Clear();
+    ReadPack(LoadDlg->FileName, [this](const QString& name, TBitmap bitmap) {
+      ListBox->Add(QStringLiteral("  ") + LowerAZ(name), bitmap);
+    });
+  }
+  PackModified = false;
+  UpdatePackState();
+}
+
+QString TPackForm::PackFileName(const QString& name) {
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  int separator = -1;
+  for (QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')}) {
+    separator = std::max(separator, static_cast<int>(name.lastIndexOf(c)));
+  }
+  return (dot > separator ? name.left(dot) : name) + QStringLiteral(".plk");
+}
+
+void TPackForm::SavebtnClick(QObject*) {
+  SaveDlg->Title = QStringLiteral("Save all glyphs As pack To disk");
+  SaveDlg->Filter = QStringLiteral("Pictolumina Library (*.plk)|*.plk");
+  SaveDlg->DefaultExt.clear();
+  if (SaveDlg->Execute()) {
+    PackModified = false;
+    SaveDlg->FileName = PackFileName(SaveDlg->FileName);
+    std::vector<TPackItem> items;
+    items.reserve(ListBox->Count());
+    for (int i = 0; i < ListBox->Count(); ++i) {
+      const TGlyphListModel::TItem& item = ListBox->Items().Item(i);
+      items.push_back({item.Text, item.Bitmap});
+    }
+    WritePack(SaveDlg->FileName, items);
+  }
+  UpdatePackState();
+}
+
+void TPackForm::Del1BtnClick(QObject*) {
+  const int i = ListBox->ItemIndex();
+  if (i < 0) return;
+  ListBox->Delete(i);
+  if (ListBox->Count() == 0) PackModified = false;
+  UpdatePackState();
+}
+
+void TPackForm::ClearBtnClick(QObject*) {
+  ListBox->Clear();
+  PackModified = false;
+  UpdatePackState();
+}
+
+void TPackForm::HelpBtnClick(QObject*) {
+  SetHelpFile(HelpFilePath());
+  HelpContext(6);
+}
+
+void TPackForm::UpdatePackState() {
+  const int n = ListBox->Count();
+  ui_->Panel1->setText(QStringLiteral("%1 Glyphs").arg(n));
+  for (QWidget* w : {static_cast<QWidget*>(ui_->Del1Btn), static_cast<QWidget*>(ui_->ClearBtn)}) {
+    w->setEnabled(n > 0);
+  }
+  for (QAction* a : {SaveGlyph1, DeleteGlyph1, ClearList1}) a->setEnabled(n > 0);
+  ui_->Savebtn->setEnabled(PackModified);
+}
+
+void TPackForm::FormCreate() {
+  UpdatePackState();
+  Storage->SetIniFileName(SettingsFilePath());
+}
+
+void TPackForm::FormShow() { UpdatePackState(); }
+
+bool TPackForm::FormCloseQuery() {
+  if (!PackModified || ListBox->Count() == 0) return true;
+  switch (MessageDlg(QStringLiteral("Save changes To Pack?"), TMsgDlgType::mtConfirmation,
+                     TMsgDlgButtons(mbYes) | mbNo | mbCancel)) {
+    case mrYes:
+      // A save that fails keeps the window open; the flag is cleared by then,
+      // so the next close asks nothing.
+      SavebtnClick(this);
+      return true;
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TPackForm::FormClose() {
+  ListBox->Clear();
+  if (OnFormClose) OnFormClose(this);
+}
+
+void TPackForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Guard([this] { FormShow(); });
+}
+
+void TPackForm::closeEvent(QCloseEvent* event) {
+  bool close = false;
+  Guard([&] { close = FormCloseQuery(); });
+  if (!close) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  Guard([this] { FormClose(); });
+}
+
+}  // namespace pl

@@ -1,0 +1,114 @@
+#include "collections/tmpsel.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Help.h"
+#include "platform/SavePictureDialog.h"
+
+#include "ui_tmpsel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QToolButton>
+
+namespace pl {
+
+TTmpForm::TTmpForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ui_(new ::Ui::TTmpForm) {
+  ui_->setupUi(this);
+  setObjectName(QStringLiteral("TmpForm"));
+  setFont(FormFont());
+  setFixedSize(162, 286);
+  ListBox = ui_->ListBox;
+
+  ui_->BtnCopy->setIcon(QIcon(QStringLiteral(":/pictures/copy.png")));
+  ui_->BtnSave->setIcon(QIcon(QStringLiteral(":/pictures/save.png")));
+  ui_->BtnDel->setIcon(QIcon(QStringLiteral(":/pictures/delete.png")));
+  ui_->BtnClear->setIcon(QIcon(QStringLiteral(":/pictures/clear.png")));
+  ui_->ToolButton7->setIcon(QIcon(QStringLiteral(":/pictures/helpbook.png")));
+
+  Menu = new QMenu(this);
+  Menu->setObjectName(QStringLiteral("Menu"));
+  auto item = [this](const char* name, const QString& caption, const char* picture) {
+    QAction* a = Menu->addAction(
+        QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))), caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+  };
+  CopyGlyph1 = item("CopyGlyph1", QStringLiteral("&Copy Glyph"), "copy");
+  SaveGlyph1 = item("SaveGlyph1", QStringLiteral("&Save Glyph"), "save");
+  Menu->addSeparator();
+  DeleteGlyph1 = item("DeleteGlyph1", QStringLiteral("&Delete Glyph"), "delete");
+  Menu->addSeparator();
+  ClearList1 = item("ClearList1", QStringLiteral("Cl&ear List"), "clear");
+  Menu->addSeparator();
+  Help1 = item("Help1", QStringLiteral("&Help"), "helpbook");
+  connect(ListBox, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { Menu->popup(ListBox->viewport()->mapToGlobal(at)); });
+
+  // The commands follow the list whoever changes it.
+  auto follow = [this] { Guard([this] { UpdateSelectionState(); }); };
+  connect(&ListBox->Items(), &QAbstractItemModel::rowsInserted, this, follow);
+  connect(&ListBox->Items(), &QAbstractItemModel::rowsRemoved, this, follow);
+  connect(&ListBox->Items(), &QAbstractItemModel::modelReset, this, follow);
+  // A tool button and the menu item of the same name share one handler.
+  auto on = [this](QToolButton* b, QAction* a, void (TTmpForm::*handler)(QObject*)) {
+    connect(b, &QToolButton::clicked, this,
+            [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
+    connect(a, &QAction::triggered, this,
+            [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
+  };
+  on(ui_->BtnCopy, CopyGlyph1, &TTmpForm::CopyGlyph1Click);
+  on(ui_->BtnSave, SaveGlyph1, &TTmpForm::SaveGlyph1Click);
+  on(ui_->BtnDel, DeleteGlyph1, &TTmpForm::DeleteGlyph1Click);
+  on(ui_->BtnClear, ClearList1, &TTmpForm::ClearList1Click);
+  on(ui_->ToolButton7, Help1, &TTmpForm::Help1Click);
+  UpdateSelectionState();
+}
+
+TTmpForm::~TTmpForm() = default;
+
+void TTmpForm::CopyGlyph1Click(QObject*) {
+  const int i = ListBox->ItemIndex();
+  if (i < 0) return;
+  QGuiApplication::clipboard()->setImage(ListBox->Items().Item(i).Bitmap.Image());
+}
+
+void TTmpForm::SaveGlyph1Click(QObject*) {
+  const int i = ListBox->ItemIndex();
+  if (i < 0 || !Save) return;
+  const TGlyphListModel::TItem& item = ListBox->Items().Item(i);
+  Save->FileName = item.Text;
+  if (auto* picture = qobject_cast<TSavePictureDialog*>(Save))
+    picture->SetPicture(item.Bitmap.Image());
+  if (!Save->Execute()) return;
+  item.Bitmap.SaveToFile(Save->FileName);
+  Save->InitialDir = Save->FileName.left(Save->FileName.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void TTmpForm::DeleteGlyph1Click(QObject*) {
+  const int i = ListBox->ItemIndex();
+  if (i >= 0) ListBox->Delete(i);
+  UpdateSelectionState();
+}
+
+void TTmpForm::ClearList1Click(QObject*) {
+  ListBox->Clear();
+  UpdateSelectionState();
+}
+
+void TTmpForm::Help1Click(QObject*) {
+  SetHelpFile(HelpFilePath());
+  HelpContext(22);
+}
+
+void TTmpForm::UpdateSelectionState() {
+  const bool any = ListBox->Count() > 0;
+  for (QAction* a : {CopyGlyph1, SaveGlyph1, DeleteGlyph1, ClearList1}) a->setEnabled(any);
+  for (QWidget* w : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnDel, ui_->BtnClear}) w->setEnabled(any);
+}
+
+}  // namespace pl

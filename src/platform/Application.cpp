@@ -1,0 +1,34 @@
+#include "platform/Application.h"
+
+#include "platform/Dialogs.h"
+
+#include <QFontDatabase>
+
+namespace pl {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  SetTitle(ApplicationTitle());
+}
+
+void TApplication::SetTitle(const QString& title) {
+  title_ = title;
+  // Not the display name: Qt would append it to every window caption.
+  setApplicationName(title);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    ReportException(e);
+  }
+  return false;
+}
+
+QFont FormFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPixelSize(11);
+  return font;
+}
+
+}  // namespace pl

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QApplication>
+#include <QFont>
+#include <QString>
+
+namespace pl {
+
+// The application object. It carries the title of the taskbar entry and is
+// the last place where an exception that escaped an event handler is caught:
+// it is shown in the standard error box and the event loop goes on.
+class TApplication : public QApplication {
+  Q_OBJECT
+ public:
+  TApplication(int& argc, char** argv);
+
+  QString Title() const { return title_; }
+  void SetTitle(const QString& title);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  QString title_;
+};
+
+// The font of every window: the platform's sans serif, 11 pixels high (the
+// 8-point dialog font at 96 pixels per inch), so that captions fit the
+// controls whose sizes are given in pixels.
+QFont FormFont();
+
+}  // namespace pl

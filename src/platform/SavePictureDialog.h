@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QImage>
+
+namespace pl {
+
+// A save dialog with a picture preview beside the file list: it shows the
+// picture about to be saved, or, while an existing picture file is
+// highlighted, that file, so the user sees what an overwrite would replace.
+class TSavePictureDialog : public TSaveDialog {
+  Q_OBJECT
+ public:
+  explicit TSavePictureDialog(QObject* owner = nullptr) : TSaveDialog(owner) {}
+
+  const QImage& Picture() const { return picture_; }
+  void SetPicture(const QImage& picture) { picture_ = picture; }
+
+  // The preview's own size: small glyphs are enlarged by a whole factor.
+  static constexpr int kPreviewSize = 96;
+  // The picture as the preview draws it: scaled by the largest whole factor
+  // (at least 1) that keeps it within kPreviewSize, without smoothing, so
+  // that single pixels stay visible; larger pictures are scaled down.
+  static QImage PreviewOf(const QImage& image);
+
+ protected:
+  void Prepare(QFileDialog* dialog) override;
+
+ private:
+  QImage picture_;
+};
+
+}  // namespace pl

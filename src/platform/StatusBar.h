@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace pl {
+
+// A status bar of fixed-width panels, each drawn as a sunken box with its
+// text; the last panel reaches to the bar's right edge. No size grip.
+class TStatusBar : public QWidget {
+  Q_OBJECT
+ public:
+  struct TStatusPanel {
+    QString Text;
+    int Width = 50;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+  };
+
+  explicit TStatusBar(QWidget* parent = nullptr);
+
+  // Replaces the panels by count panels of the default width.
+  void SetPanelCount(int count);
+  int PanelCount() const { return static_cast<int>(panels_.size()); }
+  const TStatusPanel& Panel(int index) const { return panels_.at(index); }
+  void SetPanelText(int index, const QString& text);
+  void SetPanelWidth(int index, int width);
+  void SetPanelAlignment(int index, Qt::Alignment alignment);
+  // Where panel index is drawn, in the bar's coordinates.
+  QRect PanelRect(int index) const;
+
+  QString Hint() const { return toolTip(); }
+  void SetHint(const QString& hint) { setToolTip(hint); }
+
+  QSize sizeHint() const override { return {200, 19}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<TStatusPanel> panels_;
+};
+
+}  // namespace pl

@@ -1,0 +1,222 @@
+#include "browser/GlyphFiles.h"
+#include "browser/GlyphGrid.h"
+#include "platform/GlyphSpeedButton.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+using pl::TGlyphGrid;
+using pl::TGlyphSpeedButton;
+
+// The grid's 42 buttons and the two paging buttons, without the main window.
+struct GridFixture {
+  QWidget parent;
+  QPushButton* next = new QPushButton(&parent);
+  QPushButton* prev = new QPushButton(&parent);
+  TGlyphGrid::TButtons buttons{};
+  std::unique_ptr<TGlyphGrid> grid;
+
+  GridFixture() {
+    for (auto& b : buttons) {
+      b = new TGlyphSpeedButton(&parent);
+      b->hide();
+    }
+    prev->setEnabled(false);
+    grid = std::make_unique<TGlyphGrid>(buttons, next, prev);
+  }
+
+  // "first-last" of the entries on the visible buttons, checked button by
+  // button against name and number; "none" when nothing is visible.
+  QString Shown() const {
+    const int visible = grid->VisibleCount();
+    if (visible == 0) return QStringLiteral("none");
+    const int first = grid->GlyphIndex() - visible;
+    for (int k = 0; k < TGlyphGrid::kButtons; ++k) {
+      if (buttons[k]->isHidden() != (k >= visible)) return QStringLiteral("gap at %1").arg(k + 1);
+      if (k >= visible) continue;
+      const int entry = first + k;
+      const QString name = QFileInfo(grid->Entries().at(entry)).fileName();
+      const QString hint = buttons[k]->Hint();
+      if (!hint.startsWith(name + QStringLiteral("\n\r")) ||
+          !hint.endsWith(QStringLiteral("\n\rGlyph No.:%1").arg(entry + 1))) {
+        return QStringLiteral("button %1 has hint %2").arg(k + 1).arg(hint);
+      }
+    }
+    return QStringLiteral("%1-%2").arg(first).arg(first + visible - 1);
+  }
+  QString State() const {
+    return Shown() + (next->isEnabled() ? QStringLiteral(" N+") : QStringLiteral(" N-")) +
+           (prev->isEnabled() ? QStringLiteral(" P+") : QStringLiteral(" P-"));
+  }
+};
+
+class TestGlyphGrid : public QObject {
+  Q_OBJECT
+ private slots:
+  void paging_data();
+  void paging();
+  void freshFillStartsOnFirstPage();
+  void imageCountAndHint_data();
+  void imageCountAndHint();
+  void pagingStartsEachButtonFromOneImage();
+  void filesThatCannotBeShownLeaveAnEmptyButton();
+  void directShowLeavesNothingToPage();
+};
+
+// Each row: entry count, then the clicks after the first fill, with the
+// state expected after the fill and after each click.
+void TestGlyphGrid::paging_data() {
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QStringList>("clicks");
+  QTest::addColumn<QStringList>("states");
+  QTest::newRow("none") << 0 << QStringList{} << QStringList{"none N- P-"};
+  QTest::newRow("one") << 1 << QStringList{} << QStringList{"0-0 N- P-"};
+  QTest::newRow("exactly a page") << 42 << QStringList{} << QStringList{"0-41 N- P-"};
+  QTest::newRow("43") << 43 << QStringList{"next", "prev"}
+                      << QStringList{"0-41 N+ P-", "42-42 N- P+", "0-41 N+ P-"};
+  QTest::newRow("84") << 84 << QStringList{"next", "prev"}
+                      << QStringList{"0-41 N+ P-", "42-83 N- P+", "0-41 N+ P-"};
+  QTest::newRow("100") << 100 << QStringList{"next", "next", "prev", "prev", "prev"}
+                       << QStringList{"0-41 N+ P-",  "42-83 N+ P+", "84-99 N- P+",
+                                      "42-83 N+ P+", "0-41 N+ P-",  "0-41 N+ P-"};
+  // Prev on the first page only enables Next; Next with nothing left swaps.
+  QTest::newRow("prev on first page")
+      << 50 << QStringList{"next", "prev", "prev"}
+      << QStringList{"0-41 N+ P-", "42-49 N- P+", "0-41 N+ P-", "0-41 N+ P-"};
+}
+
+void TestGlyphGrid::paging() {
+  QFETCH(int, count);
+  QFETCH(QStringList, clicks);
+  QFETCH(QStringList, states);
+  QTemporaryDir dir;
+  GridFixture f;
+  f.grid->Reset(pl::test::WriteGlyphs(QDir(dir.path()), count));
+  QCOMPARE(f.grid->GlyphCount(), count);
+  f.grid->FillFirstPage();
+  QCOMPARE(f.State(), states.at(0));
+  for (int i = 0; i < clicks.size(); ++i) {
+    if (clicks[i] == QLatin1String("next"))
+      f.grid->NextBtnClick();
+    else
+      f.grid->PrevBtnClick();
+    QVERIFY2(
+        f.State() == states.at(i + 1),
+        qPrintable(QStringLiteral("after %1 %2: %3").arg(clicks[i]).arg(i + 1).arg(f.State())));
+  }
+}
+
+void TestGlyphGrid::freshFillStartsOnFirstPage() {
+  QTemporaryDir dir;
+  const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 100);
+  GridFixture f;
+  f.grid->Reset(paths);
+  f.grid->FillFirstPage();
+  f.grid->NextBtnClick();
+  f.grid->NextBtnClick();
+  QCOMPARE(f.State(), QStringLiteral("84-99 N- P+"));
+  // A new source, paged or not, comes up on its first page with no way back.
+  f.grid->Reset(paths.mid(0, 60));
+  f.grid->FillFirstPage();
+  QCOMPARE(f.State(), QStringLiteral("0-41 N+ P-"));
+  f.grid->Reset(paths.mid(0, 3));
+  f.grid->FillFirstPage();
+  QCOMPARE(f.State(), QStringLiteral("0-2 N- P-"));
+}
+
+void TestGlyphGrid::imageCountAndHint_data() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("height");
+  QTest::addColumn<int>("images");
+  QTest::newRow("16x16") << 16 << 16 << 1;
+  QTest::newRow("32x16") << 32 << 16 << 2;
+  QTest::newRow("48x16") << 48 << 16 << 3;
+  QTest::newRow("64x16") << 64 << 16 << 4;
+  QTest::newRow("80x16 gives the most, 4") << 80 << 16 << 4;
+  QTest::newRow("72x24") << 72 << 24 << 3;
+  QTest::newRow("narrower than high") << 8 << 16 << 1;
+}
+
+void TestGlyphGrid::imageCountAndHint() {
+  QFETCH(int, width);
+  QFETCH(int, height);
+  QFETCH(int, images);
+  QTemporaryDir dir;
+  GridFixture f;
+  f.grid->Reset(
+      {pl::test::WriteGlyph(QDir(dir.path()), QStringLiteral("arrow.bmp"), width, height)});
+  f.grid->FillFirstPage();
+  TGlyphSpeedButton* b = f.buttons[0];
+  QCOMPARE(b->NumGlyphs(), images);
+  QCOMPARE(b->Glyph().Width(), width);
+  QCOMPARE(b->Hint(),
+           QStringLiteral("arrow.bmp\n\rNumber Of Glyphs: %1\n\rGlyph No.:1").arg(images));
+}
+
+void TestGlyphGrid::pagingStartsEachButtonFromOneImage() {
+  // Entry 0 is a 4-image strip; entry 42, on the same button one page on,
+  // is narrower than high and so has no image count of its own.
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  QStringList paths = pl::test::WriteGlyphs(d, 43);
+  paths[0] = pl::test::WriteGlyph(d, QStringLiteral("a.bmp"), 64, 16);
+  paths[42] = pl::test::WriteGlyph(d, QStringLiteral("z.bmp"), 8, 16);
+  GridFixture f;
+  f.grid->Reset(paths);
+  f.grid->FillFirstPage();
+  QCOMPARE(f.buttons[0]->NumGlyphs(), 4);
+  f.grid->NextBtnClick();
+  QCOMPARE(f.buttons[0]->NumGlyphs(), 1);
+  QVERIFY(f.buttons[0]->Hint().contains(QStringLiteral("Number Of Glyphs: 1")));
+}
+
+void TestGlyphGrid::filesThatCannotBeShownLeaveAnEmptyButton() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  QStringList paths = pl::test::WriteGlyphs(d, 50);
+  pl::test::WriteBytes(paths[1], "not a bitmap");
+  pl::test::WriteBytes(paths[2], QByteArray());
+  QFile::copy(QStringLiteral(PL_TEST_DATA "/bmpsuite/b/badwidth.bmp"), d.filePath("bad.bmp"));
+  paths[3] = d.filePath("bad.bmp");
+  QFile::remove(paths[4]);  // gone since the search listed it
+  pl::test::WriteBytes(paths[45], "BM");
+  GridFixture f;
+  f.grid->Reset(paths);
+  f.grid->FillFirstPage();
+  QCOMPARE(f.State(), QStringLiteral("0-41 N+ P-"));
+  for (int k : {1, 2, 3, 4}) {
+    const TGlyphSpeedButton* b = f.buttons[k];
+    QVERIFY2(b->Glyph().Empty(), qPrintable(QString::number(k)));
+    QVERIFY(!b->isHidden());
+    QCOMPARE(b->NumGlyphs(), 1);
+    const QString name = QFileInfo(paths[k]).fileName();
+    QVERIFY2(b->Hint().startsWith(name + QStringLiteral("\n\rCannot be shown: ")),
+             qPrintable(b->Hint()));
+    QVERIFY(b->Hint().endsWith(QStringLiteral("Glyph No.:%1").arg(k + 1)));
+  }
+  QVERIFY(!f.buttons[0]->Glyph().Empty());
+  QVERIFY(!f.buttons[5]->Glyph().Empty());
+  f.grid->NextBtnClick();
+  QCOMPARE(f.State(), QStringLiteral("42-49 N- P+"));
+  QVERIFY(f.buttons[3]->Glyph().Empty());
+  QVERIFY(!f.buttons[4]->Glyph().Empty());
+}
+
+void TestGlyphGrid::directShowLeavesNothingToPage() {
+  QTemporaryDir dir;
+  const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 100);
+  GridFixture f;
+  f.grid->Reset(paths);
+  f.grid->FillFirstPage();
+  f.grid->NextBtnClick();
+  f.grid->ClearForDirectShow();
+  QCOMPARE(f.State(), QStringLiteral("none N- P-"));
+  QCOMPARE(f.grid->GlyphCount(), 0);
+  QCOMPARE(f.grid->GlyphIndex(), 0);
+  QCOMPARE(f.grid->Entries(), paths);  // still the found list of the last search
+}
+
+QTEST_MAIN(TestGlyphGrid)
+#include "tst_glyphgrid.moc"

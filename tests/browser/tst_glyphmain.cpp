@@ -1,0 +1,723 @@
+#include "browser/GlyphFiles.h"
+#include "browser/Glyphmain.h"
+#include "collections/packs.h"
+#include "collections/tmpsel.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/FormStorage.h"
+#include "platform/GlyphSpeedButton.h"
+#include "platform/Help.h"
+#include "platform/IniFile.h"
+#include "platform/MRUManager.h"
+#include "platform/SavePictureDialog.h"
+#include "platform/StatusBar.h"
+#include "platform/TextCompare.h"
+#include "settings/GlyphFavos.h"
+
+#include "search/FileFind.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QtTest>
+
+using pl::TGlyphMainForm;
+using pl::TGlyphSpeedButton;
+namespace Hooks = pl::DialogHooks;
+
+// The main window with its two side windows, as the main routine wires them,
+// keeping their settings in a file of their own.
+struct Program {
+  QTemporaryDir settings;
+  TGlyphMainForm main;
+  pl::TTmpForm tmp;
+  pl::TPackForm pack;
+  Program() {
+    main.SetSideWindows(&tmp, &pack);
+    main.FormStorage1->SetIniFileName(IniFile());
+    pack.Storage->SetIniFileName(IniFile());
+  }
+  QString IniFile() const { return settings.filePath(QStringLiteral("pl.ini")); }
+
+  QAbstractButton* Button(const char* name) {
+    return main.findChild<QAbstractButton*>(QLatin1String(name));
+  }
+  // Puts these files on the grid as a search that found them would.
+  void Show(const QStringList& paths) {
+    main.Grid().Reset(paths);
+    main.Grid().FillFirstPage();
+  }
+  // Opens the glyph menu of grid button k as a right press at (x, y) does.
+  void OpenMenu(int k, QPoint at = {12, 12}) {
+    if (!main.isVisible()) main.show();
+    QTest::mousePress(main.GridButton(k), Qt::RightButton, {}, at);
+  }
+  // Closes the menu as a click elsewhere would.
+  void CloseMenu() {
+    main.PMNumGl->hide();
+    QTest::mouseRelease(&main, Qt::RightButton, {}, QPoint(1, 1));
+  }
+};
+
+class TestGlyphMain : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { Hooks::Reset(); }
+  void controlsAtTheirPlaces_data();
+  void controlsAtTheirPlaces();
+  void startState();
+  void flatAndDisableToggleEveryButton_data();
+  void flatAndDisableToggleEveryButton();
+  void helpOpensTheMainTopic();
+  void tooltipShowsTheHintOnThreeLines();
+  void rightPressOpensTheMenuAtThePress();
+  void countItemsRedrawButKeepTheHint();
+  void copyPutsTheWholeStripOnTheClipboard();
+  void saveProposesTheBaseName_data();
+  void saveProposesTheBaseName();
+  void saveWritesTheGlyphAndMovesTheStartFolder();
+  void saveFailureIsReportedAndKeepsTheStartFolder();
+  void saveDialogShowsTheGlyph();
+  void emptyButtonOffersNothingToCopySaveOrAdd();
+  void addToSelectionShowsTheWindowBesideAndRefusesTwins();
+  void addToPackRefusesTwinsWithoutTouchingTheFlag();
+  void addAllStopsAtTheFirstGlyphAlreadyInThePack();
+  void addAllIntoAnEmptyPackTakesEveryEntry();
+  void addAllReportsAFileThatCannotBeLoaded();
+  void packsMakesRoomAndSwitchesTheMenu();
+  void closingThePackEditorSwitchesTheMenuBack();
+  void exitClosesAndDestroysTheFavourites();
+  void placementAndSaveFolderOutliveTheWindow();
+  void aboutShowsAFreshBoxAtEveryClick();
+  void closingRemovesTheTmpFolder();
+  void searchEndFillsTheGridAndStatusBar_data();
+  void searchEndFillsTheGridAndStatusBar();
+  void searchEndSortsWithoutRegardToCase();
+  void pagingUsesTheListOfTheShownSource();
+};
+
+void TestGlyphMain::controlsAtTheirPlaces_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("place");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("hint");
+  QTest::newRow("Bevel2") << "Bevel2" << QRect(195, 5, 90, 168) << ""
+                          << "";
+  QTest::newRow("RxSpeedButton1") << "RxSpeedButton1" << QRect(212, 178, 57, 57) << "&About"
+                                  << "About this Norwick App!";
+  QTest::newRow("DropdownBtn") << "DropdownBtn" << QRect(80, 240, 15, 25) << ""
+                               << "Quick select your glyphs";
+  QTest::newRow("Panel1") << "Panel1" << QRect(5, 5, 185, 230) << ""
+                          << "Right Click on a Button for the Menu!";
+  QTest::newRow("HelpBtn") << "HelpBtn" << QRect(129, 240, 75, 25) << "&Help"
+                           << "Help me!";
+  QTest::newRow("ExitBtn") << "ExitBtn" << QRect(209, 240, 75, 25) << "&Exit"
+                           << "Exit Pictolumina!";
+  QTest::newRow("NextBtn") << "NextBtn" << QRect(202, 11, 75, 25) << "&Next"
+                           << "Next 42 Glyphs...";
+  QTest::newRow("PrevBtn") << "PrevBtn" << QRect(202, 41, 75, 25) << "&Prev"
+                           << "Previous 42 Glyphs...";
+  QTest::newRow("FlatBtn") << "FlatBtn" << QRect(202, 71, 75, 25) << "&Flat"
+                           << "Buttonstyle Flat";
+  QTest::newRow("DisableBtn") << "DisableBtn" << QRect(202, 101, 75, 25) << "&Disable"
+                              << "Disable all Buttons";
+  QTest::newRow("SBar") << "SBar" << QRect(0, 270, 287, 19) << ""
+                        << "";
+  QTest::newRow("PackBtn") << "PackBtn" << QRect(202, 143, 75, 25) << "&Packs"
+                           << "Start the Pack Editor.";
+  QTest::newRow("PathBtn") << "PathBtn" << QRect(5, 240, 75, 25) << "&Path"
+                           << "Manage your Favorite directorys";
+  // The grid: 7 rows of 6, first and last of a row and of a column.
+  QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(5, 6, 25, 25) << ""
+                                << "";
+  QTest::newRow("SpeedButton6") << "SpeedButton6" << QRect(155, 6, 25, 25) << ""
+                                << "";
+  QTest::newRow("SpeedButton7") << "SpeedButton7" << QRect(5, 38, 25, 25) << ""
+                                << "";
+  QTest::newRow("SpeedButton42") << "SpeedButton42" << QRect(155, 198, 25, 25) << ""
+                                 << "";
+}
+
+void TestGlyphMain::controlsAtTheirPlaces() {
+  QFETCH(QString, name);
+  QFETCH(QRect, place);
+  QFETCH(QString, caption);
+  QFETCH(QString, hint);
+  TGlyphMainForm form;
+  QCOMPARE(form.windowTitle(), QStringLiteral("Norwick Pictolumina 2.0 "));
+  QCOMPARE(form.size(), QSize(287, 289));
+  QCOMPARE(form.minimumSize(), form.maximumSize());
+  QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  auto* w = form.findChild<QWidget*>(name);
+  QVERIFY(w);
+  QCOMPARE(w->geometry(), place);
+  if (name.startsWith(QLatin1String("SpeedButton"))) {
+    QCOMPARE(w->parentWidget()->objectName(), QStringLiteral("Panel1"));
+  } else {
+    QCOMPARE(w->parentWidget(), &form);
+  }
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) QCOMPARE(b->text(), caption);
+  QCOMPARE(w->toolTip(), hint);
+}
+
+void TestGlyphMain::startState() {
+  Program p;
+  for (int k = 1; k <= 42; ++k) {
+    TGlyphSpeedButton* b = p.main.GridButton(k);
+    QVERIFY(b->isHidden());
+    QVERIFY(!b->Flat());
+    QVERIFY(b->isEnabled());
+    QCOMPARE(b->GroupIndex(), 1);
+    QVERIFY(!b->AllowAllUp());
+  }
+  QVERIFY(p.Button("NextBtn")->isEnabled());
+  QVERIFY(!p.Button("PrevBtn")->isEnabled());
+  QVERIFY(p.main.AddtoSelection1->isVisible());
+  QVERIFY(!p.main.AddtoPack1->isVisible());
+  QVERIFY(!p.main.AddallGlypstoPack1->isVisible());
+  auto* bar = p.main.findChild<pl::TStatusBar*>("SBar");
+  QCOMPARE(bar->PanelCount(), 2);
+  QCOMPARE(bar->Panel(0).Text, QStringLiteral("No Glyphs Here"));
+  QCOMPARE(bar->Panel(0).Width, 210);
+  QCOMPARE(bar->Panel(1).Text, QString());
+  QCOMPARE(bar->Panel(1).Width, 50);
+  QVERIFY(bar->Panel(1).Alignment.testFlag(Qt::AlignHCenter));
+  QCOMPARE(pl::HelpContextOf(&p.main), 70);
+  for (const char* name : {"HelpBtn", "ExitBtn", "NextBtn", "PrevBtn", "FlatBtn", "DisableBtn"}) {
+    QCOMPARE(pl::HelpContextOf(p.Button(name)), 70);
+  }
+  QCOMPARE(p.main.Save->Title, QStringLiteral("Save Glyph to File"));
+  QCOMPARE(p.main.Save->Filter, QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
+  QVERIFY(p.main.Save->DialogOptions.testFlag(pl::TOpenDialog::ofOverwritePrompt));
+  QCOMPARE(p.main.PMNumGl->actions().size(), 13);
+}
+
+void TestGlyphMain::flatAndDisableToggleEveryButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("first");   // caption, hint after one click
+  QTest::addColumn<QStringList>("second");  // after two
+  QTest::newRow("Flat") << "FlatBtn" << QStringList{"&Normal", "Buttonstyle Normal"}
+                        << QStringList{"&Flat", "Buttonstyle Flat"};
+  QTest::newRow("Disable") << "DisableBtn" << QStringList{"&Enable", "Enable all Buttons"}
+                           << QStringList{"&Disable", "Disable all Buttons"};
+}
+
+void TestGlyphMain::flatAndDisableToggleEveryButton() {
+  QFETCH(QString, button);
+  QFETCH(QStringList, first);
+  QFETCH(QStringList, second);
+  QTemporaryDir dir;
+  Program p;
+  p.Show(pl::test::WriteGlyphs(QDir(dir.path()), 3));
+  QAbstractButton* b = p.Button(qPrintable(button));
+  const bool flat = button == QLatin1String("FlatBtn");
+  auto changed = [&](int k) {
+    TGlyphSpeedButton* g = p.main.GridButton(k);
+    return flat ? g->Flat() : !g->isEnabled();
+  };
+  b->click();
+  QCOMPARE(QStringList({b->text(), b->toolTip()}), first);
+  QCOMPARE(flat ? p.main.GlyphsFlat : !p.main.GlyphsEnabled, true);
+  for (int k = 1; k <= 42; ++k) QVERIFY2(changed(k), qPrintable(QString::number(k)));  // hidden too
+  b->click();
+  QCOMPARE(QStringList({b->text(), b->toolTip()}), second);
+  for (int k = 1; k <= 42; ++k) QVERIFY(!changed(k));
+}
+
+void TestGlyphMain::helpOpensTheMainTopic() {
+  Program p;
+  pl::SetHelpFile(QString());
+  p.Button("HelpBtn")->click();
+  QCOMPARE(pl::HelpFile(), pl::HelpFilePath());
+  QVERIFY(Hooks::Messages().isEmpty());
+  QVERIFY(pl::HelpWindow() && pl::HelpWindow()->isVisible());
+  pl::HelpWindow()->close();
+}
+
+void TestGlyphMain::tooltipShowsTheHintOnThreeLines() {
+  QTemporaryDir dir;
+  Program p;
+  p.Show({pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp", 32, 16)});
+  p.main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&p.main));
+  TGlyphSpeedButton* b = p.main.GridButton(1);
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(b, &help);
+  QCOMPARE(QToolTip::text(), QStringLiteral("arrow.bmp\nNumber Of Glyphs: 2\nGlyph No.:1"));
+  QToolTip::hideText();
+}
+
+void TestGlyphMain::rightPressOpensTheMenuAtThePress() {
+  QTemporaryDir dir;
+  Program p;
+  p.Show({pl::test::WriteGlyph(QDir(dir.path()), "a.bmp", 32, 16),
+          pl::test::WriteGlyph(QDir(dir.path()), "b.bmp", 16, 16)});
+  p.main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&p.main));
+
+  QTest::mousePress(p.main.GridButton(2), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(!p.main.PMNumGl->isVisible());
+  QVERIFY(p.main.MenuButtonName.isEmpty());
+  QTest::mouseRelease(p.main.GridButton(2), Qt::LeftButton, {}, QPoint(5, 5));
+
+  p.OpenMenu(1, QPoint(7, 9));
+  QVERIFY(p.main.PMNumGl->isVisible());
+  QCOMPARE(p.main.PMNumGl->pos(), p.main.GridButton(1)->mapToGlobal(QPoint(7, 9)));
+  QCOMPARE(p.main.MenuButtonName, QStringLiteral("SpeedButton1"));
+  QVERIFY(p.main.cm2Glyph->isChecked());
+  for (QAction* a : {p.main.cm1glyph, p.main.cm3Glyph, p.main.cm4Glyph}) QVERIFY(!a->isChecked());
+  p.CloseMenu();
+
+  p.OpenMenu(2);
+  QCOMPARE(p.main.MenuButtonName, QStringLiteral("SpeedButton2"));
+  QVERIFY(p.main.cm1glyph->isChecked());
+  QVERIFY(!p.main.cm2Glyph->isChecked());
+  p.CloseMenu();
+}
+
+void TestGlyphMain::countItemsRedrawButKeepTheHint() {
+  QTemporaryDir dir;
+  Program p;
+  p.Show({pl::test::WriteGlyph(QDir(dir.path()), "a.bmp", 32, 16)});
+  const QString hint = p.main.GridButton(1)->Hint();
+  p.OpenMenu(1);
+  p.CloseMenu();
+  const std::pair<QAction*, int> items[] = {
+      {p.main.cm4Glyph, 4}, {p.main.cm3Glyph, 3}, {p.main.cm1glyph, 1}, {p.main.cm2Glyph, 2}};
+  for (const auto& [action, count] : items) {
+    action->trigger();
+    QCOMPARE(p.main.GridButton(1)->NumGlyphs(), count);
+    QCOMPARE(p.main.GridButton(1)->Hint(), hint);
+  }
+}
+
+void TestGlyphMain::copyPutsTheWholeStripOnTheClipboard() {
+  QTemporaryDir dir;
+  Program p;
+  const QString path = pl::test::WriteGlyph(QDir(dir.path()), "a.bmp", 64, 16, Qt::darkGreen);
+  p.Show({path});
+  p.OpenMenu(1);
+  p.CloseMenu();
+  p.main.cm1glyph->trigger();  // the button shows one image; the copy is still whole
+  p.main.cmCopy->trigger();
+  const QImage copied = QGuiApplication::clipboard()->image();
+  QCOMPARE(copied.size(), QSize(64, 16));
+  QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+           QImage(path).convertToFormat(QImage::Format_RGB32));
+}
+
+void TestGlyphMain::saveProposesTheBaseName_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("proposal");
+  QTest::newRow("plain") << "arrow.bmp"
+                         << "arrow.bmp";
+  QTest::newRow("two dots") << "my.arrow.bmp"
+                            << "my.bmp";
+  QTest::newRow("upper case kept") << "Arrow.BMP"
+                                   << "Arrow.bmp";
+}
+
+void TestGlyphMain::saveProposesTheBaseName() {
+  QFETCH(QString, file);
+  QFETCH(QString, proposal);
+  QTemporaryDir dir;
+  Program p;
+  p.Show({pl::test::WriteGlyph(QDir(dir.path()), file)});
+  p.main.Save->InitialDir = QStringLiteral("/start/");
+  p.OpenMenu(1);
+  p.CloseMenu();
+  const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+  Hooks::SetNextFileName(QString());  // Cancel
+  p.main.SaveGlyph1->trigger();
+  QCOMPARE(p.main.Save->FileName, proposal);
+  QCOMPARE(p.main.Save->InitialDir, QStringLiteral("/start/"));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+}
+
+void TestGlyphMain::saveWritesTheGlyphAndMovesTheStartFolder() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  d.mkdir("out");
+  Program p;
+  const QString source = pl::test::WriteGlyph(d, "arrow.bmp", 48, 16);
+  p.Show({source});
+  p.OpenMenu(1);
+  p.CloseMenu();
+  const QString target = d.filePath("out/copy.bmp");
+  Hooks::SetNextFileName(target);
+  p.main.SaveGlyph1->trigger();
+  QVERIFY(Hooks::Messages().isEmpty());
+  QFile a(source), b(target);
+  QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  QCOMPARE(b.readAll(), a.readAll());  // the file's own bytes
+  QCOMPARE(p.main.Save->InitialDir, d.filePath("out") + QLatin1Char('/'));
+}
+
+void TestGlyphMain::saveFailureIsReportedAndKeepsTheStartFolder() {
+  QTemporaryDir dir;
+  Program p;
+  p.Show({pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp")});
+  p.main.Save->InitialDir = QStringLiteral("/start/");
+  p.OpenMenu(1);
+  p.CloseMenu();
+  const QString target = QDir(dir.path()).filePath("missing/arrow.bmp");
+  Hooks::SetNextFileName(target);
+  Hooks::SetNextAnswer(pl::mrOk);  // the error box
+  p.main.SaveGlyph1->trigger();
+  QCOMPARE(Hooks::Messages(), QStringList{pl::EFCreateError(target).Message()});
+  QCOMPARE(Hooks::Titles(), QStringList{pl::ApplicationTitle()});
+  QCOMPARE(p.main.Save->InitialDir, QStringLiteral("/start/"));
+}
+
+void TestGlyphMain::saveDialogShowsTheGlyph() {
+  // The real dialog, with its preview of the glyph being saved.
+  QTemporaryDir dir;
+  Program p;
+  p.Show({pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp", 32, 16, Qt::red)});
+  p.main.Save->InitialDir = dir.path();
+  p.OpenMenu(1);
+  p.CloseMenu();
+  QImage preview;
+  QString title;
+  Hooks::SetNextModal([&](QDialog* dialog) {
+    title = dialog->windowTitle();
+    if (auto* label = dialog->findChild<QLabel*>("PreviewImage"))
+      preview = label->pixmap().toImage();
+    dialog->reject();
+  });
+  p.main.SaveGlyph1->trigger();
+  QCOMPARE(title, QStringLiteral("Save Glyph to File"));
+  QCOMPARE(preview.size(), QSize(96, 48));  // enlarged by a whole factor
+  QCOMPARE(preview.pixelColor(40, 10), QColor(Qt::red));
+}
+
+void TestGlyphMain::emptyButtonOffersNothingToCopySaveOrAdd() {
+  QTemporaryDir dir;
+  Program p;
+  const QString bad = QDir(dir.path()).filePath("bad.bmp");
+  pl::test::WriteBytes(bad, "no bitmap");
+  p.Show({bad, pl::test::WriteGlyph(QDir(dir.path()), "good.bmp")});
+  p.Button("PackBtn")->click();  // the pack item too
+  p.OpenMenu(1);
+  p.CloseMenu();
+  for (QAction* a : {p.main.cmCopy, p.main.SaveGlyph1, p.main.AddtoPack1}) {
+    QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+  }
+  p.pack.close();
+  p.OpenMenu(1);
+  p.CloseMenu();
+  QVERIFY(!p.main.AddtoSelection1->isEnabled());
+  QVERIFY(p.main.cm1glyph->isEnabled());
+  p.OpenMenu(2);
+  QCOMPARE(p.main.MenuButtonName, QStringLiteral("SpeedButton2"));
+  p.CloseMenu();
+  for (QAction* a : {p.main.cmCopy, p.main.SaveGlyph1, p.main.AddtoSelection1}) {
+    QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+  }
+}
+
+void TestGlyphMain::addToSelectionShowsTheWindowBesideAndRefusesTwins() {
+  QTemporaryDir dir;
+  Program p;
+  p.main.move(40, 60);
+  p.main.show();
+  p.Show({pl::test::WriteGlyph(QDir(dir.path()), "Arrow.BMP"),
+          pl::test::WriteGlyph(QDir(dir.path()), "arrow.x.bmp", 32, 16)});
+  QVERIFY(p.tmp.isHidden());
+  p.OpenMenu(1);
+  p.CloseMenu();
+  p.main.AddtoSelection1->trigger();
+  QVERIFY(p.tmp.isVisible());
+  const QRect main = p.main.frameGeometry();
+  QCOMPARE(p.tmp.frameGeometry().topLeft(), QPoint(main.right() + 1, main.top()));
+  QCOMPARE(p.tmp.frameGeometry().height(), main.height());
+  QCOMPARE(p.tmp.ListBox->Count(), 1);
+  QCOMPARE(p.tmp.ListBox->Items().Item(0).Text, QStringLiteral("  arrow.bmp"));
+  // The same name again, from this button or another, adds nothing.
+  p.main.AddtoSelection1->trigger();
+  p.OpenMenu(2);
+  p.CloseMenu();
+  p.main.AddtoSelection1->trigger();
+  QCOMPARE(p.tmp.ListBox->Count(), 1);
+  QCOMPARE(p.tmp.ListBox->Items().Item(0).Bitmap.Width(), 16);
+}
+
+void TestGlyphMain::addToPackRefusesTwinsWithoutTouchingTheFlag() {
+  QTemporaryDir dir;
+  Program p;
+  p.Show({pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp")});
+  p.OpenMenu(1);
+  p.CloseMenu();
+  p.main.AddtoPack1->trigger();
+  QCOMPARE(p.pack.ListBox->Count(), 1);
+  QVERIFY(p.pack.PackModified);
+  QCOMPARE(p.pack.findChild<QLabel*>("Panel1")->text(), QStringLiteral("1 Glyphs"));
+  p.pack.PackModified = false;
+  p.main.AddtoPack1->trigger();
+  QCOMPARE(p.pack.ListBox->Count(), 1);
+  QVERIFY(!p.pack.PackModified);
+}
+
+void TestGlyphMain::addAllStopsAtTheFirstGlyphAlreadyInThePack() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  Program p;
+  p.Show({pl::test::WriteGlyph(d, "a.bmp"), pl::test::WriteGlyph(d, "b.bmp"),
+          pl::test::WriteGlyph(d, "C.bmp"), pl::test::WriteGlyph(d, "d.bmp")});
+  p.pack.ListBox->Add(QStringLiteral("  c.bmp"), pl::TBitmap());
+  p.main.AddallGlypstoPack1->trigger();
+  QCOMPARE(p.pack.ListBox->Count(), 3);
+  QCOMPARE(p.pack.ListBox->IndexOf(QStringLiteral("  a.bmp")), 0);
+  QCOMPARE(p.pack.ListBox->IndexOf(QStringLiteral("  b.bmp")), 1);
+  QCOMPARE(p.pack.ListBox->IndexOf(QStringLiteral("  d.bmp")), -1);
+  QVERIFY(p.pack.PackModified);
+}
+
+void TestGlyphMain::addAllIntoAnEmptyPackTakesEveryEntry() {
+  // Every entry of the found list, not only the page on the grid.
+  QTemporaryDir dir;
+  Program p;
+  const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 50);
+  p.Show(paths);
+  p.main.AddallGlypstoPack1->trigger();
+  QCOMPARE(p.pack.ListBox->Count(), 50);
+  for (int i = 0; i < 50; ++i) {
+    QCOMPARE(p.pack.ListBox->Items().Item(i).Text,
+             QStringLiteral("  g%1.bmp").arg(i, 3, 10, QLatin1Char('0')));
+  }
+  QVERIFY(p.pack.PackModified);
+  QCOMPARE(p.pack.findChild<QLabel*>("Panel1")->text(), QStringLiteral("50 Glyphs"));
+}
+
+void TestGlyphMain::addAllReportsAFileThatCannotBeLoaded() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  Program p;
+  const QString bad = d.filePath("b.bmp");
+  pl::test::WriteBytes(bad, "no bitmap");
+  p.Show({pl::test::WriteGlyph(d, "a.bmp"), bad, pl::test::WriteGlyph(d, "c.bmp")});
+  Hooks::SetNextAnswer(pl::mrOk);
+  p.main.AddallGlypstoPack1->trigger();
+  QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Bitmap ist ungültig")});
+  QCOMPARE(p.pack.ListBox->Count(), 1);  // what came before stays
+}
+
+void TestGlyphMain::packsMakesRoomAndSwitchesTheMenu() {
+  Program p;
+  const QRect screen = p.main.screen()->geometry();
+  const int right = screen.x() + screen.width();
+  p.main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&p.main));
+
+  // With room to spare the main window stays where it is.
+  p.main.move(screen.x() + 20, screen.y() + 30);
+  p.Button("PackBtn")->click();
+  QCOMPARE(p.main.pos(), QPoint(screen.x() + 20, screen.y() + 30));
+  QVERIFY(p.pack.isVisible());
+  QCOMPARE(p.pack.frameGeometry().topLeft(),
+           QPoint(p.main.frameGeometry().right() + 1, p.main.frameGeometry().top()));
+  QCOMPARE(p.pack.frameGeometry().height(), p.main.frameGeometry().height());
+  QVERIFY(!p.main.AddtoSelection1->isVisible());
+  QVERIFY(p.main.AddtoPack1->isVisible());
+  QVERIFY(p.main.AddallGlypstoPack1->isVisible());
+  p.pack.close();
+
+  // At the right edge both end 10 pixels short of it; an open selection
+  // window gives way to the pack editor.
+  p.tmp.show();
+  p.tmp.ListBox->Add(QStringLiteral("  kept.bmp"), pl::TBitmap());
+  const int width = p.main.frameGeometry().width();
+  p.main.move(right - width - 40, screen.y() + 30);
+  p.Button("PackBtn")->click();
+  QCOMPARE(p.main.frameGeometry().left(), right - width - p.pack.frameGeometry().width() - 10);
+  QCOMPARE(p.pack.frameGeometry().right() + 1, right - 10);
+  QVERIFY(p.tmp.isHidden());
+  QCOMPARE(p.tmp.ListBox->Count(), 1);
+}
+
+void TestGlyphMain::closingThePackEditorSwitchesTheMenuBack() {
+  Program p;
+  p.Button("PackBtn")->click();
+  QVERIFY(p.main.AddtoPack1->isVisible());
+  p.pack.close();
+  QVERIFY(p.main.AddtoSelection1->isVisible());
+  QVERIFY(!p.main.AddtoPack1->isVisible());
+  QVERIFY(!p.main.AddallGlypstoPack1->isVisible());
+}
+
+void TestGlyphMain::exitClosesAndDestroysTheFavourites() {
+  Program p;
+  auto favorites = std::make_unique<pl::TFavorites>();
+  QPointer<QWidget> watch = favorites.get();
+  p.main.SetFavorites(std::move(favorites));
+  QSignalSpy closed(&p.main, &TGlyphMainForm::Closed);
+  p.main.show();
+  p.Button("ExitBtn")->click();
+  QVERIFY(p.main.isHidden());
+  QCOMPARE(closed.size(), 1);
+  QVERIFY(watch.isNull());
+}
+
+void TestGlyphMain::placementAndSaveFolderOutliveTheWindow() {
+  QTemporaryDir settings;
+  const QString ini = settings.filePath(QStringLiteral("pl.ini"));
+  QPoint place;
+  {
+    TGlyphMainForm first;
+    QCOMPARE(first.FormStorage1->IniFileName(), pl::SettingsFilePath());
+    QCOMPARE(first.Favmru->Capacity(), 30);
+    QCOMPARE(first.Favmru->IniStorage(), first.FormStorage1);
+    first.FormStorage1->SetIniFileName(ini);
+    first.show();
+    first.move(first.pos() + QPoint(13, 17));
+    place = first.pos();
+    first.Save->InitialDir = QStringLiteral("/glyphs/saved/");
+    first.close();
+  }
+  QCOMPARE(pl::TIniFile(ini).ReadString(QStringLiteral("TGlyphMainForm"),
+                                        QStringLiteral("Save_InitialDir"), QString()),
+           QStringLiteral("/glyphs/saved/"));
+  TGlyphMainForm second;
+  second.FormStorage1->SetIniFileName(ini);
+  second.show();
+  QCOMPARE(second.Save->InitialDir, QStringLiteral("/glyphs/saved/"));
+  QCOMPARE(second.pos(), place);
+}
+
+void TestGlyphMain::aboutShowsAFreshBoxAtEveryClick() {
+  Program p;
+  QList<QPointer<QDialog>> shown;
+  QStringList titles;
+  auto look = [&](QDialog* box) {
+    shown << box;
+    titles << box->windowTitle();
+    box->accept();
+  };
+  Hooks::SetNextModal(look);
+  Hooks::SetNextModal(look);
+  p.Button("RxSpeedButton1")->click();
+  p.Button("RxSpeedButton1")->click();
+  QCOMPARE(titles, (QStringList{"About Pictolumina...", "About Pictolumina..."}));
+  for (const auto& box : shown) QVERIFY(box.isNull());  // destroyed after each showing
+}
+
+namespace {
+// Searches dir as the source and waits for the grid to be filled.
+bool SearchAndWait(TGlyphMainForm& form, const QString& dir) {
+  form.Find->SetStartDir(dir);
+  form.Find->StartSearch();
+  return QTest::qWaitFor([&] { return !form.Find->Searching(); }, 10000);
+}
+}  // namespace
+
+void TestGlyphMain::closingRemovesTheTmpFolder() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  Program p;
+  QCOMPARE(p.main.TmpFolder, pl::TmpDirPath());
+  p.main.TmpFolder = d.filePath(QStringLiteral("Tmp"));
+  // No folder: nothing to delete, and the window still closes.
+  p.main.show();
+  p.main.close();
+  QVERIFY(p.main.isHidden());
+  QVERIFY(d.mkpath(QStringLiteral("Tmp/sub")));
+  pl::test::WriteGlyphs(QDir(d.filePath(QStringLiteral("Tmp"))), 3);
+  pl::test::WriteGlyph(QDir(d.filePath(QStringLiteral("Tmp/sub"))), QStringLiteral("x.bmp"));
+  p.main.show();
+  p.main.close();
+  QVERIFY(!QFileInfo::exists(p.main.TmpFolder));
+  QVERIFY(Hooks::Messages().isEmpty());
+}
+
+void TestGlyphMain::searchEndFillsTheGridAndStatusBar_data() {
+  QTest::addColumn<int>("count");
+  QTest::addColumn<int>("visible");
+  QTest::addColumn<bool>("next");
+  QTest::newRow("nothing") << 0 << 0 << false;
+  QTest::newRow("one") << 1 << 1 << false;
+  QTest::newRow("a page") << 42 << 42 << false;
+  QTest::newRow("more than a page") << 43 << 42 << true;
+}
+
+void TestGlyphMain::searchEndFillsTheGridAndStatusBar() {
+  QFETCH(int, count);
+  QFETCH(int, visible);
+  QFETCH(bool, next);
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  d.mkdir(QStringLiteral("Glyph DIR"));
+  const QString source = d.filePath(QStringLiteral("Glyph DIR"));
+  pl::test::WriteGlyphs(QDir(source), count);
+  pl::test::WriteBytes(QDir(source).filePath(QStringLiteral("readme.txt")), "not a glyph");
+  Program p;
+  if (count == 0) Hooks::SetNextAnswer(pl::mrOk);
+  QVERIFY(SearchAndWait(p.main, source));
+  QCOMPARE(p.main.GlyphCount(), count);
+  QCOMPARE(p.main.Grid().VisibleCount(), visible);
+  QCOMPARE(p.Button("NextBtn")->isEnabled(), next);
+  QVERIFY(!p.Button("PrevBtn")->isEnabled());
+  auto* bar = p.main.findChild<pl::TStatusBar*>("SBar");
+  // The directory in lower case (A-Z only), whether or not anything was found.
+  const QString lower = pl::LowerAZ(source);
+  QVERIFY(lower.endsWith(QStringLiteral("/glyph dir")));
+  QCOMPARE(bar->Panel(0).Text, lower);
+  QCOMPARE(bar->Hint(), lower);
+  QCOMPARE(bar->Panel(1).Text, QStringLiteral("%1 Glyphs").arg(count));
+  if (count == 0) {
+    QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("No Glyphs Here!")});
+    QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Pictolumina 2.0")});
+    QCOMPARE(p.main.Find->StartDir(), QString());
+  } else {
+    QVERIFY(Hooks::Messages().isEmpty());
+    QCOMPARE(p.main.Find->StartDir(), source);
+    QVERIFY(p.main.GridButton(1)->Hint().endsWith(QStringLiteral("Glyph No.:1")));
+  }
+}
+
+void TestGlyphMain::searchEndSortsWithoutRegardToCase() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  pl::test::WriteGlyph(d, QStringLiteral("B.bmp"));
+  pl::test::WriteGlyph(d, QStringLiteral("a.bmp"));
+  pl::test::WriteGlyph(d, QStringLiteral("C.BMP"));
+  Program p;
+  QVERIFY(SearchAndWait(p.main, dir.path()));
+  QCOMPARE(p.main.Grid().VisibleCount(), 3);
+  QVERIFY(p.main.GridButton(1)->Hint().startsWith(QStringLiteral("a.bmp\n\r")));
+  QVERIFY(p.main.GridButton(2)->Hint().startsWith(QStringLiteral("B.bmp\n\r")));
+  QVERIFY(p.main.GridButton(3)->Hint().startsWith(QStringLiteral("C.BMP\n\r")));
+}
+
+void TestGlyphMain::pagingUsesTheListOfTheShownSource() {
+  // Paging and adding all glyphs read the list as it was when the search
+  // ended, whatever happens to the search's own list afterwards.
+  QTemporaryDir dir;
+  Program p;
+  pl::test::WriteGlyphs(QDir(dir.path()), 100);
+  QVERIFY(SearchAndWait(p.main, dir.path()));
+  p.Button("NextBtn")->click();
+  p.main.Find->FoundFiles().Clear();
+  p.Button("NextBtn")->click();
+  QCOMPARE(p.main.GlyphIndex(), 100);
+  QCOMPARE(p.main.Grid().VisibleCount(), 16);
+  p.main.AddallGlypstoPack1->trigger();
+  QCOMPARE(p.pack.ListBox->Count(), 100);
+
+  // A new source comes up on its first page with Prev disabled.
+  QTemporaryDir other;
+  pl::test::WriteGlyphs(QDir(other.path()), 60);
+  QVERIFY(p.Button("PrevBtn")->isEnabled());
+  QVERIFY(SearchAndWait(p.main, other.path()));
+  QVERIFY(!p.Button("PrevBtn")->isEnabled());
+  QVERIFY(p.Button("NextBtn")->isEnabled());
+  QCOMPARE(p.main.GlyphIndex(), 42);
+}
+
+QTEST_MAIN(TestGlyphMain)
+#include "tst_glyphmain.moc"

@@ -1,0 +1,412 @@
+#include "collections/GlyphListBox.h"
+#include "collections/packs.h"
+#include "collections/tmpsel.h"
+
+#include "platform/Dialogs.h"
+#include "platform/FormStorage.h"
+#include "platform/Help.h"
+#include "platform/SavePictureDialog.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using pl::TBitmap;
+using pl::TGlyphListBox;
+
+namespace {
+
+TBitmap Strip(int width, int height, QColor fill) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(fill);
+  image.setPixelColor(0, height - 1, Qt::magenta);  // would be transparent on a button
+  return TBitmap(image);
+}
+
+QStringList Texts(const TGlyphListBox& list) {
+  QStringList out;
+  for (int i = 0; i < list.Count(); ++i) out << list.Items().Item(i).Text;
+  return out;
+}
+
+}  // namespace
+
+class TestGlyphLists : public QObject {
+  Q_OBJECT
+ private slots:
+  void keepsItemsSortedWithoutRegardToCase();
+  void findsOnlyTheSameTextIgnoringCase_data();
+  void findsOnlyTheSameTextIgnoringCase();
+  void drawsEachItemAsStored();
+  void packEditorStateFollowsListAndFlag();
+  void packEditorCloseEmptiesListAndTellsOwner();
+  void selectionStateFollowsList();
+  void selectionCommandsActOnTheSelectedItem();
+  void packEditorDeleteAndClearSettleTheFlag();
+  void packFileNameGetsThePackExtension_data();
+  void packFileNameGetsThePackExtension();
+  void packEditorAsksBeforeLosingAdditions_data();
+  void packEditorAsksBeforeLosingAdditions();
+  void packEditorOpenCancelledKeepsListButClearsFlag();
+  void packEditorSavesAndOpensPacks();
+  void packEditorSaveFailureKeepsWindowOpen();
+};
+
+void TestGlyphLists::keepsItemsSortedWithoutRegardToCase() {
+  TGlyphListBox list;
+  const QColor first(1, 2, 3), second(4, 5, 6);
+  for (const char* text : {"  delta.bmp", "  Alpha.bmp", "  charlie.bmp", "  BRAVO.bmp"}) {
+    list.Add(QLatin1String(text), Strip(16, 16, Qt::gray));
+  }
+  list.Add(QStringLiteral("  same.bmp"), Strip(16, 16, first));
+  list.Add(QStringLiteral("  SAME.bmp"), Strip(16, 16, second));
+  QCOMPARE(Texts(list), (QStringList{"  Alpha.bmp", "  BRAVO.bmp", "  charlie.bmp", "  delta.bmp",
+                                     "  same.bmp", "  SAME.bmp"}));
+  // Equal texts are both kept, each with its own bitmap.
+  QCOMPARE(list.Items().Item(4).Bitmap.Image().pixelColor(5, 5), first);
+  QCOMPARE(list.Items().Item(5).Bitmap.Image().pixelColor(5, 5), second);
+  list.Delete(0);
+  list.Delete(99);  // out of range: nothing
+  QCOMPARE(list.Count(), 5);
+  list.Clear();
+  QCOMPARE(list.Count(), 0);
+}
+
+void TestGlyphLists::findsOnlyTheSameTextIgnoringCase_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("index");
+  QTest::newRow("same") << "  arrow.bmp" << 1;
+  QTest::newRow("other case") << "  ARROW.BMP" << 1;
+  QTest::newRow("first") << "  a.bmp" << 0;
+  QTest::newRow("last") << "  zz.bmp" << 99;
+  QTest::newRow("prefix only") << "  arrow.bm" << -1;
+  QTest::newRow("without blanks") << "arrow.bmp" << -1;
+  QTest::newRow("one blank more") << "   arrow.bmp" << -1;
+  QTest::newRow("beyond the last") << "  zzz.bmp" << -1;
+}
+
+void TestGlyphLists::findsOnlyTheSameTextIgnoringCase() {
+  QFETCH(QString, text);
+  QFETCH(int, index);
+  TGlyphListBox list;
+  // Enough items that a search has to look past the middle both ways.
+  list.Add(QStringLiteral("  zz.bmp"), TBitmap());
+  for (int i = 0; i < 97; ++i)
+    list.Add(QStringLiteral("  m%1.bmp").arg(i, 3, 10, QLatin1Char('0')), {});
+  list.Add(QStringLiteral("  Arrow.bmp"), TBitmap());
+  list.Add(QStringLiteral("  a.bmp"), TBitmap());
+  QCOMPARE(list.IndexOf(text), index);
+}
+
+void TestGlyphLists::drawsEachItemAsStored() {
+  TGlyphListBox list;
+  list.resize(200, 100);
+  list.Add(QStringLiteral("  wide.bmp"), Strip(64, 16, QColor(0, 0, 128)));
+  list.Add(QStringLiteral("  tall.bmp"), Strip(16, 30, QColor(0, 128, 0)));
+  list.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&list));
+  const QRect first =
+      list.visualRect(list.Items().index(list.IndexOf(QStringLiteral("  wide.bmp"))));
+  const QRect second =
+      list.visualRect(list.Items().index(list.IndexOf(QStringLiteral("  tall.bmp"))));
+  QCOMPARE(first.height(), TGlyphListBox::kItemHeight);
+  QCOMPARE(second.height(), TGlyphListBox::kItemHeight);  // taller glyphs too
+  const QImage shot = list.viewport()->grab().toImage();
+  const QColor silver(192, 192, 192);
+  QCOMPARE(shot.pixelColor(first.left(), first.top()), silver);
+  // The strip whole and opaque from (2, 2): its bottom-left pixel is drawn too.
+  QCOMPARE(shot.pixelColor(first.left() + 2, first.top() + 2), QColor(0, 0, 128));
+  QCOMPARE(shot.pixelColor(first.left() + 65, first.top() + 2), QColor(0, 0, 128));
+  QCOMPARE(shot.pixelColor(first.left() + 2, first.top() + 17), QColor(Qt::magenta));
+  // Nothing between the strip and the text, which starts 8 pixels after it.
+  bool textSeen = false;
+  for (int y = first.top() + 2; y < first.bottom(); ++y) {
+    for (int x = first.left() + 66; x < first.left() + 72; ++x) {
+      QCOMPARE(shot.pixelColor(x, y), silver);
+    }
+    for (int x = first.left() + 72; x < first.left() + 140; ++x) {
+      if (shot.pixelColor(x, y) != silver) textSeen = true;
+    }
+  }
+  QVERIFY(textSeen);
+}
+
+void TestGlyphLists::packEditorStateFollowsListAndFlag() {
+  pl::TPackForm form;
+  auto* panel = form.findChild<QLabel*>("Panel1");
+  auto enabled = [&](const char* name) {
+    if (auto* w = form.findChild<QWidget*>(QLatin1String(name))) return w->isEnabled();
+    return form.findChild<QAction*>(QLatin1String(name))->isEnabled();
+  };
+  QCOMPARE(panel->text(), QStringLiteral("0 Glyphs"));
+  for (const char* name :
+       {"Del1Btn", "ClearBtn", "Savebtn", "SaveGlyph1", "DeleteGlyph1", "ClearList1"}) {
+    QVERIFY2(!enabled(name), name);
+  }
+  for (const char* name : {"OpenBtn", "HelpBtn", "Help1"}) QVERIFY2(enabled(name), name);
+
+  // Items that arrive without a state refresh still update the panel.
+  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  QCOMPARE(panel->text(), QStringLiteral("1 Glyphs"));
+  for (const char* name : {"Del1Btn", "ClearBtn", "SaveGlyph1", "DeleteGlyph1", "ClearList1"}) {
+    QVERIFY2(enabled(name), name);
+  }
+  QVERIFY(!enabled("Savebtn"));  // only unsaved additions enable Save
+  form.PackModified = true;
+  form.UpdatePackState();
+  QVERIFY(enabled("Savebtn"));
+  form.ListBox->Clear();
+  form.UpdatePackState();
+  QCOMPARE(panel->text(), QStringLiteral("0 Glyphs"));
+  QVERIFY(enabled("Savebtn"));  // the flag, not the count
+}
+
+void TestGlyphLists::packEditorCloseEmptiesListAndTellsOwner() {
+  QTemporaryDir settings;
+  pl::TPackForm form;
+  form.Storage->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
+  QCOMPARE(form.windowTitle(), QStringLiteral("Pack Editor"));
+  int told = 0;
+  form.OnFormClose = [&](QObject* sender) {
+    QCOMPARE(sender, &form);
+    QCOMPARE(form.ListBox->Count(), 0);
+    ++told;
+  };
+  form.show();
+  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form.PackModified = true;
+  pl::DialogHooks::SetNextAnswer(pl::mrNo);  // leave unsaved
+  form.close();
+  QVERIFY(form.isHidden());
+  QCOMPARE(told, 1);
+  QVERIFY(form.PackModified);  // closing leaves the flag alone
+}
+
+void TestGlyphLists::selectionStateFollowsList() {
+  pl::TTmpForm form;
+  QCOMPARE(form.windowTitle(), QStringLiteral("Current Selection"));
+  const char* needItems[] = {"CopyGlyph1", "SaveGlyph1", "DeleteGlyph1", "ClearList1",
+                             "BtnCopy",    "BtnSave",    "BtnDel",       "BtnClear"};
+  auto enabled = [&](const char* name) {
+    if (auto* w = form.findChild<QWidget*>(QLatin1String(name))) return w->isEnabled();
+    return form.findChild<QAction*>(QLatin1String(name))->isEnabled();
+  };
+  for (const char* name : needItems) QVERIFY2(!enabled(name), name);
+  QVERIFY(enabled("Help1"));
+  QVERIFY(enabled("ToolButton7"));
+  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  for (const char* name : needItems) QVERIFY2(enabled(name), name);
+  form.ListBox->Delete(0);
+  for (const char* name : needItems) QVERIFY2(!enabled(name), name);
+}
+
+void TestGlyphLists::selectionCommandsActOnTheSelectedItem() {
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  pl::TTmpForm form;
+  pl::TSavePictureDialog save;
+  form.Save = &save;
+  form.show();
+  const TBitmap wide = Strip(32, 16, Qt::darkCyan);
+  form.ListBox->Add(QStringLiteral("  b.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox->Add(QStringLiteral("  a.bmp"), wide);
+  QGuiApplication::clipboard()->clear();
+
+  // Nothing selected: Copy, Save and Delete leave everything as it was.
+  form.CopyGlyph1Click(nullptr);
+  form.SaveGlyph1Click(nullptr);
+  form.DeleteGlyph1Click(nullptr);
+  QVERIFY(QGuiApplication::clipboard()->image().isNull());
+  QCOMPARE(form.ListBox->Count(), 2);
+
+  form.ListBox->SetItemIndex(0);  // "  a.bmp"
+  form.CopyGlyph1Click(nullptr);
+  QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+           wide.Image().convertToFormat(QImage::Format_RGB32));
+
+  Hooks::SetNextFileName(QString());  // Cancel
+  form.SaveGlyph1Click(nullptr);
+  QCOMPARE(save.FileName, QStringLiteral("  a.bmp"));  // the display text, blanks and all
+  QVERIFY(save.InitialDir.isEmpty());
+  const QString target = dir.filePath(QStringLiteral("saved.bmp"));
+  Hooks::SetNextFileName(target);
+  form.SaveGlyph1Click(nullptr);
+  TBitmap saved;
+  saved.LoadFromFile(target);
+  QCOMPARE(saved.SaveToBytes(), wide.SaveToBytes());
+  QCOMPARE(save.InitialDir, dir.path() + QLatin1Char('/'));
+
+  form.DeleteGlyph1Click(nullptr);
+  QCOMPARE(form.ListBox->Count(), 1);
+  form.ClearList1Click(nullptr);
+  QCOMPARE(form.ListBox->Count(), 0);
+  QVERIFY(form.isVisible());
+  QVERIFY(!form.findChild<QWidget*>("BtnCopy")->isEnabled());
+
+  pl::SetHelpFile(QString());
+  form.findChild<QAction*>("Help1")->trigger();
+  QVERIFY(pl::HelpFile().endsWith(QStringLiteral("/Pictolumina.hlp")));
+}
+
+void TestGlyphLists::packEditorDeleteAndClearSettleTheFlag() {
+  pl::TPackForm form;
+  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox->Add(QStringLiteral("  b.bmp"), Strip(16, 16, Qt::red));
+  form.PackModified = true;
+  form.Del1BtnClick(nullptr);  // nothing selected
+  QCOMPARE(form.ListBox->Count(), 2);
+  form.ListBox->SetItemIndex(0);
+  form.Del1BtnClick(nullptr);
+  QCOMPARE(form.ListBox->Count(), 1);
+  QVERIFY(form.PackModified);  // glyphs remain: still unsaved
+  form.ListBox->SetItemIndex(0);
+  form.findChild<QAction*>("DeleteGlyph1")->trigger();
+  QCOMPARE(form.ListBox->Count(), 0);
+  QVERIFY(!form.PackModified);
+  QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
+
+  form.ListBox->Add(QStringLiteral("  c.bmp"), Strip(16, 16, Qt::red));
+  form.PackModified = true;
+  form.findChild<QAbstractButton*>("ClearBtn")->click();
+  QCOMPARE(form.ListBox->Count(), 0);
+  QVERIFY(!form.PackModified);
+  QCOMPARE(form.findChild<QLabel*>("Panel1")->text(), QStringLiteral("0 Glyphs"));
+}
+
+void TestGlyphLists::packFileNameGetsThePackExtension_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("saved");
+  QTest::newRow("other extension") << "/p/list.txt"
+                                   << "/p/list.plk";
+  QTest::newRow("none") << "/p/list"
+                        << "/p/list.plk";
+  QTest::newRow("already") << "/p/list.plk"
+                           << "/p/list.plk";
+  QTest::newRow("last dot only") << "/p/my.list.txt"
+                                 << "/p/my.list.plk";
+  QTest::newRow("dot in a folder") << "/p.d/list"
+                                   << "/p.d/list.plk";
+  QTest::newRow("upper case") << "/p/LIST.PLK"
+                              << "/p/LIST.plk";
+}
+
+void TestGlyphLists::packFileNameGetsThePackExtension() {
+  QFETCH(QString, name);
+  QFETCH(QString, saved);
+  QCOMPARE(pl::TPackForm::PackFileName(name), saved);
+}
+
+void TestGlyphLists::packEditorAsksBeforeLosingAdditions_data() {
+  QTest::addColumn<bool>("modified");
+  QTest::addColumn<int>("items");
+  QTest::addColumn<int>("answer");  // -1: no question expected
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("nothing unsaved") << false << 2 << -1 << true;
+  QTest::newRow("modified but empty") << true << 0 << -1 << true;
+  QTest::newRow("No") << true << 2 << int(pl::mrNo) << true;
+  QTest::newRow("Cancel") << true << 2 << int(pl::mrCancel) << false;
+  QTest::newRow("Yes, save dialog cancelled") << true << 2 << int(pl::mrYes) << true;
+}
+
+void TestGlyphLists::packEditorAsksBeforeLosingAdditions() {
+  QFETCH(bool, modified);
+  QFETCH(int, items);
+  QFETCH(int, answer);
+  QFETCH(bool, closes);
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir settings;
+  pl::TPackForm form;
+  form.Storage->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
+  form.show();
+  for (int i = 0; i < items; ++i) form.ListBox->Add(QStringLiteral("  g%1.bmp").arg(i), {});
+  form.PackModified = modified;
+  if (answer >= 0) Hooks::SetNextAnswer(answer);
+  if (answer == pl::mrYes) Hooks::SetNextFileName(QString());  // the save dialog, cancelled
+  form.close();
+  QCOMPARE(form.isHidden(), closes);
+  if (answer < 0) {
+    QVERIFY(Hooks::Messages().isEmpty());
+  } else {
+    QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Save changes To Pack?")});
+    QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Bestätigung")});
+  }
+  QCOMPARE(form.ListBox->Count(), closes ? 0 : items);
+  if (answer == pl::mrCancel) QVERIFY(form.PackModified);
+}
+
+void TestGlyphLists::packEditorOpenCancelledKeepsListButClearsFlag() {
+  pl::DialogHooks::Reset();
+  pl::TPackForm form;
+  form.ListBox->Add(QStringLiteral("  a.bmp"), {});
+  form.PackModified = true;
+  form.UpdatePackState();
+  pl::DialogHooks::SetNextFileName(QString());
+  form.OpenBtnClick(nullptr);
+  QCOMPARE(form.LoadDlg->Title, QStringLiteral("Load Pictolumina Pack"));
+  QCOMPARE(form.LoadDlg->Filter, QStringLiteral("Pictolumina Pack (*.plk)|*.plk"));
+  QCOMPARE(form.ListBox->Count(), 1);
+  QVERIFY(!form.PackModified);
+  QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
+}
+
+void TestGlyphLists::packEditorSavesAndOpensPacks() {
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  pl::TPackForm form;
+  form.ListBox->Add(QStringLiteral("  arrow.bmp"), Strip(32, 16, Qt::blue));
+  form.ListBox->Add(QStringLiteral("  Box.bmp"), Strip(16, 16, Qt::green));
+  form.PackModified = true;
+  Hooks::SetNextFileName(dir.filePath(QStringLiteral("list.txt")));
+  form.findChild<QAction*>("SaveGlyph1")->trigger();
+  QVERIFY(Hooks::Messages().isEmpty());
+  const QString pack = dir.filePath(QStringLiteral("list.plk"));
+  QVERIFY(QFileInfo::exists(pack));
+  QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("list.txt"))));
+  QCOMPARE(form.SaveDlg->FileName, pack);  // the next Save proposes it
+  QVERIFY(!form.PackModified);
+  QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
+  QVERIFY(form.findChild<QAction*>("SaveGlyph1")->isEnabled());
+
+  // Opening it again replaces the list; each name gains two blanks.
+  form.ListBox->Add(QStringLiteral("  unsaved.bmp"), {});
+  form.PackModified = true;
+  Hooks::SetNextFileName(pack);
+  form.OpenBtnClick(nullptr);
+  QCOMPARE(form.ListBox->Count(), 2);
+  QCOMPARE(form.ListBox->Items().Item(0).Text, QStringLiteral("    arrow.bmp"));
+  QCOMPARE(form.ListBox->Items().Item(1).Text, QStringLiteral("    box.bmp"));
+  QCOMPARE(form.ListBox->Items().Item(0).Bitmap.Width(), 32);
+  QVERIFY(!form.PackModified);
+}
+
+void TestGlyphLists::packEditorSaveFailureKeepsWindowOpen() {
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  QTemporaryDir settings;
+  pl::TPackForm form;
+  form.Storage->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
+  form.show();
+  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form.PackModified = true;
+  Hooks::SetNextAnswer(pl::mrYes);
+  Hooks::SetNextFileName(dir.filePath(QStringLiteral("missing/x.plk")));
+  Hooks::SetNextAnswer(pl::mrOk);  // the error box
+  form.close();
+  QVERIFY(form.isVisible());
+  QCOMPARE(form.ListBox->Count(), 1);
+  QCOMPARE(Hooks::Messages().size(), 2);
+  // The flag was cleared before the write: the next close asks nothing.
+  form.close();
+  QVERIFY(form.isHidden());
+  QCOMPARE(Hooks::Messages().size(), 2);
+}
+
+QTEST_MAIN(TestGlyphLists)
+#include "tst_glyphlists.moc"

@@ -1,0 +1,122 @@
+// The framework pieces every window relies on: the application object that
+// catches what a handler throws, and the save dialog with its preview.
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/SavePictureDialog.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace Hooks = pl::DialogHooks;
+
+namespace {
+// An object whose handler fails as a command does.
+class Throwing : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw pl::EFOpenError(QStringLiteral("x.plk"));
+    return QObject::event(e);
+  }
+};
+}  // namespace
+
+class TestFramework : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { Hooks::Reset(); }
+  void applicationShowsWhatAHandlerThrows();
+  void previewEnlargesSmallPictures_data();
+  void previewEnlargesSmallPictures();
+  void previewShowsTheHighlightedFile();
+};
+
+void TestFramework::applicationShowsWhatAHandlerThrows() {
+  QCOMPARE(static_cast<pl::TApplication*>(qApp)->Title(), QStringLiteral("Pictolumina 2.0"));
+  Throwing target;
+  Hooks::SetNextAnswer(pl::mrOk);
+  QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+  QCoreApplication::sendPostedEvents(&target);
+  QCOMPARE(Hooks::Messages(),
+           QStringList{QStringLiteral("Datei x.plk kann nicht geöffnet werden.")});
+  QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Pictolumina 2.0")});
+  // The loop goes on: the next event is delivered as usual.
+  QTimer timer;
+  QSignalSpy fired(&timer, &QTimer::timeout);
+  timer.start(0);
+  QVERIFY(fired.wait(1000));
+}
+
+void TestFramework::previewEnlargesSmallPictures_data() {
+  QTest::addColumn<QSize>("picture");
+  QTest::addColumn<QSize>("preview");
+  QTest::newRow("16x16 six times") << QSize(16, 16) << QSize(96, 96);
+  QTest::newRow("24x24 four times") << QSize(24, 24) << QSize(96, 96);
+  QTest::newRow("64x16 as it is") << QSize(64, 16) << QSize(64, 16);
+  QTest::newRow("32x16 three times") << QSize(32, 16) << QSize(96, 48);
+  QTest::newRow("larger, scaled down") << QSize(192, 48) << QSize(96, 24);
+  QTest::newRow("none") << QSize() << QSize(0, 0);
+}
+
+void TestFramework::previewEnlargesSmallPictures() {
+  QFETCH(QSize, picture);
+  QFETCH(QSize, preview);
+  QImage image;
+  if (picture.isValid()) {
+    image = QImage(picture, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    image.setPixelColor(0, 0, Qt::yellow);
+  }
+  const QImage out = pl::TSavePictureDialog::PreviewOf(image);
+  QCOMPARE(out.size(), preview);
+  if (picture.isValid() && preview.width() >= picture.width()) {
+    const int factor = preview.width() / picture.width();
+    // Sharp pixels: the enlarged corner pixel is a solid block.
+    QCOMPARE(out.pixelColor(factor - 1, factor - 1), QColor(Qt::yellow));
+    QCOMPARE(out.pixelColor(factor, factor), QColor(Qt::blue));
+  }
+}
+
+void TestFramework::previewShowsTheHighlightedFile() {
+  QTemporaryDir dir;
+  QImage existing(24, 24, QImage::Format_RGB32);
+  existing.fill(Qt::green);
+  const QString path = dir.filePath(QStringLiteral("there.bmp"));
+  QVERIFY(existing.save(path, "BMP"));
+  QImage own(16, 16, QImage::Format_RGB32);
+  own.fill(Qt::red);
+
+  pl::TSavePictureDialog save;
+  save.Title = QStringLiteral("Save Glyph to File");
+  save.Filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp");
+  save.InitialDir = dir.path();
+  save.SetPicture(own);
+  QColor before, during, after;
+  QString sizeText;
+  Hooks::SetNextModal([&](QDialog* dialog) {
+    auto* fd = qobject_cast<QFileDialog*>(dialog);
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("PreviewImage"));
+    before = label->pixmap().toImage().pixelColor(5, 5);
+    emit fd->currentChanged(path);
+    during = label->pixmap().toImage().pixelColor(5, 5);
+    sizeText = dialog->findChild<QLabel*>(QStringLiteral("PreviewSize"))->text();
+    emit fd->currentChanged(dir.filePath(QStringLiteral("new.bmp")));
+    after = label->pixmap().toImage().pixelColor(5, 5);
+    dialog->reject();
+  });
+  QVERIFY(!save.Execute());
+  QCOMPARE(before, QColor(Qt::red));
+  QCOMPARE(during, QColor(Qt::green));
+  QCOMPARE(sizeText, QStringLiteral("24 x 24"));
+  QCOMPARE(after, QColor(Qt::red));
+}
+
+int main(int argc, char** argv) {
+  pl::TApplication app(argc, argv);
+  TestFramework test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_framework.moc"
