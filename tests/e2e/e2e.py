@@ -283,11 +283,11 @@ class Session:
             pass
         return self.last
 
-    def wait(self, what, predicate, boxes_allowed=False):
+    def wait(self, what, predicate, boxes_allowed=False, timeout=TIMEOUT):
         """Polls the probe until predicate(snapshot) gives a true value, and
         returns that value. A message box that the step does not expect ends
         the scenario at once, with its text."""
-        deadline = time.monotonic() + TIMEOUT
+        deadline = time.monotonic() + timeout
         while True:
             if self.proc.poll() is not None:
                 raise Failure(f"the program ended (code {self.proc.returncode}) "
@@ -328,9 +328,10 @@ class Session:
 
         return self.wait(what, shown, boxes_allowed=boxes_allowed)
 
-    def wait_gone(self, title=None, cls=None, name=None, what=None):
+    def wait_gone(self, title=None, cls=None, name=None, what=None, timeout=TIMEOUT):
         self.wait(what or f"window {title or cls or name!r} to close",
-                  lambda s: self.find_window(s, title, cls, name) is None, boxes_allowed=True)
+                  lambda s: self.find_window(s, title, cls, name) is None, boxes_allowed=True,
+                  timeout=timeout)
 
     @staticmethod
     def child(window, name):
@@ -415,9 +416,6 @@ class Session:
                 self.wait_gone(name=menu_name)
                 return
         raise Failure(f"menu {menu_name} has no item {text!r}: {menu['actions']}")
-
-    def key(self, *keys):
-        self.xdo("key", "--clearmodifiers", *keys)
 
     def type_text(self, text):
         self.xdo("type", "--delay", "15", "--", text)
@@ -655,15 +653,18 @@ def scenario_small_pack(s):
     s.shot("load-pack-dialog")
     s.click(s.child(dialog, "fileNameEdit"))
     s.type_text(os.path.join(s.work, "Large"))
-    # A completion list may pop up over the dialog: close it before Open.
     s.wait("the typed name", lambda snap: s.child(s.find_window(snap, "Load Pictolumina Pack"),
                                                    "fileNameEdit")["text"].endswith("Large"))
-    time.sleep(0.3)
-    if any(w["class"] != "QFileDialog" and w["title"] != MAIN_TITLE and w["title"] != "Favorites"
-           for w in s.snapshot()["windows"]):
-        s.key("Escape")
-    s.click_button(s.wait_window("Load Pictolumina Pack"), "&Open")
-    s.wait_gone("Load Pictolumina Pack")
+    # A completion list may have popped up; the click that closes it does
+    # not reach the button, so Open is clicked until the dialog goes.
+    for attempt in range(3):
+        s.click_button(s.wait_window("Load Pictolumina Pack"), "&Open")
+        try:
+            s.wait_gone("Load Pictolumina Pack", timeout=2)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
 
     def added(snap):
         tree = s.child(s.find_window(snap, "Favorites"), "Tree")
@@ -727,6 +728,48 @@ def scenario_large_pack(s):
     ini = s.ini()
     check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), large, "stored source")
     check_equal(ini.items("TGlyphMainForm.Favmru"), [glyphs, large], "stored recent sources")
+    check_app_folder(s)
+
+
+def scenario_broken_pack(s):
+    """A stored large pack cut short: the read error is shown once, the
+    glyphs read so far stay in Tmp, and the program stays usable: a
+    directory from the recent sources opens, and the end removes Tmp."""
+    large = s.pack("Large.plk", sample_names(s.args)[:60])
+    broken = os.path.join(s.work, "Broken.plk")
+    with open(large, "rb") as f:
+        data = f.read()
+    with open(broken, "wb") as f:
+        f.write(data[:len(data) // 2])
+    glyphs = glyph_dir(s)
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", broken)]),
+                          ("TGlyphMainForm.Favmru", [("Item_0", broken), ("Item_1", glyphs)])]))
+    s.start()
+
+    box = s.message_box("the read error")
+    check_equal((box["title"], box["text"]), (APP_TITLE, "Stream-Read-Fehler"), "the error box")
+    s.answer_box(box, "OK")
+    # Once: no second box follows.
+    deadline = time.monotonic() + 1.0
+    while time.monotonic() < deadline:
+        check(s.find_window(s.snapshot(), cls="QMessageBox") is None, "the error came twice")
+        time.sleep(0.05)
+    s.wait_window(MAIN_TITLE)
+    written = os.listdir(s.tmp)
+    check(0 < len(written) < 60, f"{len(written)} glyphs in Tmp from half a pack")
+    panels, _ = s.status()
+    check_equal(panels, ["No Glyphs Here", ""], "status bar after the failed pack")
+    check_equal(s.visible_glyphs(), [], "glyphs shown from the failed pack")
+    # The pack stays the current source.
+    check_equal(s.recent_items(), [(broken, True), (glyphs, False)], "recent sources")
+
+    s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", glyphs)
+    s.wait_status(glyphs, "5 Glyphs")
+    check_dir_grid(s, glyphs)
+    exit_program(s)
+
+    ini = s.ini()
+    check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), glyphs, "stored source")
     check_app_folder(s)
 
 
@@ -817,14 +860,17 @@ def scenario_favourites(s):
     s.click_at(row["cx"], row["cy"])
     s.wait("the first favourite to be highlighted",
            lambda snap: s.child(s.find_window(snap, "Favorites"), "Tree")["items"][0]["selected"])
-    for answer in ("&Nein", "&Ja"):
+    for answer, left in (("&Nein", [glyphs, small]), ("&Ja", [small])):
         s.click_control("Favorites", "BitBtn2")
         box = s.message_box("the question before removing")
         s.shot("remove-question")
         check_equal((box["title"], box["text"]), ("Bestätigung", "Really delete this entry?"),
                     "the question before removing")
+        buttons = [c["text"] for c in box["children"]
+                   if c["class"].endswith("Button") and c["visible"]]
+        check_equal(buttons, ["&Ja", "&Nein"], "buttons of the question")
         s.answer_box(box, answer)
-    s.wait("the entry to go", lambda snap: items(snap) == [small])
+        s.wait(f"{left} after {answer}", lambda snap: items(snap) == left)
     check_equal(s.child(s.find_window(s.snapshot(), "Favorites"), "Tree")["checkedIndex"], -1,
                 "checked favourite after removing the checked one")
 
