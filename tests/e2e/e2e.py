@@ -381,7 +381,13 @@ class Session:
         subprocess.run(["xdotool", *argv], check=True, env=dict(os.environ, DISPLAY=self.display))
 
     def click_at(self, x, y, double=False):
-        self.xdo("mousemove", "--sync", str(x), str(y))
+        # A synchronous move to where the pointer already is waits for a
+        # motion that never comes.
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], check=True,
+                               capture_output=True, text=True,
+                               env=dict(os.environ, DISPLAY=self.display)).stdout
+        if f"X={x}\n" not in where or f"Y={y}\n" not in where:
+            self.xdo("mousemove", "--sync", str(x), str(y))
         if double:
             self.xdo("click", "--repeat", "2", "--delay", "80", "1")
         else:
@@ -491,7 +497,7 @@ def exit_program(s):
     code = s.wait_exit()
     check_equal(code, 0, "exit code")
     log = s.program_log()
-    check("ERROR: AddressSanitizer" not in log and "runtime error:" not in log,
+    check(not re.search(r"ERROR: \w+Sanitizer|runtime error:", log),
           "the sanitizers reported a fault:\n" + log)
 
 
