@@ -398,6 +398,10 @@ class Session:
               f"{widget['name'] or widget.get('text')!r} cannot be clicked: {widget}")
         self.click_at(widget["x"] + widget["w"] // 2, widget["y"] + widget["h"] // 2, double)
 
+    def click_mark(self, row):
+        """The radio mark at the left end of a favourite's row."""
+        self.click_at(row["lx"] + row["h"] // 2 + 1, row["cy"])
+
     def click_control(self, title, name):
         window = self.wait_window(title)
         self.click(self.child(window, name))
@@ -483,13 +487,11 @@ def check_dir_grid(s, folder):
     check(not s.main_control("PrevBtn")["enabled"], "Prev is enabled on a single page")
 
 
-def check_app_folder(s, tmp_expected=False):
+def check_app_folder(s):
     """The portable copy holds the program, its help, pl.ini and nothing
-    else once the program has ended."""
-    expected = {"pictolumina", "Pictolumina.hlp", "pl.ini"}
-    entries = set(os.listdir(s.app))
-    check(tmp_expected or "Tmp" not in entries, "the Tmp folder is still there after the end")
-    check_equal(entries - {"Tmp"}, expected, "files beside the program")
+    else once the program has ended: no Tmp folder."""
+    check_equal(sorted(os.listdir(s.app)), ["Pictolumina.hlp", "pictolumina", "pl.ini"],
+                "files beside the program after the end")
 
 
 def exit_program(s):
@@ -553,8 +555,7 @@ def scenario_first_run(s):
     fav = s.wait("the picked folder in the favourites", added)
     tree = s.child(fav, "Tree")
     check_equal(tree["checkedIndex"], -1, "checked favourite after Add Path")
-    mark = tree["items"][0]
-    s.click_at(mark["lx"] + mark["h"] // 2 + 1, mark["cy"])
+    s.click_mark(tree["items"][0])
     s.wait("the favourite to be checked",
            lambda snap: s.child(s.find_window(snap, "Favorites"), "Tree")["checkedIndex"] == 0)
     s.shot("favourites")
@@ -678,8 +679,7 @@ def scenario_small_pack(s):
 
     tree = s.wait("the pack in the favourites", added)
     check_equal([r["text"] for r in tree["items"]], [large, small], "favourites after Add Pack")
-    row = tree["items"][0]
-    s.click_at(row["lx"] + row["h"] // 2 + 1, row["cy"])
+    s.click_mark(tree["items"][0])
     s.wait("the large pack to be checked",
            lambda snap: s.child(s.find_window(snap, "Favorites"), "Tree")["checkedIndex"] == 0)
     s.click_control("Favorites", "CloseBtn")
