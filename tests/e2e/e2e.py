@@ -779,6 +779,32 @@ def scenario_broken_pack(s):
     check_app_folder(s)
 
 
+def scenario_quick_switching(s):
+    """Sources chosen one after another from the drop-down, each before the
+    last one's search or unpacking is over: the last choice is what the
+    grid, the status bar, the menu's mark and the settings end with."""
+    samples = sample_names(s.args)
+    large = s.pack("Large.plk", samples)
+    big = s.glyph_dir("Sample Glyphs", {n: n for n in samples})
+    glyphs = glyph_dir(s)
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", large)]),
+                          ("TGlyphMainForm.Favmru",
+                           [("Item_0", big), ("Item_1", large), ("Item_2", glyphs)])]))
+    s.start()
+    s.wait_status(large, f"{len(samples)} Glyphs")
+
+    for source in (big, large, glyphs, large, big, large, glyphs):
+        s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", source)
+    s.wait_status(glyphs, "5 Glyphs")
+    check_dir_grid(s, glyphs)
+    check_equal(s.recent_items(), [(big, False), (large, False), (glyphs, True)],
+                "recent sources")
+    exit_program(s)
+
+    check_equal(s.ini().get("TGlyphMainForm", "Find_StartDir"), glyphs, "stored source")
+    check_app_folder(s)
+
+
 def scenario_windows_ini(s):
     """A settings file written on Windows: CRLF, Windows-1252 bytes, quoted
     values, blanks around values, names in another letter case, a missing
