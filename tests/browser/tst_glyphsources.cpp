@@ -380,13 +380,15 @@ void TestGlyphSources::recentDirectoryAfterALargePack() {
 
 void TestGlyphSources::startUp_data() {
   QTest::addColumn<QString>("stored");  // file name under the test's folder
-  QTest::addColumn<QString>("count");   // panel 1
+  QTest::addColumn<QString>("count");   // panel 1; empty: the pack cannot be opened
   QTest::newRow("a small pack") << "small.plk"
                                 << "3 Pictures";
   QTest::newRow("a large pack") << "large.plk"
                                 << "45 Glyphs";
   QTest::newRow("a directory") << "Glyphs"
                                << "2 Glyphs";
+  QTest::newRow("a pack that is gone") << "gone.plk"
+                                       << "";
 }
 
 void TestGlyphSources::startUp() {
@@ -402,10 +404,17 @@ void TestGlyphSources::startUp() {
   test::WriteBytes(p.Ini(), "[TGlyphMainForm]\r\nFind_StartDir = \"" + source.toUtf8() +
                                 "\" \r\n[TGlyphMainForm.Favmru]\r\nItem_0=/elsewhere\r\nItem_1=" +
                                 source.toUtf8() + "\r\n");
+  if (count.isEmpty()) Hooks::SetNextAnswer(mrOk);  // the error box
   p.main.show();
+  QVERIFY(p.main.isVisible());
   QVERIFY(p.WaitForSearch());
-  QVERIFY(Hooks::Messages().isEmpty());
-  QCOMPARE(p.Status(), (QStringList{LowerAZ(source), count}));
+  if (count.isEmpty()) {
+    QCOMPARE(Hooks::Messages(), QStringList{EFOpenError(source).Message()});
+    QCOMPARE(p.Status(), (QStringList{"No Glyphs Here", ""}));
+  } else {
+    QVERIFY(Hooks::Messages().isEmpty());
+    QCOMPARE(p.Status(), (QStringList{LowerAZ(source), count}));
+  }
   QCOMPARE(p.main.Favmru->Strings(), (QStringList{"/elsewhere", source}));
   QCOMPARE(p.Marked(), QStringList{source});
   // A stored pack joins the favourites; a directory does not.
