@@ -56,6 +56,7 @@ int Make(const QString& dir, int n) {
 
 int Page(const QString& dir) {
   pl::TGlyphMainForm form;
+  form.FormStorage1->SetActive(false);  // no stored source, no first-run prompt
   form.show();
   form.Grid().Reset(Glyphs(dir));
   form.Grid().FillFirstPage();
@@ -99,6 +100,7 @@ int Show(const QString& dir) {
 
 int Search(const QString& dir) {
   pl::TGlyphMainForm form;
+  form.FormStorage1->SetActive(false);
   form.show();
   const auto terminated = form.Find->OnTerminated;
   QElapsedTimer clock;

@@ -100,6 +100,25 @@ void TGlyphGrid::ClearForDirectShow() {
   prev_->setEnabled(false);
 }
 
+void TGlyphGrid::ShowPackGlyph(int k, const QString& storedName, const TBitmap& glyph) {
+  if (k < 0 || k >= kButtons) return;
+  TGlyphSpeedButton* b = buttons_[k];
+  b->SetNumGlyphs(1);
+  b->show();
+  b->SetGlyph(glyph);
+  // A glyph without a picture has no strip to divide; it keeps one image.
+  if (glyph.Height() > 0) b->SetNumGlyphs(glyph.Width() / glyph.Height());
+  b->SetHint(GlyphHint(storedName, b->NumGlyphs(), k + 1));
+}
+
+void TGlyphGrid::ForgetEntries() {
+  entries_.clear();
+  glyphIndex_ = 0;
+  glyphCount_ = 0;
+  next_->setEnabled(false);
+  prev_->setEnabled(false);
+}
+
 void TGlyphGrid::ShowEntry(int i, TGlyphSpeedButton* b) {
   const QString path = entries_.at(i);
   const QString name = QFileInfo(path).fileName();

@@ -9,6 +9,7 @@ class QWidget;
 
 namespace pl {
 
+class TBitmap;
 class TGlyphSpeedButton;
 
 // The paging of the glyph grid over the found list of a search. It works on
@@ -42,6 +43,14 @@ class TGlyphGrid {
   // For glyphs put on the grid without a search: hides the grid, leaves
   // nothing to page through and disables Next and Prev. The entries stay.
   void ClearForDirectShow();
+  // The k-th glyph (from 0) of a pack shown without a search, on button k + 1,
+  // with its stored name as the first line of its hint and k + 1 as its
+  // number. Nothing beyond the last button.
+  void ShowPackGlyph(int k, const QString& storedName, const TBitmap& glyph);
+  // The files behind the entries are going away (the folder of an unpacked
+  // pack is rewritten): the page stays on the buttons, but nothing is left to
+  // page through or to add, and Next and Prev are disabled.
+  void ForgetEntries();
 
   // Loads entry i onto button b with the number GlyphIndex + 1, then advances
   // GlyphIndex and shows b. A file that cannot be shown leaves b empty with a

@@ -102,7 +102,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   Find->SetMatchEnabled(false);
   Find->SetRecursive(false);
   Find->SetThreadPriority(tpHighest);
-  Find->OnTerminated = [this](QObject* sender) { Guard([&] { FindTerminated(sender); }); };
+  Find->OnTerminated = [this](QObject* sender) { Guard([&] { SearchEnded(sender); }); };
 
   Delete = new TFileOperation(this);
   Delete->setObjectName(QStringLiteral("Delete"));
@@ -124,11 +124,17 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   FormStorage1->SetOptions(TPlacementOptions(fpState) | fpPosition);
   FormStorage1->SetStoredProps(
       {QStringLiteral("Find.StartDir"), QStringLiteral("Save.InitialDir")});
+  FormStorage1->OnRestorePlacement = [this](QObject* sender) {
+    FormStorage1RestorePlacement(sender);
+  };
 
   Favmru = new TMRUManager(this);
   Favmru->setObjectName(QStringLiteral("Favmru"));
   Favmru->SetCapacity(30);
   Favmru->SetIniStorage(FormStorage1);
+  Favmru->OnChange = [this](QObject* sender) { FavmruChange(sender); };
+  Favmru->OnClick = [this](QObject* sender, const QString& recentName, const QString& caption,
+                           int userData) { FavmruClick(sender, recentName, caption, userData); };
 
   MRU = new QMenu(this);
   MRU->setObjectName(QStringLiteral("MRU"));
@@ -187,7 +193,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   click(ui_->PackBtn, &TGlyphMainForm::PackBtnClick);
   click(ui_->NextBtn, &TGlyphMainForm::NextBtnClick);
   click(ui_->PrevBtn, &TGlyphMainForm::PrevBtnClick);
-  // PathBtn and the recent sources join with the choice of the source.
+  click(ui_->PathBtn, &TGlyphMainForm::PathBtnClick);
 
   // In the middle of the screen until a stored placement says otherwise.
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
@@ -213,7 +219,8 @@ void TGlyphMainForm::SetFavorites(std::unique_ptr<TFavorites> favorites) {
   favorites_ = std::move(favorites);
   if (!favorites_) return;
   favorites_->Favmru = Favmru;
-  favorites_->CurrentSource = [this] { return Find->StartDir(); };
+  favorites_->CurrentSource = [this] { return CurrentSource(); };
+  favorites_->UpdatePathsMenu = [this] { UpdatePathsMenu(); };
 }
 
 void TGlyphMainForm::FormCreate() {
@@ -222,6 +229,11 @@ void TGlyphMainForm::FormCreate() {
 }
 
 void TGlyphMainForm::FormClose() {
+  // Closed while the folder of an unpacked pack is searched: the pack is the
+  // source that is stored, and the search, whose folder goes now, reports to
+  // nobody.
+  if (CurrentSource() != Find->StartDir()) Find->SetStartDir(CurrentSource());
+  SupersedeRunningSearch();
   RemoveTmpFolder();
   favorites_.reset();
 }

@@ -100,6 +100,23 @@ class TGlyphMainForm : public QWidget {
   void AddtoSelection1Click(QObject* sender);
   void AddtoPack1Click(QObject* sender);
   void AddallGlypstoPack1Click(QObject* sender);
+  void PathBtnClick(QObject* sender);
+  void FavmruClick(QObject* sender, const QString& recentName, const QString& caption,
+                   int userData);
+  void FavmruChange(QObject* sender);
+  void FormStorage1RestorePlacement(QObject* sender);
+
+  // Marks the item of the recent-sources menu that names the current source.
+  void UpdatePathsMenu();
+  // The pack routines, on the full path of a pack file: OpenPack shows a pack
+  // of one page directly (ShowPackGlyphs) and unpacks a larger one into the
+  // "Tmp" folder, which is then searched (ExtractPack).
+  void OpenPack(const QString& path);
+  void ShowPackGlyphs(const QString& path);
+  void ExtractPack(const QString& path);
+  // The source the window shows and stores: StartDir, except while the
+  // folder of an unpacked pack is being searched, when it is that pack.
+  QString CurrentSource() const;
 
   // The two halves of placing a side window beside this one: room is made
   // before it is shown, it is put in place after.
@@ -127,10 +144,20 @@ class TGlyphMainForm : public QWidget {
   // The hint of a button up to its first ".": the glyph's name.
   static QString BaseName(const TGlyphSpeedButton* button);
   void SwitchMenuToPack(bool pack);
+  // A search of path as a directory source: ends the browsing of a pack.
+  void StartDirectorySearch(const QString& path);
+  // Every search of the window starts here: a new search replaces the one
+  // running, whose end then never reports.
+  void StartFindSearch();
+  // The source changes without a search: the search still running must not
+  // put its glyphs on the grid when it ends.
+  void SupersedeRunningSearch();
+  void SearchEnded(QObject* sender);
 
   std::unique_ptr<::Ui::TGlyphMainForm> ui_;
   std::unique_ptr<TGlyphGrid> grid_;
   std::unique_ptr<TFavorites> favorites_;
+  bool dropSearchReport_ = false;  // the running search was superseded
   QPointer<TTmpForm> tmpForm_;
   QPointer<TPackForm> packForm_;
 };

@@ -31,22 +31,32 @@ Hooks& hooks() {
 
 QString TitleFor(TMsgDlgType type) {
   switch (type) {
-    case TMsgDlgType::mtWarning: return QStringLiteral("Warnung");
-    case TMsgDlgType::mtError: return QStringLiteral("Fehler");
-    case TMsgDlgType::mtInformation: return QStringLiteral("Information");
-    case TMsgDlgType::mtConfirmation: return QStringLiteral("Bestätigung");
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+      return QStringLiteral("Warnung");
+    case TMsgDlgType::mtError:
+      return QStringLiteral("Fehler");
+    case TMsgDlgType::mtInformation:
+      return QStringLiteral("Information");
+    case TMsgDlgType::mtConfirmation:
+      return QStringLiteral("Bestätigung");
+    case TMsgDlgType::mtCustom:
+      break;
   }
   return ApplicationTitle();
 }
 
 QMessageBox::Icon IconFor(TMsgDlgType type) {
   switch (type) {
-    case TMsgDlgType::mtWarning: return QMessageBox::Warning;
-    case TMsgDlgType::mtError: return QMessageBox::Critical;
-    case TMsgDlgType::mtInformation: return QMessageBox::Information;
-    case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+      return QMessageBox::Warning;
+    case TMsgDlgType::mtError:
+      return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation:
+      return QMessageBox::Information;
+    case TMsgDlgType::mtConfirmation:
+      return QMessageBox::Question;
+    case TMsgDlgType::mtCustom:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -62,7 +72,13 @@ int RunBox(const QString& title, const QString& text, QMessageBox::Icon icon,
     h.answers.pop_front();
     return answer;
   }
-  QMessageBox box(icon, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+  // Texts break their lines with line feed + carriage return, as on Windows;
+  // the box shows each such pair as one line break.
+  QString shown = text;
+  shown.replace(QLatin1String("\n\r"), QLatin1String("\n"))
+      .replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  QMessageBox box(icon, title, shown, QMessageBox::NoButton, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
   struct Choice {
     TMsgDlgBtn flag;
     const char* caption;

@@ -6,6 +6,7 @@
 
 #include "ui_Dirs.h"
 
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -69,6 +70,14 @@ void TDirForm::showEvent(QShowEvent* event) {
 }
 
 TDirForm::~TDirForm() = default;
+
+void TDirForm::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 void TDirForm::Button1Click(QObject*) {
   SelectedPath = DirListBox->Directory();

@@ -43,6 +43,9 @@ class TDirForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Cancel is not the window's cancel button: Esc presses nothing (the
+  // title bar's close still acts like Cancel).
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::unique_ptr<Ui::DirForm> ui_;

@@ -13,6 +13,7 @@
 #include "ui_GlyphFavos.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
@@ -93,6 +94,14 @@ void TFavorites::showEvent(QShowEvent* event) {
 }
 
 TFavorites::~TFavorites() { FormStorage1->FormDestroy(); }
+
+void TFavorites::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 void TFavorites::FormCreate(QObject*) { FormStorage1->SetIniFileName(SettingsFilePath()); }
 

@@ -63,6 +63,9 @@ class TFavorites : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The window has no cancel button: Esc presses nothing (the title bar's
+  // close still closes it).
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::unique_ptr<Ui::Favorites> ui_;

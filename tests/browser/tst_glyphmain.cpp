@@ -39,6 +39,9 @@ struct Program {
   pl::TTmpForm tmp;
   pl::TPackForm pack;
   Program() {
+    // These tests put glyphs on the grid themselves: the start-up choice of a
+    // source (and its first-run prompt) stays out of the way.
+    main.FormStorage1->OnRestorePlacement = {};
     main.SetSideWindows(&tmp, &pack);
     main.FormStorage1->SetIniFileName(IniFile());
     pack.Storage->SetIniFileName(IniFile());
@@ -574,6 +577,7 @@ void TestGlyphMain::placementAndSaveFolderOutliveTheWindow() {
     QCOMPARE(first.Favmru->Capacity(), 30);
     QCOMPARE(first.Favmru->IniStorage(), first.FormStorage1);
     first.FormStorage1->SetIniFileName(ini);
+    first.FormStorage1->OnRestorePlacement = {};
     first.show();
     first.move(first.pos() + QPoint(13, 17));
     place = first.pos();
@@ -585,6 +589,7 @@ void TestGlyphMain::placementAndSaveFolderOutliveTheWindow() {
            QStringLiteral("/glyphs/saved/"));
   TGlyphMainForm second;
   second.FormStorage1->SetIniFileName(ini);
+  second.FormStorage1->OnRestorePlacement = {};
   second.show();
   QCOMPARE(second.Save->InitialDir, QStringLiteral("/glyphs/saved/"));
   QCOMPARE(second.pos(), place);

@@ -7,6 +7,8 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +30,7 @@ class TestFramework : public QObject {
  private slots:
   void init() { Hooks::Reset(); }
   void applicationShowsWhatAHandlerThrows();
+  void messageBoxShowsGermanButtonsAndOneBreakPerLineEnd();
   void previewEnlargesSmallPictures_data();
   void previewEnlargesSmallPictures();
   void previewShowsTheHighlightedFile();
@@ -47,6 +50,27 @@ void TestFramework::applicationShowsWhatAHandlerThrows() {
   QSignalSpy fired(&timer, &QTimer::timeout);
   timer.start(0);
   QVERIFY(fired.wait(1000));
+}
+
+void TestFramework::messageBoxShowsGermanButtonsAndOneBreakPerLineEnd() {
+  // The real box, answered by pressing its first button.
+  QString shownText;
+  QStringList captions;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    shownText = box->text();
+    for (QAbstractButton* b : box->buttons()) captions << b->text();
+    box->buttons().first()->click();
+  });
+  const QString text = QStringLiteral(" No Directorys stored!\n\rSelect your Glyph Dir(s) now!");
+  const int answer = pl::MessageDlg(text, pl::TMsgDlgType::mtConfirmation, pl::mbYes | pl::mbNo);
+  QCOMPARE(shownText, QStringLiteral(" No Directorys stored!\nSelect your Glyph Dir(s) now!"));
+  QCOMPARE(Hooks::Messages(), QStringList{text});
+  QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Bestätigung")});
+  std::sort(captions.begin(), captions.end());
+  QCOMPARE(captions, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
+  QVERIFY(answer == pl::mrYes || answer == pl::mrNo);
 }
 
 void TestFramework::previewEnlargesSmallPictures_data() {

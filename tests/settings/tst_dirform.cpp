@@ -177,6 +177,9 @@ void TestDirForm::okInTheRealDialog() {
   DialogHooks::SetNextModal([](QDialog* d) {
     auto* picker = qobject_cast<TDirForm*>(d);
     QVERIFY(picker && picker->isVisible());
+    // Neither button is the window's cancel button: Esc presses nothing.
+    QTest::keyClick(picker->DirListBox, Qt::Key_Escape);
+    QVERIFY(picker->isVisible());
     picker->DirListBox->OpenItem(
         int(picker->DirListBox->count() - 1));  // "zeta", the last sub-folder
     QTest::mouseClick(picker->Button1, Qt::LeftButton);

@@ -263,6 +263,9 @@ void TestFavorites::wholeShowingThroughTheRealDialog() {
   DialogHooks::SetNextModal([](QDialog* d) {
     auto* fav = qobject_cast<TFavorites*>(d);
     QVERIFY(fav && fav->isVisible() && fav->isModal());
+    // No cancel button: Esc leaves the window open.
+    QTest::keyClick(fav->Tree, Qt::Key_Escape);
+    QVERIFY(fav->isVisible());
     QTest::mouseClick(fav->CloseBtn, Qt::LeftButton);
   });
   ShowModal(f.get());
