@@ -33,7 +33,6 @@ TIMEOUT = float(os.environ.get("PL_E2E_TIMEOUT", "30"))
 SCREEN = (1024, 768)
 MAIN_TITLE = "Norwick Pictolumina 2.0 "
 APP_TITLE = "Pictolumina 2.0"
-LFCR = "\n\r"
 
 
 class Failure(Exception):
@@ -514,8 +513,9 @@ def scenario_first_run(s):
 
     box = s.message_box("the first-run box")
     check_equal(box["title"], "Information", "first-run box title")
-    check_equal(box["text"], " No Directorys stored!" + LFCR + "Select your Glyph Dir(s) now!",
-                "first-run box text")
+    # Two lines, however the box breaks them.
+    check_equal(re.split(r"[\r\n]+", box["text"]),
+                [" No Directorys stored!", "Select your Glyph Dir(s) now!"], "first-run box text")
     buttons = [c["text"] for c in box["children"] if c["class"].endswith("Button") and c["visible"]]
     check_equal(buttons, ["&Ja"], "first-run box buttons")
     s.shot("first-run-box")
