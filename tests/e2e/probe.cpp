@@ -3,7 +3,15 @@
 // a user sees (windows, named controls, their texts and places) as JSON to the
 // file named by PL_PROBE_OUT, so that a test can look at the screen the way a
 // user does and find where to click.
+//
+// The program's own classes are not exported to a preloaded library, so
+// controls are recognised by their class name and read through Qt's API and
+// properties; only the status bar is read through the inline accessors of its
+// header, which are compiled into this library.
+#include "platform/StatusBar.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -11,14 +19,45 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QListWidget>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSaveFile>
-#include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
+
+bool IsClass(const QWidget* w, const char* name) {
+  return qstrcmp(w->metaObject()->className(), name) == 0;
+}
+
+// The rows of a list: text, check state where the model has one, and where
+// the row is on the screen (its left edge, its centre and its height).
+QJsonArray Rows(const QAbstractItemView* view) {
+  QJsonArray rows;
+  const QAbstractItemModel* model = view->model();
+  if (!model) return rows;
+  for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+    const QModelIndex index = model->index(r, 0, view->rootIndex());
+    QJsonObject row;
+    row["text"] = index.data(Qt::DisplayRole).toString();
+    const QVariant check = index.data(Qt::CheckStateRole);
+    if (check.isValid()) row["checked"] = check.toInt() == Qt::Checked;
+    row["selected"] = view->selectionModel() && view->selectionModel()->isSelected(index);
+    const QRect rect = view->visualRect(index);
+    const QPoint left = view->viewport()->mapToGlobal(QPoint(rect.left(), rect.center().y()));
+    const QPoint centre = view->viewport()->mapToGlobal(rect.center());
+    row["lx"] = left.x();
+    row["cx"] = centre.x();
+    row["cy"] = centre.y();
+    row["h"] = rect.height();
+    row["shown"] = view->viewport()->rect().intersects(rect);
+    rows.append(row);
+  }
+  return rows;
+}
 
 QJsonObject Describe(QWidget* w) {
   QJsonObject o;
@@ -33,21 +72,28 @@ QJsonObject Describe(QWidget* w) {
   o["h"] = w->height();
   if (!w->toolTip().isEmpty()) o["hint"] = w->toolTip();
   if (auto* l = qobject_cast<QLabel*>(w)) o["text"] = l->text();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) o["text"] = e->text();
   if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     o["text"] = b->text();
     o["checked"] = b->isChecked();
   }
-  if (auto* list = qobject_cast<QListWidget*>(w)) {
-    QJsonArray items;
-    for (int i = 0; i < list->count(); ++i) items.append(list->item(i)->text());
-    o["items"] = items;
+  if (IsClass(w, "pl::TCheckListBox")) o["checkedIndex"] = w->property("CheckedIndex").toInt();
+  if (auto* view = qobject_cast<QAbstractItemView*>(w)) o["items"] = Rows(view);
+  if (IsClass(w, "pl::TStatusBar")) {
+    const auto* bar = static_cast<const pl::TStatusBar*>(w);
+    QJsonArray panels;
+    for (int i = 0; i < bar->PanelCount(); ++i) panels.append(bar->Panel(i).Text);
+    o["panels"] = panels;
   }
   if (auto* m = qobject_cast<QMenu*>(w)) {
     QJsonArray items;
     for (QAction* a : m->actions()) {
       QJsonObject item;
       item["text"] = a->text();
+      item["hint"] = a->toolTip();
       item["visible"] = a->isVisible();
+      item["enabled"] = a->isEnabled();
+      item["separator"] = a->isSeparator();
       item["checked"] = a->isChecked();
       const QRect r = m->actionGeometry(a);
       const QPoint c = m->mapToGlobal(r.center());
@@ -69,9 +115,16 @@ void Dump() {
     win["title"] = top->windowTitle();
     win["modal"] = top == QApplication::activeModalWidget();
     win["active"] = top == QApplication::activeWindow();
+    // Mapped and drawn: only then does a click at its place reach it.
+    win["exposed"] = top->windowHandle() && top->windowHandle()->isExposed();
+    if (auto* box = qobject_cast<QMessageBox*>(top)) win["text"] = box->text();
     QJsonArray children;
     for (QWidget* c : top->findChildren<QWidget*>()) {
-      if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_"))) continue;
+      // Named controls, and the unnamed buttons of dialogs (message boxes,
+      // file dialogs), which a user clicks by their captions.
+      const bool named =
+          !c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_"));
+      if (!named && !qobject_cast<QAbstractButton*>(c)) continue;
       children.append(Describe(c));
     }
     win["children"] = children;
@@ -88,6 +141,7 @@ void Start() {
   auto* timer = new QTimer(QCoreApplication::instance());
   QObject::connect(timer, &QTimer::timeout, Dump);
   timer->start(100);
+  Dump();
 }
 
 }  // namespace

@@ -1,0 +1,972 @@
+#!/usr/bin/env python3
+"""End-to-end scenarios: the real program, seen and driven from outside.
+
+Each scenario makes a portable copy of the program (the executable and its
+help file in a fresh folder, with a prepared "pl.ini" or none), starts it in
+an X server of its own with the probe preloaded, drives it with xdotool the
+way a user does (clicks at the places the probe reports, keys, typing), and
+checks what the windows show while it runs, then "pl.ini" and "Tmp" after it
+has ended. The program and the X server are always stopped at the end.
+
+    e2e.py SCENARIO --program EXE --probe PROBE.so --pack-tool TOOL --samples DIR
+
+Environment: PL_E2E_SHOTS=DIR saves screenshots of the main moments there;
+PL_E2E_KEEP=1 keeps the scenario's folder; PL_E2E_TIMEOUT sets how many
+seconds a wait may take (default 30).
+"""
+
+import argparse
+import json
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+TIMEOUT = float(os.environ.get("PL_E2E_TIMEOUT", "30"))
+SCREEN = (1024, 768)
+MAIN_TITLE = "Norwick Pictolumina 2.0 "
+APP_TITLE = "Pictolumina 2.0"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def lower_az(text):
+    """Lower case for the letters A to Z only, as the status bar shows sources."""
+    return "".join(chr(ord(c) + 32) if "A" <= c <= "Z" else c for c in text)
+
+
+def image_count(path):
+    """Images in a glyph strip: width div height, 1 to 4."""
+    with open(path, "rb") as f:
+        header = f.read(26)
+    width, height = struct.unpack_from("<ii", header, 18)
+    return max(1, min(4, width // abs(height)))
+
+
+# ---------------------------------------------------------------- ini files
+
+class Ini:
+    """A settings file as another program would read it: sections and keys
+    in file order, names compared without regard to case."""
+
+    def __init__(self, data):
+        self.raw = data
+        self.text = data.decode("utf-8")  # the program writes UTF-8
+        self.sections = []  # [(name, [(key, value)])]
+        for line in self.text.replace("\r\n", "\n").split("\n"):
+            line = line.strip()
+            if not line or line.startswith(";"):
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                self.sections.append((line[1:-1], []))
+            elif "=" in line and self.sections:
+                key, value = line.split("=", 1)
+                self.sections[-1][1].append((key.strip(), value.strip()))
+
+    def section(self, name):
+        found = [keys for n, keys in self.sections if n.lower() == name.lower()]
+        check(len(found) <= 1, f"pl.ini holds section [{name}] {len(found)} times:\n{self.text}")
+        return found[0] if found else None
+
+    def keys(self, section):
+        keys = self.section(section)
+        check(keys is not None, f"pl.ini has no section [{section}]:\n{self.text}")
+        return [k for k, _ in keys]
+
+    def get(self, section, key):
+        keys = self.section(section) or []
+        found = [v for k, v in keys if k.lower() == key.lower()]
+        check(len(found) <= 1, f"pl.ini holds [{section}] {key} {len(found)} times")
+        return found[0] if found else None
+
+    def items(self, section):
+        """The entries of a list section, in the order of their keys' numbers."""
+        keys = self.section(section)
+        if keys is None:
+            return []
+        numbered = []
+        for k, v in keys:
+            m = re.fullmatch(r"Item_?(\d+)", k, re.IGNORECASE)
+            if m:
+                numbered.append((int(m.group(1)), v))
+        return [v for _, v in sorted(numbered)]
+
+
+def ini_text(sections, newline="\n"):
+    out = []
+    for name, keys in sections:
+        out.append(f"[{name}]")
+        out.extend(f"{k}={v}" for k, v in keys)
+        out.append("")
+    return newline.join(out)
+
+
+# ---------------------------------------------------------------- a session
+
+class Session:
+    """One run of the program in its own X server, from its own portable copy."""
+
+    def __init__(self, args, name):
+        self.args = args
+        self.name = name
+        self.root = tempfile.mkdtemp(prefix="pl-e2e-")
+        self.app = os.path.join(self.root, "app")
+        self.run_dir = os.path.join(self.root, "run")
+        self.work = os.path.join(self.root, "Work")
+        for d in (self.app, self.run_dir, self.work):
+            os.mkdir(d)
+        self.probe_file = os.path.join(self.run_dir, "probe.json")
+        self.log_path = os.path.join(self.run_dir, "program.log")
+        self.xvfb = None
+        self.proc = None
+        self.display = None
+        self.last = None
+        self.shots = os.environ.get("PL_E2E_SHOTS")
+
+    # -- fixtures
+
+    def glyph_dir(self, name, files, extra=()):
+        """A folder of glyphs copied from the samples: files maps the new
+        name to the sample's name."""
+        path = os.path.join(self.work, name)
+        os.makedirs(path, exist_ok=True)
+        for new, sample in files.items():
+            shutil.copyfile(os.path.join(self.args.samples, sample), os.path.join(path, new))
+        for new, content in extra:
+            target = os.path.join(path, new)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(target, "wb") as f:
+                f.write(content)
+        return path
+
+    def pack(self, name, samples):
+        """A pack made by the pack tool from sample glyphs; returns its path."""
+        path = os.path.join(self.work, name)
+        files = [os.path.join(self.args.samples, s) for s in samples]
+        subprocess.run([self.args.pack_tool, "create", path, *files], check=True,
+                       stdout=subprocess.DEVNULL)
+        return path
+
+    def pack_names(self, path):
+        """The stored names of a pack, in pack order, as the pack tool lists them."""
+        out = subprocess.run([self.args.pack_tool, "list", path], check=True,
+                             capture_output=True, text=True).stdout
+        return [line.split("\t", 4)[4] for line in out.splitlines() if "\t" in line]
+
+    def write_ini(self, data):
+        with open(os.path.join(self.app, "pl.ini"), "wb") as f:
+            f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+    def ini(self):
+        path = os.path.join(self.app, "pl.ini")
+        check(os.path.exists(path), "no pl.ini beside the program")
+        with open(path, "rb") as f:
+            return Ini(f.read())
+
+    @property
+    def tmp(self):
+        return os.path.join(self.app, "Tmp")
+
+    # -- start and stop
+
+    def start(self, cwd=None):
+        self._start_xvfb()
+        program = os.path.join(self.app, "pictolumina")
+        shutil.copy2(self.args.program, program)
+        shutil.copy2(os.path.join(os.path.dirname(self.args.program), "Pictolumina.hlp"), self.app)
+        env = dict(os.environ)
+        for var in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
+            env.pop(var, None)
+        home = os.path.join(self.run_dir, "home")
+        runtime = os.path.join(self.run_dir, "runtime")
+        os.mkdir(home)
+        os.mkdir(runtime, 0o700)
+        env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", PL_PROBE_OUT=self.probe_file,
+                   HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8",
+                   LD_PRELOAD=" ".join(self._asan_runtime(program) + [self.args.probe]))
+        self.log = open(self.log_path, "wb")
+        self.proc = subprocess.Popen([program], cwd=cwd or self.work, env=env, stdout=self.log,
+                                     stderr=subprocess.STDOUT, start_new_session=True)
+        # Shown, though perhaps not yet drawn: a first-run box comes first.
+        self.wait("the main window", lambda snap: self.find_window(snap, MAIN_TITLE),
+                  boxes_allowed=True)
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + TIMEOUT
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            check(left > 0 and self.xvfb.poll() is None, "Xvfb did not start")
+            if select.select([read_end], [], [], left)[0]:
+                chunk = os.read(read_end, 16)
+                check(chunk, "Xvfb did not start")
+                number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+
+    @staticmethod
+    def _asan_runtime(program):
+        """An ASan build needs its runtime loaded before the probe."""
+        out = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+        m = re.search(r"(\S*libasan\.so\S*) => (\S+)", out)
+        return [m.group(2)] if m else []
+
+    def wait_exit(self):
+        """Waits for the program to end by itself; returns its exit code."""
+        try:
+            code = self.proc.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+        return code
+
+    def stop(self):
+        for p in (self.proc, self.xvfb):
+            if p is not None and p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                p.wait()
+        if getattr(self, "log", None):
+            self.log.close()
+
+    def program_log(self):
+        try:
+            with open(self.log_path, "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except OSError:
+            return ""
+
+    def shot(self, name):
+        if not self.shots or not self.display:
+            return
+        os.makedirs(self.shots, exist_ok=True)
+        subprocess.run(["import", "-display", self.display, "-window", "root",
+                        os.path.join(self.shots, f"{self.name}-{name}.png")],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    # -- what the probe sees
+
+    def snapshot(self):
+        try:
+            with open(self.probe_file) as f:
+                self.last = json.load(f)
+        except (OSError, ValueError):
+            pass
+        return self.last
+
+    def wait(self, what, predicate, boxes_allowed=False, timeout=TIMEOUT):
+        """Polls the probe until predicate(snapshot) gives a true value, and
+        returns that value. A message box that the step does not expect ends
+        the scenario at once, with its text."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if self.proc.poll() is not None:
+                raise Failure(f"the program ended (code {self.proc.returncode}) "
+                              f"while waiting for {what}")
+            snap = self.snapshot()
+            if snap is not None:
+                if not boxes_allowed:
+                    for w in snap["windows"]:
+                        if w["class"] == "QMessageBox":
+                            raise Failure(f"unexpected message box while waiting for {what}: "
+                                          f"{w['title']!r}: {w.get('text')!r}")
+                result = predicate(snap)
+                if result:
+                    return result
+            if time.monotonic() > deadline:
+                raise Failure(f"timed out waiting for {what}")
+            time.sleep(0.05)
+
+    @staticmethod
+    def find_window(snap, title=None, cls=None, name=None):
+        for w in snap["windows"]:
+            if title is not None and w["title"] != title:
+                continue
+            if cls is not None and w["class"] != cls:
+                continue
+            if name is not None and w["name"] != name:
+                continue
+            return w
+        return None
+
+    def wait_window(self, title=None, cls=None, name=None, what=None, boxes_allowed=False):
+        """A window once it is on the screen, mapped and drawn."""
+        what = what or f"window {title or cls or name!r}"
+
+        def shown(snap):
+            w = self.find_window(snap, title, cls, name)
+            return w if w and w["exposed"] else None
+
+        return self.wait(what, shown, boxes_allowed=boxes_allowed)
+
+    def wait_gone(self, title=None, cls=None, name=None, what=None, timeout=TIMEOUT):
+        self.wait(what or f"window {title or cls or name!r} to close",
+                  lambda s: self.find_window(s, title, cls, name) is None, boxes_allowed=True,
+                  timeout=timeout)
+
+    @staticmethod
+    def child(window, name):
+        for c in window["children"]:
+            if c["name"] == name:
+                return c
+        raise Failure(f"window {window['title']!r} has no control {name!r}")
+
+    def control(self, title, name):
+        snap = self.snapshot()
+        w = self.find_window(snap, title)
+        check(w is not None, f"window {title!r} is not shown")
+        return self.child(w, name)
+
+    def main_control(self, name):
+        return self.control(MAIN_TITLE, name)
+
+    def status(self):
+        bar = self.main_control("SBar")
+        return bar["panels"], bar.get("hint", "")
+
+    def visible_glyphs(self):
+        w = self.find_window(self.snapshot(), MAIN_TITLE)
+        return [c for c in (self.child(w, f"SpeedButton{k}") for k in range(1, 43))
+                if c["visible"]]
+
+    def wait_status(self, source, count_text, what=None):
+        """Waits until the status bar names the source and its count."""
+        want = [lower_az(source), count_text]
+
+        def shows(snap):
+            w = self.find_window(snap, MAIN_TITLE)
+            return w and self.child(w, "SBar")["panels"] == want
+
+        self.wait(what or f"the status bar to show {want}", shows)
+        panels, hint = self.status()
+        check_equal(hint, lower_az(source), "status bar hint")
+
+    def recent_items(self):
+        """The recent-sources menu: (text, checked) per entry."""
+        menu = self.main_control("MRU")
+        return [(a["text"], a["checked"]) for a in menu["actions"] if not a["separator"]]
+
+    # -- the user's hands
+
+    def xdo(self, *argv):
+        subprocess.run(["xdotool", *argv], check=True, env=dict(os.environ, DISPLAY=self.display))
+
+    def click_at(self, x, y, double=False):
+        # A synchronous move to where the pointer already is waits for a
+        # motion that never comes.
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], check=True,
+                               capture_output=True, text=True,
+                               env=dict(os.environ, DISPLAY=self.display)).stdout
+        if f"X={x}\n" not in where or f"Y={y}\n" not in where:
+            self.xdo("mousemove", "--sync", str(x), str(y))
+        if double:
+            self.xdo("click", "--repeat", "2", "--delay", "80", "1")
+        else:
+            self.xdo("click", "1")
+
+    def click(self, widget, double=False):
+        check(widget["visible"] and widget["enabled"],
+              f"{widget['name'] or widget.get('text')!r} cannot be clicked: {widget}")
+        self.click_at(widget["x"] + widget["w"] // 2, widget["y"] + widget["h"] // 2, double)
+
+    def click_mark(self, row):
+        """The radio mark at the left end of a favourite's row."""
+        self.click_at(row["lx"] + row["h"] // 2 + 1, row["cy"])
+
+    def click_control(self, title, name):
+        window = self.wait_window(title)
+        self.click(self.child(window, name))
+
+    def click_button(self, window, caption):
+        """A dialog's button, found by its caption."""
+        for c in window["children"]:
+            if c["class"].endswith("Button") and c.get("text") == caption and c["visible"]:
+                self.click(c)
+                return
+        raise Failure(f"{window['title']!r} has no button {caption!r}")
+
+    def choose_from_menu(self, button_title, button_name, menu_name, text):
+        """Drops a button's menu down and clicks the item with this text."""
+        self.click_control(button_title, button_name)
+        menu = self.wait_window(name=menu_name, what=f"menu {menu_name}")
+        self.shot(f"menu-{menu_name}")
+        for a in menu["actions"]:
+            if a["text"] == text and a["visible"] and not a["separator"]:
+                check(a["enabled"], f"menu item {text!r} is disabled")
+                self.click_at(a["cx"], a["cy"])
+                self.wait_gone(name=menu_name)
+                return
+        raise Failure(f"menu {menu_name} has no item {text!r}: {menu['actions']}")
+
+    def type_text(self, text):
+        self.xdo("type", "--delay", "15", "--", text)
+
+    def message_box(self, what):
+        return self.wait_window(cls="QMessageBox", what=what, boxes_allowed=True)
+
+    def answer_box(self, box, caption):
+        self.click_button(box, caption)
+        self.wait_gone(cls="QMessageBox", what=f"the box {box.get('text')!r} to close")
+
+    def describe(self):
+        """What was on the screen last, for a failure report."""
+        if not self.last:
+            return "(the probe reported nothing)"
+        lines = []
+        for w in self.last["windows"]:
+            lines.append(f"window {w['title']!r} {w['class']} modal={w['modal']} "
+                         f"text={w.get('text')!r}")
+            for c in w["children"]:
+                if c["visible"] and (c.get("text") or c.get("panels") or c.get("items")):
+                    extra = c.get("panels") or [i["text"] for i in c.get("items", [])] \
+                        or c.get("text")
+                    lines.append(f"  {c['name'] or c['class']}: {extra!r}")
+        return "\n".join(lines)
+
+
+# ---------------------------------------------------------------- fixtures shared by scenarios
+
+# Five glyphs whose names sort differently with and without regard to case.
+DIR_GLYPHS = {"bell.bmp": "bell.bmp", "Clock.bmp": "clock.bmp", "arrowup.bmp": "arrowup24.bmp",
+              "disk.bmp": "disk_tc.bmp", "heart.bmp": "heart.bmp"}
+DIR_ORDER = ["arrowup.bmp", "bell.bmp", "Clock.bmp", "disk.bmp", "heart.bmp"]
+SMALL_PACK = ["globe.bmp", "bold24.bmp", "flag_16c.bmp", "chart.bmp", "check_tc.bmp"]
+
+
+def sample_names(args):
+    return sorted(n for n in os.listdir(args.samples) if n.endswith(".bmp"))
+
+
+def glyph_dir(s, name="Glyphs"):
+    # A text file and a sub-folder that the listing must leave out.
+    return s.glyph_dir(name, DIR_GLYPHS, extra=[("notes.txt", b"not a glyph\n"),
+                                               ("Sub/inner.bmp", b"BM")])
+
+
+def check_dir_grid(s, folder):
+    """The five glyphs of glyph_dir, in order without regard to case, with
+    their hints; one page, so no paging."""
+    shown = s.visible_glyphs()
+    check_equal([g["name"] for g in shown], [f"SpeedButton{k}" for k in range(1, 6)],
+                "visible grid buttons")
+    for k, (g, name) in enumerate(zip(shown, DIR_ORDER), start=1):
+        count = image_count(os.path.join(folder, name))
+        # The tooltip shows the hint without its carriage returns.
+        check_equal(g.get("hint"), f"{name}\nNumber Of Glyphs: {count}\nGlyph No.:{k}",
+                    f"hint of SpeedButton{k}")
+    check(not s.main_control("NextBtn")["enabled"], "Next is enabled on a single page")
+    check(not s.main_control("PrevBtn")["enabled"], "Prev is enabled on a single page")
+
+
+def check_app_folder(s):
+    """The portable copy holds the program, its help, pl.ini and nothing
+    else once the program has ended: no Tmp folder."""
+    check_equal(sorted(os.listdir(s.app)), ["Pictolumina.hlp", "pictolumina", "pl.ini"],
+                "files beside the program after the end")
+
+
+def exit_program(s):
+    s.click_control(MAIN_TITLE, "ExitBtn")
+    code = s.wait_exit()
+    check_equal(code, 0, "exit code")
+    log = s.program_log()
+    check(not re.search(r"ERROR: \w+Sanitizer|runtime error:", log),
+          "the sanitizers reported a fault:\n" + log)
+
+
+# ---------------------------------------------------------------- scenarios
+
+def scenario_first_run(s):
+    """No settings file: the information box, then the favourites window, the
+    picker from Add Path, the checked entry on OK; the search fills the grid
+    and the end stores the source, the recent list and the favourites."""
+    glyphs = glyph_dir(s)
+    s.start(cwd=s.work)
+
+    box = s.message_box("the first-run box")
+    check_equal(box["title"], "Information", "first-run box title")
+    # Two lines, however the box breaks them.
+    check_equal(re.split(r"[\r\n]+", box["text"]),
+                [" No Directorys stored!", "Select your Glyph Dir(s) now!"], "first-run box text")
+    buttons = [c["text"] for c in box["children"] if c["class"].endswith("Button") and c["visible"]]
+    check_equal(buttons, ["&Ja"], "first-run box buttons")
+    s.shot("first-run-box")
+    s.answer_box(box, "&Ja")
+
+    fav = s.wait_window("Favorites")
+    check(fav["modal"], "the favourites window is not modal")
+    check_equal(s.child(fav, "Tree")["items"], [], "favourites at the first run")
+    s.choose_from_menu("Favorites", "AddBtn", "PopupMenu1", "Add &Path")
+
+    # The picker opens at the program's working directory; a double click
+    # opens a sub-folder, whose glyphs the file list shows.
+    picker = s.wait_window("Select Glyph Directory")
+    check(s.child(picker, "Label1")["text"].endswith("Work"),
+          f"picker label: {s.child(picker, 'Label1')['text']!r}")
+    rows = s.child(picker, "DirListBox")["items"]
+    row = next((r for r in rows if r["text"] == "Glyphs"), None)
+    check(row is not None and row["shown"], f"no visible line 'Glyphs' in the picker: {rows}")
+    s.click_at(row["cx"], row["cy"], double=True)
+
+    def opened(snap):
+        w = s.find_window(snap, "Select Glyph Directory")
+        return w if w and s.child(w, "Label1")["text"].endswith("Glyphs") else None
+
+    picker = s.wait("the picker to open Glyphs", opened)
+    files = [r["text"] for r in s.child(picker, "FileListBox1")["items"]]
+    check_equal(sorted(files, key=str.lower), DIR_ORDER, "files in the picker")
+    s.shot("picker")
+    s.click_button(picker, "Ok")
+    s.wait_gone("Select Glyph Directory")
+
+    # The new entry arrives unchecked; a click on its mark checks it.
+    def added(snap):
+        w = s.find_window(snap, "Favorites")
+        return w if w and [r["text"] for r in s.child(w, "Tree")["items"]] == [glyphs] else None
+
+    fav = s.wait("the picked folder in the favourites", added)
+    tree = s.child(fav, "Tree")
+    check_equal(tree["checkedIndex"], -1, "checked favourite after Add Path")
+    s.click_mark(tree["items"][0])
+    s.wait("the favourite to be checked",
+           lambda snap: s.child(s.find_window(snap, "Favorites"), "Tree")["checkedIndex"] == 0)
+    s.shot("favourites")
+    s.click_control("Favorites", "CloseBtn")
+    s.wait_gone("Favorites")
+
+    s.wait_status(glyphs, "5 Glyphs")
+    check_dir_grid(s, glyphs)
+    check_equal(s.recent_items(), [(glyphs, True)], "recent sources after the first choice")
+    main = s.find_window(s.snapshot(), MAIN_TITLE)
+    s.shot("grid")
+    exit_program(s)
+
+    ini = s.ini()
+    check_equal(ini.keys("TGlyphMainForm"),
+                ["FormVersion", "Flags", "ShowCmd", "PixelsPerInch",
+                 "MinMaxPos(%dx%d)" % SCREEN, "MinMaxPos", "NormPos(%dx%d)" % SCREEN, "NormPos",
+                 "Visible", "Find_StartDir", "Save_InitialDir"],
+                "keys of the main window's section")
+    # Where the window stood, as left, top, right, bottom.
+    rect = "%d,%d,%d,%d" % (main["x"], main["y"], main["x"] + main["w"], main["y"] + main["h"])
+    check_equal(ini.get("TGlyphMainForm", "NormPos(%dx%d)" % SCREEN), rect, "stored placement")
+    check_equal(ini.get("TGlyphMainForm", "Visible"), "0", "Visible")
+    check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), glyphs, "stored source")
+    check_equal(ini.items("TGlyphMainForm.Favmru"), [glyphs], "stored recent sources")
+    check_equal(ini.get("Favorites.Tree_Items", "Count"), "1", "stored favourites count")
+    check_equal(ini.items("Favorites.Tree_Items"), [glyphs], "stored favourites")
+    check_equal(ini.get("Favorites", "Tree_CheckedIndex"), "0", "stored checked favourite")
+    check_app_folder(s)
+
+
+def scenario_stored_directory(s):
+    """A stored directory is searched at the start and pages by 42; a recent
+    source from the drop-down replaces it. The favourites window is not
+    opened, so its sections stay as they were."""
+    samples = sample_names(s.args)
+    big = s.glyph_dir("Sample Glyphs", {n: n for n in samples})
+    glyphs = glyph_dir(s)
+    favourites = [("Favorites", [("FormVersion", "0"), ("Tree_CheckedIndex", "1")]),
+                  ("Favorites.Tree_Items", [("Count", "2"), ("Item0", glyphs), ("Item1", big)])]
+    s.write_ini(ini_text([("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", big)]),
+                          ("TGlyphMainForm.Favmru", [("Item_0", big), ("Item_1", glyphs)]),
+                          *favourites]))
+    s.start()
+
+    s.wait_status(big, f"{len(samples)} Glyphs")
+    check_equal(len(s.visible_glyphs()), 42, "glyphs on the first page")
+    check(s.main_control("NextBtn")["enabled"], "Next is disabled with more than 42 glyphs")
+    check(s.main_control("SpeedButton1")["hint"].endswith("Glyph No.:1"), "first glyph's number")
+    check_equal(s.recent_items(), [(big, True), (glyphs, False)], "recent sources at the start")
+
+    s.click_control(MAIN_TITLE, "NextBtn")
+    s.wait("the second page",
+           lambda snap: s.child(s.find_window(snap, MAIN_TITLE), "SpeedButton1")
+           .get("hint", "").endswith("Glyph No.:43"))
+    check(s.main_control("PrevBtn")["enabled"], "Prev is disabled on the second page")
+
+    s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", glyphs)
+    s.wait_status(glyphs, "5 Glyphs")
+    check_dir_grid(s, glyphs)
+    check_equal(s.recent_items(), [(big, False), (glyphs, True)], "recent sources after a choice")
+    exit_program(s)
+
+    ini = s.ini()
+    check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), glyphs, "stored source")
+    check_equal(ini.items("TGlyphMainForm.Favmru"), [big, glyphs], "stored recent sources")
+    for section, keys in favourites:
+        check_equal(ini.section(section), keys, f"[{section}] of a window not opened")
+    check_app_folder(s)
+
+
+def scenario_small_pack(s):
+    """A stored pack of at most 42 glyphs is shown directly, in pack order,
+    without the Tmp folder. Path lists it; Add Pack through the open dialog
+    (a name typed without extension) brings a large pack, which OK opens."""
+    small = s.pack("Small.plk", SMALL_PACK)
+    large = s.pack("Large.plk", sample_names(s.args)[:60])
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", small)]),
+                          ("TGlyphMainForm.Favmru", [("Item_0", small)])]))
+    s.start()
+
+    s.wait_status(small, "5 Pictures")
+    shown = s.visible_glyphs()
+    check_equal(len(shown), 5, "glyphs of the small pack")
+    for k, (g, name) in enumerate(zip(shown, s.pack_names(small)), start=1):
+        check(g.get("hint", "").startswith(name + "\nNumber Of Glyphs: ")
+              and g["hint"].endswith(f"\nGlyph No.:{k}"),
+              f"hint of SpeedButton{k}: {g.get('hint')!r}, stored name {name!r}")
+    check(not s.main_control("NextBtn")["enabled"], "Next is enabled with a small pack")
+    check(not os.path.exists(s.tmp), "a small pack made the Tmp folder")
+    s.shot("small-pack")
+
+    # The stored pack was added to the favourites at the start and is checked.
+    s.click_control(MAIN_TITLE, "PathBtn")
+    fav = s.wait_window("Favorites")
+    tree = s.child(fav, "Tree")
+    check_equal([r["text"] for r in tree["items"]], [small], "favourites")
+    check_equal(tree["checkedIndex"], 0, "checked favourite")
+
+    s.choose_from_menu("Favorites", "AddBtn", "PopupMenu1", "Add Pa&ck")
+    dialog = s.wait_window("Load Pictolumina Pack")
+    s.shot("load-pack-dialog")
+    s.click(s.child(dialog, "fileNameEdit"))
+    s.type_text(os.path.join(s.work, "Large"))
+    s.wait("the typed name", lambda snap: s.child(s.find_window(snap, "Load Pictolumina Pack"),
+                                                   "fileNameEdit")["text"].endswith("Large"))
+    # A completion list may have popped up; the click that closes it does
+    # not reach the button, so Open is clicked until the dialog goes.
+    for attempt in range(3):
+        s.click_button(s.wait_window("Load Pictolumina Pack"), "&Open")
+        try:
+            s.wait_gone("Load Pictolumina Pack", timeout=2)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
+
+    def added(snap):
+        tree = s.child(s.find_window(snap, "Favorites"), "Tree")
+        return tree if len(tree["items"]) == 2 else None
+
+    tree = s.wait("the pack in the favourites", added)
+    check_equal([r["text"] for r in tree["items"]], [large, small], "favourites after Add Pack")
+    s.click_mark(tree["items"][0])
+    s.wait("the large pack to be checked",
+           lambda snap: s.child(s.find_window(snap, "Favorites"), "Tree")["checkedIndex"] == 0)
+    s.click_control("Favorites", "CloseBtn")
+    s.wait_gone("Favorites")
+
+    s.wait_status(large, "60 Glyphs")
+    check_equal(len(s.visible_glyphs()), 42, "glyphs on the first page of the large pack")
+    check_equal(s.recent_items(), [(large, True), (small, False)], "recent sources after OK")
+    exit_program(s)
+
+    ini = s.ini()
+    check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), large, "stored source")
+    check_equal(ini.items("TGlyphMainForm.Favmru"), [large, small], "stored recent sources")
+    check_equal(ini.items("Favorites.Tree_Items"), [large, small], "stored favourites")
+    check_equal(ini.get("Favorites", "Tree_CheckedIndex"), "0", "stored checked favourite")
+    check_app_folder(s)
+
+
+def scenario_large_pack(s):
+    """A stored pack of more than 42 glyphs is unpacked into Tmp, searched,
+    and shown under the pack's name. A directory from the recent sources
+    replaces it; choosing the pack again unpacks it again; the end removes
+    Tmp and stores the pack."""
+    samples = sample_names(s.args)[:60]
+    large = s.pack("Large.plk", samples)
+    glyphs = glyph_dir(s)
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", large)]),
+                          ("TGlyphMainForm.Favmru", [("Item_0", glyphs), ("Item_1", large)])]))
+    s.start()
+
+    s.wait_status(large, "60 Glyphs")
+    unpacked = sorted(os.listdir(s.tmp))
+    check_equal(unpacked, sorted(s.pack_names(large)), "files in Tmp")
+    check(all(n.startswith("  ") for n in unpacked), "unpacked names keep their leading blanks")
+    check_equal(len(s.visible_glyphs()), 42, "glyphs on the first page")
+    first = s.main_control("SpeedButton1")["hint"]
+    check(first.startswith("  ") and first.endswith("Glyph No.:1"), f"first hint {first!r}")
+    check(s.main_control("NextBtn")["enabled"], "Next is disabled with 60 glyphs")
+    check_equal(s.recent_items(), [(glyphs, False), (large, True)], "recent sources")
+    s.shot("large-pack")
+
+    s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", glyphs)
+    s.wait_status(glyphs, "5 Glyphs")
+    check_dir_grid(s, glyphs)
+    check_equal(s.recent_items(), [(glyphs, True), (large, False)], "recent sources")
+
+    s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", large)
+    s.wait_status(large, "60 Glyphs")
+    check_equal(len(os.listdir(s.tmp)), 60, "files in Tmp after opening the pack again")
+    exit_program(s)
+
+    ini = s.ini()
+    check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), large, "stored source")
+    check_equal(ini.items("TGlyphMainForm.Favmru"), [glyphs, large], "stored recent sources")
+    check_app_folder(s)
+
+
+def scenario_broken_pack(s):
+    """A stored large pack cut short: the read error is shown once, the
+    glyphs read so far stay in Tmp, and the program stays usable: a
+    directory from the recent sources opens, and the end removes Tmp."""
+    large = s.pack("Large.plk", sample_names(s.args)[:60])
+    broken = os.path.join(s.work, "Broken.plk")
+    with open(large, "rb") as f:
+        data = f.read()
+    with open(broken, "wb") as f:
+        f.write(data[:len(data) // 2])
+    glyphs = glyph_dir(s)
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", broken)]),
+                          ("TGlyphMainForm.Favmru", [("Item_0", broken), ("Item_1", glyphs)])]))
+    s.start()
+
+    box = s.message_box("the read error")
+    check_equal((box["title"], box["text"]), (APP_TITLE, "Stream-Read-Fehler"), "the error box")
+    s.answer_box(box, "OK")
+    # Once: no second box follows.
+    deadline = time.monotonic() + 1.0
+    while time.monotonic() < deadline:
+        check(s.find_window(s.snapshot(), cls="QMessageBox") is None, "the error came twice")
+        time.sleep(0.05)
+    s.wait_window(MAIN_TITLE)
+    written = os.listdir(s.tmp)
+    check(0 < len(written) < 60, f"{len(written)} glyphs in Tmp from half a pack")
+    panels, _ = s.status()
+    check_equal(panels, ["No Glyphs Here", ""], "status bar after the failed pack")
+    check_equal(s.visible_glyphs(), [], "glyphs shown from the failed pack")
+    # The pack stays the current source.
+    check_equal(s.recent_items(), [(broken, True), (glyphs, False)], "recent sources")
+
+    s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", glyphs)
+    s.wait_status(glyphs, "5 Glyphs")
+    check_dir_grid(s, glyphs)
+    exit_program(s)
+
+    ini = s.ini()
+    check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), glyphs, "stored source")
+    check_app_folder(s)
+
+
+def scenario_quick_switching(s):
+    """Sources chosen one after another from the drop-down, each before the
+    last one's search or unpacking is over: the last choice is what the
+    grid, the status bar, the menu's mark and the settings end with."""
+    samples = sample_names(s.args)
+    large = s.pack("Large.plk", samples)
+    big = s.glyph_dir("Sample Glyphs", {n: n for n in samples})
+    glyphs = glyph_dir(s)
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", large)]),
+                          ("TGlyphMainForm.Favmru",
+                           [("Item_0", big), ("Item_1", large), ("Item_2", glyphs)])]))
+    s.start()
+    s.wait_status(large, f"{len(samples)} Glyphs")
+
+    for source in (big, large, glyphs, large, big, large, glyphs):
+        s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", source)
+    s.wait_status(glyphs, "5 Glyphs")
+    check_dir_grid(s, glyphs)
+    check_equal(s.recent_items(), [(big, False), (large, False), (glyphs, True)],
+                "recent sources")
+    exit_program(s)
+
+    check_equal(s.ini().get("TGlyphMainForm", "Find_StartDir"), glyphs, "stored source")
+    check_app_folder(s)
+
+
+def scenario_windows_ini(s):
+    """A settings file written on Windows: CRLF, Windows-1252 bytes, quoted
+    values, blanks around values, names in another letter case, a missing
+    recent item, a placement from another screen size, and a section of
+    another program. All of it reads right, and the rewrite keeps what it
+    did not touch."""
+    glyphs = glyph_dir(s, "Glyphs ÜBER")
+    small = s.pack("Small.plk", SMALL_PACK)
+    ini = ini_text([
+        ("tglyphmainform", [("FormVersion", "0"), ("PixelsPerInch", "96"),
+                            ("MinMaxPos(1280x1024)", "-1,-1,-1,-1"), ("MinMaxPos", "-1,-1,-1,-1"),
+                            ("NormPos(1280x1024)", "900,700,1187,989"),
+                            ("NormPos", "40,50,327,339"),
+                            ("find_startdir ", f' "{glyphs}"  ')]),
+        ("TGlyphMainForm.Favmru", [("Item_0", f"'{glyphs}'"), ("ITEM_2", f'"{small}"')]),
+        ("Favorites.Tree_Items", [("Count", "2"), ("Item0", small), ("Item1", glyphs)]),
+        ("Other.Program", [("Answer", "42"), ("Quoted", '"kept"')]),
+    ], newline="\r\n")
+    s.write_ini(ini.encode("cp1252"))
+    s.start()
+
+    s.wait_status(glyphs, "5 Glyphs")
+    check("glyphs Über" in lower_az(glyphs) and s.status()[0][0].endswith("glyphs Über"),
+          f"the status bar lowers A to Z only: {s.status()[0][0]!r}")
+    check_dir_grid(s, glyphs)
+    main = s.find_window(s.snapshot(), MAIN_TITLE)
+    check_equal((main["x"], main["y"]), (40, 50), "window placed from the plain NormPos")
+    check_equal(s.recent_items(), [(glyphs, True), (small, False)], "recent sources")
+
+    s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", small)
+    s.wait_status(small, "5 Pictures")
+
+    # Path, then OK on the current source: it stays as it is.
+    s.click_control(MAIN_TITLE, "PathBtn")
+    fav = s.wait_window("Favorites")
+    tree = s.child(fav, "Tree")
+    check_equal([r["text"] for r in tree["items"]], [glyphs, small], "favourites from the file")
+    check_equal(tree["checkedIndex"], 1, "the current source is checked")
+    s.click_control("Favorites", "CloseBtn")
+    s.wait_gone("Favorites")
+    s.wait_status(small, "5 Pictures")
+    exit_program(s)
+
+    ini = s.ini()
+    check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), small, "stored source")
+    check_equal(ini.get("TGlyphMainForm", "NormPos"), "40,50,327,339", "stored placement")
+    check_equal(ini.items("TGlyphMainForm.Favmru"), [glyphs, small], "stored recent sources")
+    check_equal(ini.items("Favorites.Tree_Items"), [glyphs, small], "stored favourites")
+    check_equal(ini.section("Other.Program"), [("Answer", "42"), ("Quoted", '"kept"')],
+                "a section the program does not own")
+    check_app_folder(s)
+
+
+def scenario_favourites(s):
+    """The favourites window's own commands: Add Path cancelled, Remove
+    answered No and then Yes, OK with nothing checked. The picker opens
+    where the last search left the working directory; the source stays."""
+    glyphs = glyph_dir(s)
+    small = s.pack("Small.plk", SMALL_PACK)
+    s.write_ini(ini_text([
+        ("TGlyphMainForm", [("Find_StartDir", glyphs)]),
+        ("TGlyphMainForm.Favmru", [("Item_0", glyphs), ("Item_1", small)]),
+        ("Favorites.Tree_Items", [("Count", "2"), ("Item0", glyphs), ("Item1", small)])]))
+    s.start(cwd=s.root)
+    s.wait_status(glyphs, "5 Glyphs")
+
+    s.click_control(MAIN_TITLE, "PathBtn")
+    fav = s.wait_window("Favorites")
+    check_equal(s.child(fav, "Tree")["checkedIndex"], 0, "the current source is checked")
+
+    s.choose_from_menu("Favorites", "AddBtn", "PopupMenu1", "Add &Path")
+    picker = s.wait_window("Select Glyph Directory")
+    check(s.child(picker, "Label1")["text"].endswith("Glyphs"),
+          f"the picker does not open at the searched folder: {s.child(picker, 'Label1')}")
+    s.click_button(picker, "Cancel")
+    s.wait_gone("Select Glyph Directory")
+
+    def items(snap):
+        return [r["text"] for r in s.child(s.find_window(snap, "Favorites"), "Tree")["items"]]
+
+    check_equal(items(s.snapshot()), [glyphs, small], "favourites after a cancelled Add Path")
+
+    # Remove asks first; No keeps the entry, Yes removes it and its check.
+    row = s.child(s.find_window(s.snapshot(), "Favorites"), "Tree")["items"][0]
+    s.click_at(row["cx"], row["cy"])
+    s.wait("the first favourite to be highlighted",
+           lambda snap: s.child(s.find_window(snap, "Favorites"), "Tree")["items"][0]["selected"])
+    for answer, left in (("&Nein", [glyphs, small]), ("&Ja", [small])):
+        s.click_control("Favorites", "BitBtn2")
+        box = s.message_box("the question before removing")
+        s.shot("remove-question")
+        check_equal((box["title"], box["text"]), ("Bestätigung", "Really delete this entry?"),
+                    "the question before removing")
+        buttons = [c["text"] for c in box["children"]
+                   if c["class"].endswith("Button") and c["visible"]]
+        check_equal(buttons, ["&Ja", "&Nein"], "buttons of the question")
+        s.answer_box(box, answer)
+        s.wait(f"{left} after {answer}", lambda snap: items(snap) == left)
+    check_equal(s.child(s.find_window(s.snapshot(), "Favorites"), "Tree")["checkedIndex"], -1,
+                "checked favourite after removing the checked one")
+
+    s.click_control("Favorites", "CloseBtn")
+    box = s.message_box("the message for no choice")
+    check_equal((box["title"], box["text"]), (APP_TITLE, "Please select a Directory"),
+                "the message for no choice")
+    s.answer_box(box, "OK")
+    s.wait_gone("Favorites")
+    panels, _ = s.status()
+    check_equal(panels, [lower_az(glyphs), "5 Glyphs"], "status bar after no choice")
+    check_equal(s.recent_items(), [(glyphs, True), (small, False)], "recent sources")
+    exit_program(s)
+
+    ini = s.ini()
+    check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), glyphs, "stored source")
+    check_equal(ini.items("Favorites.Tree_Items"), [small], "stored favourites")
+    check_equal(ini.get("Favorites", "Tree_CheckedIndex"), "-1", "stored checked favourite")
+    check_equal(ini.items("TGlyphMainForm.Favmru"), [glyphs, small], "stored recent sources")
+    check_app_folder(s)
+
+
+SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()
+             if name.startswith("scenario_")}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--pack-tool", required=True)
+    parser.add_argument("--samples", required=True)
+    args = parser.parse_args()
+    for path in ("program", "probe", "pack_tool", "samples"):
+        setattr(args, path, os.path.abspath(getattr(args, path)))
+    for tool in ("Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is not installed (scripts/deps installs it)", file=sys.stderr)
+            return 1
+
+    s = Session(args, args.scenario)
+    ok = False
+    try:
+        SCENARIOS[args.scenario](s)
+        ok = True
+    except Failure as e:
+        print(f"FAILED: {e}", file=sys.stderr)
+    except Exception:
+        traceback.print_exc()
+    finally:
+        if not ok:
+            s.shot("failure")
+            print("--- on the screen last:\n" + s.describe(), file=sys.stderr)
+        s.stop()
+        if not ok:
+            print("--- program output:\n" + s.program_log(), file=sys.stderr)
+        if ok and not os.environ.get("PL_E2E_KEEP"):
+            shutil.rmtree(s.root, ignore_errors=True)
+        else:
+            print(f"--- kept: {s.root}", file=sys.stderr)
+    print(f"{args.scenario}: {'passed' if ok else 'FAILED'}")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
