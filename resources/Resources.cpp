@@ -1,5 +1,8 @@
 #include "resources/Resources.h"
 
+#include <QAction>
+#include <QMenu>
+
 namespace pl {
 
 QIcon ApplicationIcon() {
@@ -12,6 +15,17 @@ QIcon SecondIcon() {
   QIcon icon(QStringLiteral(":/pictures/icon2.png"));
   icon.addFile(QStringLiteral(":/pictures/icon2-16.png"));
   return icon;
+}
+
+QIcon Picture(const char* name) {
+  return QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)));
+}
+
+QAction* AddPictureItem(QMenu* menu, const char* name, const QString& caption,
+                        const char* picture) {
+  QAction* a = menu->addAction(Picture(picture), caption);
+  a->setObjectName(QLatin1String(name));
+  return a;
 }
 
 }  // namespace pl

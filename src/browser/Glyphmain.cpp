@@ -40,10 +40,6 @@ namespace {
 constexpr int kMainHelp = 2;       // the topic of the Help button
 constexpr int kControlsHelp = 70;  // the topic of F1 over the window and its buttons
 
-QIcon Picture(const char* name) {
-  return QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)));
-}
-
 }  // namespace
 
 TGlyphMainForm::TGlyphMainForm(QWidget* parent)

@@ -100,6 +100,9 @@ TGlyphListBox::TGlyphListBox(QWidget* parent) : QListView(parent), model_(this) 
   QPalette pal = palette();
   pal.setColor(QPalette::Base, kSilver);
   setPalette(pal);
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, &TGlyphListBox::ItemsChanged);
+  connect(&model_, &QAbstractItemModel::rowsRemoved, this, &TGlyphListBox::ItemsChanged);
+  connect(&model_, &QAbstractItemModel::modelReset, this, &TGlyphListBox::ItemsChanged);
 }
 
 int TGlyphListBox::ItemIndex() const {

@@ -62,6 +62,10 @@ class TGlyphListBox : public QListView {
   int ItemIndex() const;
   void SetItemIndex(int index);
 
+ signals:
+  // Items were added, deleted or cleared, whoever did it.
+  void ItemsChanged();
+
  private:
   TGlyphListModel model_;
 };

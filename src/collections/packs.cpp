@@ -9,10 +9,11 @@
 
 #include "collections/PackFile.h"
 
+#include "resources/Resources.h"
+
 #include "ui_packs.h"
 
 #include <QCloseEvent>
-#include <QIcon>
 #include <QMenu>
 
 namespace pl {
@@ -25,11 +26,11 @@ TPackForm::TPackForm(QWidget* parent)
   setFixedSize(162, 286);
   ListBox = ui_->ListBox;
 
-  ui_->OpenBtn->setIcon(QIcon(QStringLiteral(":/pictures/open.png")));
-  ui_->Savebtn->setIcon(QIcon(QStringLiteral(":/pictures/savepack.png")));
-  ui_->Del1Btn->setIcon(QIcon(QStringLiteral(":/pictures/delete.png")));
-  ui_->ClearBtn->setIcon(QIcon(QStringLiteral(":/pictures/clear.png")));
-  ui_->HelpBtn->setIcon(QIcon(QStringLiteral(":/pictures/helpbook.png")));
+  ui_->OpenBtn->setIcon(Picture("open"));
+  ui_->Savebtn->setIcon(Picture("savepack"));
+  ui_->Del1Btn->setIcon(Picture("delete"));
+  ui_->ClearBtn->setIcon(Picture("clear"));
+  ui_->HelpBtn->setIcon(Picture("helpbook"));
 
   // Keeps the pack last opened and the focused control; no placement, since
   // the main window places this window whenever it shows it.
@@ -47,27 +48,19 @@ TPackForm::TPackForm(QWidget* parent)
 
   Menu = new QMenu(this);
   Menu->setObjectName(QStringLiteral("Menu"));
-  auto item = [this](const char* name, const QString& caption, const char* picture) {
-    QAction* a = Menu->addAction(
-        QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))), caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-  };
-  SaveGlyph1 = item("SaveGlyph1", QStringLiteral("&Save Pack"), "savepack");
+  SaveGlyph1 = AddPictureItem(Menu, "SaveGlyph1", QStringLiteral("&Save Pack"), "savepack");
   Menu->addSeparator();
-  DeleteGlyph1 = item("DeleteGlyph1", QStringLiteral("&Delete Glyph"), "delete");
+  DeleteGlyph1 = AddPictureItem(Menu, "DeleteGlyph1", QStringLiteral("&Delete Glyph"), "delete");
   Menu->addSeparator();
-  ClearList1 = item("ClearList1", QStringLiteral("Cl&ear List"), "clear");
+  ClearList1 = AddPictureItem(Menu, "ClearList1", QStringLiteral("Cl&ear List"), "clear");
   Menu->addSeparator();
-  Help1 = item("Help1", QStringLiteral("&Help"), "helpbook");
+  Help1 = AddPictureItem(Menu, "Help1", QStringLiteral("&Help"), "helpbook");
   connect(ListBox, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { Menu->popup(ListBox->viewport()->mapToGlobal(at)); });
 
   // The panel and the commands follow the list whoever changes it.
-  auto follow = [this] { Guard([this] { UpdatePackState(); }); };
-  connect(&ListBox->Items(), &QAbstractItemModel::rowsInserted, this, follow);
-  connect(&ListBox->Items(), &QAbstractItemModel::rowsRemoved, this, follow);
-  connect(&ListBox->Items(), &QAbstractItemModel::modelReset, this, follow);
+  connect(ListBox, &TGlyphListBox::ItemsChanged, this,
+          [this] { Guard([this] { UpdatePackState(); }); });
 
   // A speed button and the menu item of the same name share one handler.
   auto on = [this](QToolButton* b, QAction* a, void (TPackForm::*handler)(QObject*)) {

@@ -6,11 +6,12 @@
 #include "platform/Help.h"
 #include "platform/SavePictureDialog.h"
 
+#include "resources/Resources.h"
+
 #include "ui_tmpsel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QMenu>
 #include <QToolButton>
 
@@ -24,36 +25,28 @@ TTmpForm::TTmpForm(QWidget* parent)
   setFixedSize(162, 286);
   ListBox = ui_->ListBox;
 
-  ui_->BtnCopy->setIcon(QIcon(QStringLiteral(":/pictures/copy.png")));
-  ui_->BtnSave->setIcon(QIcon(QStringLiteral(":/pictures/save.png")));
-  ui_->BtnDel->setIcon(QIcon(QStringLiteral(":/pictures/delete.png")));
-  ui_->BtnClear->setIcon(QIcon(QStringLiteral(":/pictures/clear.png")));
-  ui_->ToolButton7->setIcon(QIcon(QStringLiteral(":/pictures/helpbook.png")));
+  ui_->BtnCopy->setIcon(Picture("copy"));
+  ui_->BtnSave->setIcon(Picture("save"));
+  ui_->BtnDel->setIcon(Picture("delete"));
+  ui_->BtnClear->setIcon(Picture("clear"));
+  ui_->ToolButton7->setIcon(Picture("helpbook"));
 
   Menu = new QMenu(this);
   Menu->setObjectName(QStringLiteral("Menu"));
-  auto item = [this](const char* name, const QString& caption, const char* picture) {
-    QAction* a = Menu->addAction(
-        QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(picture))), caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-  };
-  CopyGlyph1 = item("CopyGlyph1", QStringLiteral("&Copy Glyph"), "copy");
-  SaveGlyph1 = item("SaveGlyph1", QStringLiteral("&Save Glyph"), "save");
+  CopyGlyph1 = AddPictureItem(Menu, "CopyGlyph1", QStringLiteral("&Copy Glyph"), "copy");
+  SaveGlyph1 = AddPictureItem(Menu, "SaveGlyph1", QStringLiteral("&Save Glyph"), "save");
   Menu->addSeparator();
-  DeleteGlyph1 = item("DeleteGlyph1", QStringLiteral("&Delete Glyph"), "delete");
+  DeleteGlyph1 = AddPictureItem(Menu, "DeleteGlyph1", QStringLiteral("&Delete Glyph"), "delete");
   Menu->addSeparator();
-  ClearList1 = item("ClearList1", QStringLiteral("Cl&ear List"), "clear");
+  ClearList1 = AddPictureItem(Menu, "ClearList1", QStringLiteral("Cl&ear List"), "clear");
   Menu->addSeparator();
-  Help1 = item("Help1", QStringLiteral("&Help"), "helpbook");
+  Help1 = AddPictureItem(Menu, "Help1", QStringLiteral("&Help"), "helpbook");
   connect(ListBox, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { Menu->popup(ListBox->viewport()->mapToGlobal(at)); });
 
   // The commands follow the list whoever changes it.
-  auto follow = [this] { Guard([this] { UpdateSelectionState(); }); };
-  connect(&ListBox->Items(), &QAbstractItemModel::rowsInserted, this, follow);
-  connect(&ListBox->Items(), &QAbstractItemModel::rowsRemoved, this, follow);
-  connect(&ListBox->Items(), &QAbstractItemModel::modelReset, this, follow);
+  connect(ListBox, &TGlyphListBox::ItemsChanged, this,
+          [this] { Guard([this] { UpdateSelectionState(); }); });
   // A tool button and the menu item of the same name share one handler.
   auto on = [this](QToolButton* b, QAction* a, void (TTmpForm::*handler)(QObject*)) {
     connect(b, &QToolButton::clicked, this,

@@ -3,6 +3,8 @@
 #include "platform/Dialogs.h"
 
 #include <QFontDatabase>
+#include <QScreen>
+#include <QWidget>
 
 namespace pl {
 
@@ -29,6 +31,14 @@ QFont FormFont() {
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setPixelSize(11);
   return font;
+}
+
+void CenterOnScreen(QWidget* window) {
+  if (const QScreen* screen = window->screen()) {
+    const QRect area = screen->availableGeometry();
+    window->move(area.center() -
+                 QPoint(window->frameGeometry().width() / 2, window->frameGeometry().height() / 2));
+  }
 }
 
 }  // namespace pl

@@ -28,4 +28,7 @@ class TApplication : public QApplication {
 // controls whose sizes are given in pixels.
 QFont FormFont();
 
+// Moves a window, frame included, into the middle of its screen's free area.
+void CenterOnScreen(QWidget* window);
+
 }  // namespace pl

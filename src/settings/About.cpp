@@ -107,7 +107,7 @@ TAboutBox::TAboutBox(QWidget* owner)
     mail->move(left + caption->width() + gap, mail->y());
   }
 
-  ui_->BitBtn1->setIcon(QIcon(QStringLiteral(":/pictures/ok.png")));
+  ui_->BitBtn1->setIcon(Picture("ok"));
   ui_->BitBtn1->setDefault(true);
   connect(ui_->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -1,5 +1,6 @@
 #include "settings/Dirs.h"
 
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCtrls.h"
 #include "settings/Global.h"
@@ -7,25 +8,11 @@
 #include "ui_Dirs.h"
 
 #include <QKeyEvent>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
 
 namespace pl {
-
-namespace {
-
-// Opens in the middle of the screen, whoever owns it.
-void CenterOnScreen(QWidget* w) {
-  if (const QScreen* screen = w->screen()) {
-    const QRect area = screen->availableGeometry();
-    w->move(area.center() -
-            QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2));
-  }
-}
-
-}  // namespace
 
 TDirForm::TDirForm(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),

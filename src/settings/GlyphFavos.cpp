@@ -1,44 +1,24 @@
 #include "settings/GlyphFavos.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Application.h"
 #include "platform/CheckListBox.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCtrls.h"
 #include "platform/FormStorage.h"
 #include "platform/MRUManager.h"
 #include "platform/RxSpeedButton.h"
+#include "resources/Resources.h"
 #include "settings/Dirs.h"
 #include "settings/Global.h"
 
 #include "ui_GlyphFavos.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 
 namespace pl {
-
-namespace {
-
-// Opens in the middle of the screen, whoever owns it.
-void CenterOnScreen(QWidget* w) {
-  if (const QScreen* screen = w->screen()) {
-    const QRect area = screen->availableGeometry();
-    w->move(area.center() -
-            QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2));
-  }
-}
-
-// The drawn picture when the program carries it, else the style's own.
-QIcon Picture(const QString& name, QStyle::StandardPixmap fallback, const QStyle* style) {
-  const QString path = QStringLiteral(":/pictures/%1.png").arg(name);
-  return QFile::exists(path) ? QIcon(path) : style->standardIcon(fallback);
-}
-
-}  // namespace
 
 TFavorites::TFavorites(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
@@ -63,9 +43,9 @@ TFavorites::TFavorites(QWidget* owner)
   PopupMenu1->addAction(AddPack1);
   AddBtn->SetDropDownMenu(PopupMenu1);
 
-  AddBtn->setIcon(Picture(QStringLiteral("add"), QStyle::SP_FileDialogNewFolder, style()));
-  BitBtn2->setIcon(Picture(QStringLiteral("remove"), QStyle::SP_DialogDiscardButton, style()));
-  CloseBtn->setIcon(Picture(QStringLiteral("ok"), QStyle::SP_DialogOkButton, style()));
+  AddBtn->setIcon(Picture("add"));
+  BitBtn2->setIcon(Picture("remove"));
+  CloseBtn->setIcon(Picture("ok"));
 
   LoadDlg = new TOpenDialog(this);
   LoadDlg->setObjectName(QStringLiteral("LoadDlg"));
