@@ -1,6 +1,7 @@
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
 #include "common/FailingDevice.h"
+#include "common/Files.h"
 #include "common/SequentialDevice.h"
 #include "platform/Exception.h"
 
@@ -16,6 +17,9 @@
 using pl::TBitmap;
 using pl::TPackItem;
 
+using pl::test::ReadAll;
+using pl::test::WriteAll;
+
 namespace {
 
 const QByteArray kStart = QByteArray::fromHex("020302010613") + "Pictolumina Packlib";
@@ -25,17 +29,6 @@ TBitmap FromBytes(const QByteArray& bmp) {
   TBitmap b;
   b.LoadFromBytes(bmp);
   return b;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
 }
 
 QByteArray PackBytes(const std::vector<TPackItem>& items) {

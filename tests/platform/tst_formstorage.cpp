@@ -1,3 +1,4 @@
+#include "common/Files.h"
 #include "platform/CheckListBox.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
@@ -89,11 +90,7 @@ class TestFormStorage : public QObject {
   QString Read(const QString& section, const QString& key) const {
     return TIniFile(path_).ReadString(section, key, QStringLiteral("<none>"));
   }
-  void WriteFile(const QByteArray& bytes) {
-    QFile f(path_);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
+  void WriteFile(const QByteArray& bytes) { pl::test::WriteAll(path_, bytes); }
   QTemporaryDir dir_;
   QString path_;
 };

@@ -1,3 +1,4 @@
+#include "common/Files.h"
 #include "platform/Exception.h"
 #include "search/Match.h"
 
@@ -10,13 +11,9 @@
 
 using pl::TMatch;
 
-namespace {
+using pl::test::WriteAll;
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  QCOMPARE(f.write(bytes), bytes.size());
-}
+namespace {
 
 constexpr qsizetype kReadSize = 256 * 1024;  // the matcher's read size
 
@@ -114,7 +111,7 @@ void TestMatch::fileMode() {
   QFETCH(QString, pattern);
   QFETCH(bool, matches);
   const QString path = tmp_.filePath(QStringLiteral("subject.txt"));
-  WriteFile(path, content);
+  WriteAll(path, content);
   TMatch m;
   m.SetSourceIsFile(true);
   m.SetPattern(pattern);
@@ -131,8 +128,8 @@ void TestMatch::patternNeverSet() {
   QVERIFY(m.Matches());
   const QString empty = tmp_.filePath(QStringLiteral("empty.txt"));
   const QString one = tmp_.filePath(QStringLiteral("one.txt"));
-  WriteFile(empty, QByteArray());
-  WriteFile(one, QByteArray("x"));
+  WriteAll(empty, QByteArray());
+  WriteAll(one, QByteArray("x"));
   m.SetSourceIsFile(true);
   m.SetSource(empty);
   QVERIFY(!m.Matches());
@@ -147,8 +144,8 @@ void TestMatch::patternNeverSet() {
 void TestMatch::everyFileIsRead() {
   const QString a = tmp_.filePath(QStringLiteral("a.txt"));
   const QString b = tmp_.filePath(QStringLiteral("b.txt"));
-  WriteFile(a, QByteArray("no\n"));
-  WriteFile(b, QByteArray("the needle\n"));
+  WriteAll(a, QByteArray("no\n"));
+  WriteAll(b, QByteArray("the needle\n"));
   TMatch m;
   m.SetSourceIsFile(true);
   m.SetPattern(QStringLiteral("needle"));

@@ -1,3 +1,4 @@
+#include "common/Files.h"
 #include "platform/AppPaths.h"
 #include "platform/CheckListBox.h"
 #include "platform/Dialogs.h"
@@ -38,11 +39,7 @@ class TestFavorites : public QObject {
 
  private:
   std::unique_ptr<TFavorites> Make();
-  void WriteFile(const QByteArray& bytes) {
-    QFile f(path_);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
+  void WriteFile(const QByteArray& bytes) { pl::test::WriteAll(path_, bytes); }
   QTemporaryDir dir_;
   QString path_;
   QString source_;

@@ -3,6 +3,7 @@
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
+#include "common/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@
 
 using pl::TBitmap;
 using pl::TPackItem;
+
+using pl::test::ReadAll;
+using pl::test::WriteAll;
 
 namespace {
 
@@ -38,17 +42,6 @@ TBitmap FromBytes(const QByteArray& bmp) {
   TBitmap b;
   b.LoadFromBytes(bmp);
   return b;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
 }
 
 // Pack with a given count field whose records come from items.
