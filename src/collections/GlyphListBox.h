@@ -11,7 +11,7 @@
 namespace pl {
 
 // The items of a glyph list: display texts with the bitmaps that the list
-// owns, kept sorted by text without regard to case (the locale's order);
+// owns, kept sorted by CompareGlyphText (case ignored, the locale's order);
 // equal texts are allowed, a new one goes after those already there.
 class TGlyphListModel : public QAbstractListModel {
   Q_OBJECT
@@ -25,7 +25,7 @@ class TGlyphListModel : public QAbstractListModel {
 
   int Count() const { return static_cast<int>(items_.size()); }
   const TItem& Item(int index) const { return items_.at(index); }
-  // The index of an item whose text equals this one without regard to case,
+  // The index of an item whose text CompareGlyphText finds equal to this one,
   // or -1. A binary search: adding a whole directory stays fast.
   int IndexOf(const QString& text) const;
   // Adds the item at its sorted place and returns that place.
