@@ -6,8 +6,8 @@
 #include "collections/PackFile.h"
 #include "platform/Bitmap.h"
 #include "platform/Exception.h"
+#include "platform/TextCompare.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -230,10 +230,7 @@ int Create(const QString& pack, const QStringList& files) {
   QHash<QString, qsizetype> seen;
   seen.reserve(names.size());
   for (qsizetype i = 0; i < names.size(); ++i) {
-    // Item texts have A-Z lowered already: only other letters need folding.
-    const bool ascii =
-        std::all_of(names[i].cbegin(), names[i].cend(), [](QChar c) { return c.unicode() < 0x80; });
-    const QString key = ascii ? names[i] : names[i].toCaseFolded();
+    const QString key = names[i].toCaseFolded();
     const auto it = seen.constFind(key);
     if (it == seen.cend()) {
       seen.insert(key, i);
@@ -256,11 +253,9 @@ int Create(const QString& pack, const QStringList& files) {
 
   // The list's order: display texts without regard to case in the locale's
   // collation (as CompareGlyphText), by sort keys so that 10,000 names sort fast.
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
   std::vector<QCollatorSortKey> keys;
   keys.reserve(size_t(names.size()));
-  for (const QString& name : names) keys.push_back(collator.sortKey(name));
+  for (const QString& name : names) keys.push_back(pl::TextSortKey(name));
   std::vector<qsizetype> order(size_t(names.size()));
   std::iota(order.begin(), order.end(), qsizetype(0));
   std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
