@@ -18,7 +18,8 @@ QString GlyphItemText(const QString& text);
 QString StoredNameFilePart(const QString& storedName);
 
 // Whether such a part can name a file inside a folder: not empty, not "."
-// and not "..", which would write outside the folder or over it.
+// and not "..", which would write outside the folder or over it, and without
+// a NUL, at which the system's file calls end the name ("..\0x" is "..").
 bool IsSafeFilePart(const QString& part);
 
 // Whether two display texts are the same text but for letter case (Unicode

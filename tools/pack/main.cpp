@@ -71,7 +71,9 @@ void Out(const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.
 
 void Err(const QString& text) {
   std::fflush(stdout);  // what was read comes before the error
-  std::fprintf(stderr, "pictolumina-pack: %s\n", text.toUtf8().constData());
+  // Written whole: a stored name in the message may hold a NUL.
+  const QByteArray line = "pictolumina-pack: " + text.toUtf8() + '\n';
+  std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
 int Misuse(const QString& text) {
