@@ -94,9 +94,9 @@ void TGlyphMainForm::AddtoPack1Click(QObject*) {
   const QString text = GlyphItemText(BaseName(b));
   const TBitmap copy = b->Glyph();
   if (packForm_->ListBox->IndexOf(text) >= 0) return;
-  packForm_->ListBox->Add(text, copy);
+  // Set before the addition, which brings the pack window up to date.
   packForm_->PackModified = true;
-  packForm_->UpdatePackState();
+  packForm_->ListBox->Add(text, copy);
 }
 
 void TGlyphMainForm::AddallGlypstoPack1Click(QObject*) {
@@ -110,9 +110,8 @@ void TGlyphMainForm::AddallGlypstoPack1Click(QObject*) {
     glyph.LoadFromFile(path);
     // The first glyph already in the pack ends the whole run.
     if (packForm_->ListBox->IndexOf(text) >= 0) return;
-    packForm_->ListBox->Add(text, glyph);
     packForm_->PackModified = true;
-    packForm_->UpdatePackState();
+    packForm_->ListBox->Add(text, glyph);
   }
 }
 

@@ -132,9 +132,9 @@ void TPackForm::Del1BtnClick(QObject*) {
 }
 
 void TPackForm::ClearBtnClick(QObject*) {
-  ListBox->Clear();
+  // Before the change, which brings the panel and the commands up to date.
   PackModified = false;
-  UpdatePackState();
+  ListBox->Clear();
 }
 
 void TPackForm::HelpBtnClick(QObject*) {

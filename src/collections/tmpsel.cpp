@@ -82,16 +82,13 @@ void TTmpForm::SaveGlyph1Click(QObject*) {
   Save->InitialDir = Save->FileName.left(Save->FileName.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// The list's ItemsChanged brings the commands up to date.
 void TTmpForm::DeleteGlyph1Click(QObject*) {
   const int i = ListBox->ItemIndex();
   if (i >= 0) ListBox->Delete(i);
-  UpdateSelectionState();
 }
 
-void TTmpForm::ClearList1Click(QObject*) {
-  ListBox->Clear();
-  UpdateSelectionState();
-}
+void TTmpForm::ClearList1Click(QObject*) { ListBox->Clear(); }
 
 void TTmpForm::Help1Click(QObject*) {
   SetHelpFile(HelpFilePath());
