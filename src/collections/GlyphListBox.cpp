@@ -66,6 +66,14 @@ int TGlyphListModel::Add(const QString& text, const TBitmap& bitmap) {
   return row;
 }
 
+void TGlyphListModel::Assign(std::vector<TItem> items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const TItem& a, const TItem& b) { return TextLess(a.Text, b.Text); });
+  beginResetModel();
+  items_ = std::move(items);
+  endResetModel();
+}
+
 void TGlyphListModel::Delete(int index) {
   if (index < 0 || index >= Count()) return;
   beginRemoveRows({}, index, index);

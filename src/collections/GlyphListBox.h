@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace pl {
@@ -30,6 +31,10 @@ class TGlyphListModel : public QAbstractListModel {
   int IndexOf(const QString& text) const;
   // Adds the item at its sorted place and returns that place.
   int Add(const QString& text, const TBitmap& bitmap);
+  // Replaces all items with these, in the order that adding them one by one
+  // gives (equal texts keep theirs), with one reset instead of an insertion
+  // each: a pack of thousands loads fast.
+  void Assign(std::vector<TItem> items);
   void Delete(int index);
   void Clear();
 
@@ -55,6 +60,7 @@ class TGlyphListBox : public QListView {
   int Count() const { return model_.Count(); }
   int IndexOf(const QString& text) const { return model_.IndexOf(text); }
   int Add(const QString& text, const TBitmap& bitmap) { return model_.Add(text, bitmap); }
+  void Assign(std::vector<TGlyphListModel::TItem> items) { model_.Assign(std::move(items)); }
   void Delete(int index) { model_.Delete(index); }
   void Clear() { model_.Clear(); }
 
