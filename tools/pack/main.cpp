@@ -94,13 +94,6 @@ QString Describe(const QString& file, const pl::Exception& e) {
 
 QByteArray CountLine(int glyphs) { return QByteArray::number(glyphs) + " glyphs\n"; }
 
-// The number of button images the grid shows for a strip.
-int ImageCount(const pl::TBitmap& bitmap) {
-  if (bitmap.Height() == 0) return 1;
-  const int n = bitmap.Width() / bitmap.Height();
-  return n == 0 ? 1 : std::min(n, 4);
-}
-
 // Reports a failure of the reading or writing of a pack, with the number of
 // glyphs that were done before it.
 int ReportFailure(const QString& pack, const std::exception_ptr& error, int done) {
@@ -137,8 +130,9 @@ int List(const QString& pack) {
       pack,
       [](int index, const QString& name, const pl::TBitmap& bitmap) {
         Out(QByteArray::number(index) + '\t' + QByteArray::number(bitmap.Width()) + 'x' +
-            QByteArray::number(bitmap.Height()) + '\t' + QByteArray::number(ImageCount(bitmap)) +
-            '\t' + QByteArray::number(bitmap.SaveToBytes().size()) + '\t' + name.toUtf8() + '\n');
+            QByteArray::number(bitmap.Height()) + '\t' +
+            QByteArray::number(pl::ImageCount(bitmap)) + '\t' +
+            QByteArray::number(bitmap.SaveToBytes().size()) + '\t' + name.toUtf8() + '\n');
       },
       &count);
   if (rc == kOk) Out(CountLine(count));
