@@ -74,12 +74,7 @@ void TTmpForm::SaveGlyph1Click(QObject*) {
   const int i = ListBox->ItemIndex();
   if (i < 0 || !Save) return;
   const TGlyphListModel::TItem& item = ListBox->Items().Item(i);
-  Save->FileName = item.Text;
-  if (auto* picture = qobject_cast<TSavePictureDialog*>(Save))
-    picture->SetPicture(item.Bitmap.Image());
-  if (!Save->Execute()) return;
-  item.Bitmap.SaveToFile(Save->FileName);
-  Save->InitialDir = Save->FileName.left(Save->FileName.lastIndexOf(QLatin1Char('/')) + 1);
+  Save->SaveGlyph(item.Text, item.Bitmap);
 }
 
 // The list's ItemsChanged brings the commands up to date.
