@@ -9,8 +9,17 @@
 namespace pl {
 
 namespace {
+
 // Line feed then carriage return: the order the hints have always used.
 const QString kBreak = QStringLiteral("\n\r");
+
+// Puts a glyph that can be shown on b, with its image count and its hint.
+void ShowGlyph(TGlyphSpeedButton* b, const TBitmap& glyph, const QString& name, int number) {
+  b->SetGlyph(glyph);
+  b->SetNumGlyphs(ImageCount(glyph));
+  b->SetHint(TGlyphGrid::GlyphHint(name, b->NumGlyphs(), number));
+}
+
 }  // namespace
 
 TGlyphGrid::TGlyphGrid(const TButtons& buttons, QWidget* nextBtn, QWidget* prevBtn)
@@ -41,7 +50,6 @@ void TGlyphGrid::HideAll() {
 void TGlyphGrid::Reset(const QStringList& entries) {
   HideAll();
   glyphIndex_ = 0;
-  glyphCount_ = 0;
   next_->setEnabled(true);
   entries_ = entries;
   glyphCount_ = static_cast<int>(entries_.size());
@@ -50,12 +58,8 @@ void TGlyphGrid::Reset(const QStringList& entries) {
 void TGlyphGrid::FillFirstPage() {
   // A fresh source starts on its first page, whatever page the last one was on.
   prev_->setEnabled(false);
-  if (glyphCount_ > kButtons) {
-    FillGlyphPage(glyphIndex_);
-    return;
-  }
-  for (int i = 0; i < glyphCount_; ++i) ShowEntry(i, buttons_[i]);
-  next_->setEnabled(false);
+  FillGlyphPage(glyphIndex_);
+  if (glyphCount_ <= kButtons) next_->setEnabled(false);
 }
 
 void TGlyphGrid::FillGlyphPage(int first) {
@@ -75,7 +79,7 @@ void TGlyphGrid::NextBtnClick() {
     prev_->setEnabled(true);
   } else {
     HideAll();
-    for (int k = 0; k < rest; ++k) ShowEntry(glyphIndex_, buttons_[k]);
+    FillGlyphPage(glyphIndex_);
     next_->setEnabled(false);
     prev_->setEnabled(true);
   }
@@ -103,12 +107,8 @@ void TGlyphGrid::ClearForDirectShow() {
 void TGlyphGrid::ShowPackGlyph(int k, const QString& storedName, const TBitmap& glyph) {
   if (k < 0 || k >= kButtons) return;
   TGlyphSpeedButton* b = buttons_[k];
-  b->SetNumGlyphs(1);
+  ShowGlyph(b, glyph, storedName, k + 1);
   b->show();
-  b->SetGlyph(glyph);
-  // A glyph without a picture has no strip to divide; it keeps one image.
-  if (glyph.Height() > 0) b->SetNumGlyphs(glyph.Width() / glyph.Height());
-  b->SetHint(GlyphHint(storedName, b->NumGlyphs(), k + 1));
 }
 
 void TGlyphGrid::ForgetEntries() {
@@ -122,8 +122,6 @@ void TGlyphGrid::ForgetEntries() {
 void TGlyphGrid::ShowEntry(int i, TGlyphSpeedButton* b) {
   const QString path = entries_.at(i);
   const QString name = QFileInfo(path).fileName();
-  // Start from one image: a strip narrower than high gives no count of its own.
-  b->SetNumGlyphs(1);
   TBitmap glyph;
   QString failure;
   try {
@@ -133,11 +131,10 @@ void TGlyphGrid::ShowEntry(int i, TGlyphSpeedButton* b) {
     failure = e.Message();
   }
   if (failure.isEmpty()) {
-    b->SetGlyph(glyph);
-    b->SetNumGlyphs(glyph.Width() / glyph.Height());
-    b->SetHint(GlyphHint(name, b->NumGlyphs(), glyphIndex_ + 1));
+    ShowGlyph(b, glyph, name, glyphIndex_ + 1);
   } else {
     b->SetGlyph(TBitmap());
+    b->SetNumGlyphs(1);
     b->SetHint(FailedHint(name, failure, glyphIndex_ + 1));
   }
   ++glyphIndex_;

@@ -64,26 +64,19 @@ void TGlyphMainForm::cmCopyClick(QObject*) {
 void TGlyphMainForm::SaveGlyph1Click(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || b->Glyph().Empty()) return;
-  Save->FileName = BaseName(b) + QStringLiteral(".bmp");
-  Save->SetPicture(b->Glyph().Image());
-  if (!Save->Execute()) return;
-  const TBitmap copy = b->Glyph();
-  copy.SaveToFile(Save->FileName);
-  // Only a save that worked moves the next one's starting folder.
-  Save->InitialDir = Save->FileName.left(Save->FileName.lastIndexOf(QLatin1Char('/')) + 1);
+  Save->SaveGlyph(BaseName(b) + QStringLiteral(".bmp"), b->Glyph());
 }
 
 void TGlyphMainForm::AddtoSelection1Click(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || !tmpForm_ || b->Glyph().Empty()) return;
-  const QString base = BaseName(b);
   const TBitmap copy = b->Glyph();
   if (!tmpForm_->isVisible()) {
     MakeRoomFor(tmpForm_);
     tmpForm_->show();
     PlaceBeside(tmpForm_);
   }
-  const QString text = GlyphItemText(base);
+  const QString text = GlyphItemText(b->Hint());
   if (tmpForm_->ListBox->IndexOf(text) >= 0) return;
   tmpForm_->ListBox->Add(text, copy);
 }
@@ -91,12 +84,12 @@ void TGlyphMainForm::AddtoSelection1Click(QObject*) {
 void TGlyphMainForm::AddtoPack1Click(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || !packForm_ || b->Glyph().Empty()) return;
-  const QString text = GlyphItemText(BaseName(b));
+  const QString text = GlyphItemText(b->Hint());
   const TBitmap copy = b->Glyph();
   if (packForm_->ListBox->IndexOf(text) >= 0) return;
-  packForm_->ListBox->Add(text, copy);
+  // Set before the addition, which brings the pack window up to date.
   packForm_->PackModified = true;
-  packForm_->UpdatePackState();
+  packForm_->ListBox->Add(text, copy);
 }
 
 void TGlyphMainForm::AddallGlypstoPack1Click(QObject*) {
@@ -110,9 +103,8 @@ void TGlyphMainForm::AddallGlypstoPack1Click(QObject*) {
     glyph.LoadFromFile(path);
     // The first glyph already in the pack ends the whole run.
     if (packForm_->ListBox->IndexOf(text) >= 0) return;
-    packForm_->ListBox->Add(text, glyph);
     packForm_->PackModified = true;
-    packForm_->UpdatePackState();
+    packForm_->ListBox->Add(text, glyph);
   }
 }
 

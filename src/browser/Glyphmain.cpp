@@ -192,7 +192,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   click(ui_->PathBtn, &TGlyphMainForm::PathBtnClick);
 
   // In the middle of the screen until a stored placement says otherwise.
-  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  CenterOnScreen(this);
 
   FormCreate();
 }

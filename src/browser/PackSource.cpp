@@ -22,9 +22,7 @@ bool IsPackPath(const QString& path) {
 
 QString UnpackedFileName(const QString& storedName) {
   const QString part = StoredNameFilePart(storedName);
-  // The system's file calls end a name at a NUL: "..\0x" would be "..".
-  if (!IsSafeFilePart(part) || part.contains(QChar(u'\0'))) return {};
-  return part;
+  return IsSafeFilePart(part) ? part : QString();
 }
 
 int UnpackGlyphs(const QString& pack, const QString& folder, const std::function<void()>& opened) {

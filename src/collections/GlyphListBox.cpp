@@ -1,6 +1,6 @@
 #include "collections/GlyphListBox.h"
 
-#include "platform/TextCompare.h"
+#include "collections/GlyphName.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -43,7 +43,7 @@ class TGlyphItemDelegate : public QStyledItemDelegate {
   }
 };
 
-bool TextLess(const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; }
+bool TextLess(const QString& a, const QString& b) { return CompareGlyphText(a, b) < 0; }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ int TGlyphListModel::IndexOf(const QString& text) const {
   const auto it =
       std::lower_bound(items_.begin(), items_.end(), text,
                        [](const TItem& item, const QString& t) { return TextLess(item.Text, t); });
-  if (it == items_.end() || AnsiCompareText(it->Text, text) != 0) return -1;
+  if (it == items_.end() || CompareGlyphText(it->Text, text) != 0) return -1;
   return static_cast<int>(it - items_.begin());
 }
 
@@ -64,6 +64,14 @@ int TGlyphListModel::Add(const QString& text, const TBitmap& bitmap) {
   items_.insert(it, TItem{text, bitmap});
   endInsertRows();
   return row;
+}
+
+void TGlyphListModel::Assign(std::vector<TItem> items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const TItem& a, const TItem& b) { return TextLess(a.Text, b.Text); });
+  beginResetModel();
+  items_ = std::move(items);
+  endResetModel();
 }
 
 void TGlyphListModel::Delete(int index) {

@@ -6,12 +6,13 @@
 #include <QListView>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace pl {
 
 // The items of a glyph list: display texts with the bitmaps that the list
-// owns, kept sorted by text without regard to case (the locale's order);
+// owns, kept sorted by CompareGlyphText (case ignored, the locale's order);
 // equal texts are allowed, a new one goes after those already there.
 class TGlyphListModel : public QAbstractListModel {
   Q_OBJECT
@@ -25,11 +26,15 @@ class TGlyphListModel : public QAbstractListModel {
 
   int Count() const { return static_cast<int>(items_.size()); }
   const TItem& Item(int index) const { return items_.at(index); }
-  // The index of an item whose text equals this one without regard to case,
+  // The index of an item whose text CompareGlyphText finds equal to this one,
   // or -1. A binary search: adding a whole directory stays fast.
   int IndexOf(const QString& text) const;
   // Adds the item at its sorted place and returns that place.
   int Add(const QString& text, const TBitmap& bitmap);
+  // Replaces all items with these, in the order that adding them one by one
+  // gives (equal texts keep theirs), with one reset instead of an insertion
+  // each: a pack of thousands loads fast.
+  void Assign(std::vector<TItem> items);
   void Delete(int index);
   void Clear();
 
@@ -55,6 +60,7 @@ class TGlyphListBox : public QListView {
   int Count() const { return model_.Count(); }
   int IndexOf(const QString& text) const { return model_.IndexOf(text); }
   int Add(const QString& text, const TBitmap& bitmap) { return model_.Add(text, bitmap); }
+  void Assign(std::vector<TGlyphListModel::TItem> items) { model_.Assign(std::move(items)); }
   void Delete(int index) { model_.Delete(index); }
   void Clear() { model_.Clear(); }
 

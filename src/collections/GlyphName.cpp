@@ -18,7 +18,8 @@ QString StoredNameFilePart(const QString& storedName) {
 }
 
 bool IsSafeFilePart(const QString& part) {
-  return !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String("..");
+  return !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String("..") &&
+         !part.contains(QChar(u'\0'));
 }
 
 bool SameGlyphText(const QString& a, const QString& b) {

@@ -18,15 +18,18 @@ QString GlyphItemText(const QString& text);
 QString StoredNameFilePart(const QString& storedName);
 
 // Whether such a part can name a file inside a folder: not empty, not "."
-// and not "..", which would write outside the folder or over it.
+// and not "..", which would write outside the folder or over it, and without
+// a NUL, at which the system's file calls end the name ("..\0x" is "..").
 bool IsSafeFilePart(const QString& part);
 
-// Whether two display texts name the same item of a glyph list: exactly the
-// same text, without regard to case.
+// Whether two display texts are the same text but for letter case (Unicode
+// case folding; nothing else is ignored). Not what a glyph list goes by: it
+// finds and refuses items by CompareGlyphText.
 bool SameGlyphText(const QString& a, const QString& b);
 
 // The order of glyph lists: display texts without regard to case, in the
-// locale's collation. Negative, zero or positive.
+// locale's collation. Negative, zero or positive; zero is what a glyph list
+// takes for the same item.
 int CompareGlyphText(const QString& a, const QString& b);
 
 }  // namespace pl

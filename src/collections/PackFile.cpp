@@ -208,7 +208,7 @@ QString DecodeNameBytes(const QByteArray& bytes) {
   return out;
 }
 
-TPackWriter::TPackWriter(QIODevice& out, int count) : out_(out), count_(count) {
+TPackWriter::TPackWriter(QIODevice& out, int count) : out_(out) {
   AppendInteger(head_, count);
   AppendInteger(head_, kVersion);
   AppendString(head_, QByteArray(kHeader));

@@ -62,14 +62,12 @@ class TPackWriter {
   void Add(const QString& name, const TBitmap& bitmap);
   // image: the whole BMP file of a bitmap, as TBitmap::SaveToBytes() gives it.
   void Add(const QString& name, const QByteArray& image);
-  int Count() const { return count_; }
   int Added() const { return added_; }
 
  private:
   void StartWriteback();
 
   QIODevice& out_;
-  int count_;
   int added_ = 0;
   QByteArray head_;
   qint64 writtenBack_ = 0;  // bytes whose writeback to disk was started

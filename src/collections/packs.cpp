@@ -86,11 +86,18 @@ void TPackForm::OpenBtnClick(QObject*) {
   LoadDlg->DefaultExt = QStringLiteral(".plk");
   LoadDlg->Filter = QStringLiteral("Pictolumina Pack (*.plk)|*.plk");
   if (LoadDlg->Execute()) {
-    // Replaces the list without asking, unsaved additions or not.
-    ListBox->Clear();
-    ReadPack(LoadDlg->FileName, [this](const QString& name, TBitmap bitmap) {
-      ListBox->Add(QStringLiteral("  ") + LowerAZ(name), bitmap);
-    });
+    // Replaces the list without asking, unsaved additions or not. The glyphs
+    // read before a failure make up the list, and the failure is shown.
+    std::vector<TGlyphListModel::TItem> items;
+    try {
+      ReadPack(LoadDlg->FileName, [&items](const QString& name, TBitmap bitmap) {
+        items.push_back({QStringLiteral("  ") + LowerAZ(name), std::move(bitmap)});
+      });
+    } catch (...) {
+      ListBox->Assign(std::move(items));
+      throw;
+    }
+    ListBox->Assign(std::move(items));
   }
   PackModified = false;
   UpdatePackState();
@@ -132,9 +139,9 @@ void TPackForm::Del1BtnClick(QObject*) {
 }
 
 void TPackForm::ClearBtnClick(QObject*) {
-  ListBox->Clear();
+  // Before the change, which brings the panel and the commands up to date.
   PackModified = false;
-  UpdatePackState();
+  ListBox->Clear();
 }
 
 void TPackForm::HelpBtnClick(QObject*) {

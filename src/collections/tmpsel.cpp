@@ -74,24 +74,16 @@ void TTmpForm::SaveGlyph1Click(QObject*) {
   const int i = ListBox->ItemIndex();
   if (i < 0 || !Save) return;
   const TGlyphListModel::TItem& item = ListBox->Items().Item(i);
-  Save->FileName = item.Text;
-  if (auto* picture = qobject_cast<TSavePictureDialog*>(Save))
-    picture->SetPicture(item.Bitmap.Image());
-  if (!Save->Execute()) return;
-  item.Bitmap.SaveToFile(Save->FileName);
-  Save->InitialDir = Save->FileName.left(Save->FileName.lastIndexOf(QLatin1Char('/')) + 1);
+  Save->SaveGlyph(item.Text, item.Bitmap);
 }
 
+// The list's ItemsChanged brings the commands up to date.
 void TTmpForm::DeleteGlyph1Click(QObject*) {
   const int i = ListBox->ItemIndex();
   if (i >= 0) ListBox->Delete(i);
-  UpdateSelectionState();
 }
 
-void TTmpForm::ClearList1Click(QObject*) {
-  ListBox->Clear();
-  UpdateSelectionState();
-}
+void TTmpForm::ClearList1Click(QObject*) { ListBox->Clear(); }
 
 void TTmpForm::Help1Click(QObject*) {
   SetHelpFile(HelpFilePath());

@@ -15,7 +15,7 @@ class TTmpForm;
 
 namespace pl {
 
-class TSaveDialog;
+class TSavePictureDialog;
 
 // The current selection: a throw-away list of glyphs beside the main window,
 // from which they are copied and saved one by one.
@@ -30,7 +30,7 @@ class TTmpForm : public QWidget {
 
   TGlyphListBox* ListBox;
   // The main window's glyph save dialog, which this window saves through too.
-  TSaveDialog* Save = nullptr;
+  TSavePictureDialog* Save = nullptr;
 
   void CopyGlyph1Click(QObject* sender);
   void SaveGlyph1Click(QObject* sender);

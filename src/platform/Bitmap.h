@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
+
 namespace pl {
 
 // A glyph bitmap. It keeps the bytes of the BMP file it was loaded from next
@@ -40,6 +42,13 @@ class TBitmap {
   QByteArray bytes_;  // original BMP file, empty when made from an image
   QImage image_;
 };
+
+// The number of button images in a glyph strip, as the grid shows it: width
+// div height, 1 to 4; 1 for a strip narrower than high or without a picture.
+inline int ImageCount(const TBitmap& glyph) {
+  if (glyph.Height() <= 0) return 1;
+  return std::clamp(glyph.Width() / glyph.Height(), 1, 4);
+}
 
 // A whole file as bytes, and bytes as a whole file, with the framework's
 // errors: EFOpenError or EReadError; EFCreateError or EWriteError. Glyph

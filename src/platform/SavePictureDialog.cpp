@@ -1,5 +1,7 @@
 #include "platform/SavePictureDialog.h"
 
+#include "platform/Bitmap.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -10,6 +12,15 @@
 #include <QVBoxLayout>
 
 namespace pl {
+
+bool TSavePictureDialog::SaveGlyph(const QString& fileName, const TBitmap& glyph) {
+  FileName = fileName;
+  SetPicture(glyph.Image());
+  if (!Execute()) return false;
+  glyph.SaveToFile(FileName);
+  InitialDir = FileName.left(FileName.lastIndexOf(QLatin1Char('/')) + 1);
+  return true;
+}
 
 QImage TSavePictureDialog::PreviewOf(const QImage& image) {
   if (image.isNull()) return {};

@@ -6,6 +6,8 @@
 
 namespace pl {
 
+class TBitmap;
+
 // A save dialog with a picture preview beside the file list: it shows the
 // picture about to be saved, or, while an existing picture file is
 // highlighted, that file, so the user sees what an overwrite would replace.
@@ -16,6 +18,11 @@ class TSavePictureDialog : public TSaveDialog {
 
   const QImage& Picture() const { return picture_; }
   void SetPicture(const QImage& picture) { picture_ = picture; }
+
+  // Proposes fileName for the glyph, with the glyph as the picture, and saves
+  // it where the user confirms; only a save that worked moves InitialDir to
+  // its folder, where the next one starts. Whether the user confirmed.
+  bool SaveGlyph(const QString& fileName, const TBitmap& glyph);
 
   // The preview's own size: small glyphs are enlarged by a whole factor.
   static constexpr int kPreviewSize = 96;

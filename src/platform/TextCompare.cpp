@@ -4,15 +4,25 @@
 
 namespace pl {
 
-int AnsiCompareText(const QString& a, const QString& b) {
-  // A collator is not safe to share between threads; the search worker sorts too.
+namespace {
+
+// A collator is not safe to share between threads; the search worker sorts too.
+QCollator& ThisThreadCollator() {
   thread_local QCollator collator = [] {
     QCollator c;
     c.setCaseSensitivity(Qt::CaseInsensitive);
     return c;
   }();
-  return collator.compare(a, b);
+  return collator;
 }
+
+}  // namespace
+
+int AnsiCompareText(const QString& a, const QString& b) {
+  return ThisThreadCollator().compare(a, b);
+}
+
+QCollatorSortKey TextSortKey(const QString& text) { return ThisThreadCollator().sortKey(text); }
 
 QString LowerAZ(const QString& text) {
   QString out = text;

@@ -1,8 +1,10 @@
 #include "collections/GlyphListBox.h"
+#include "collections/PackFile.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Exception.h"
 #include "platform/FormStorage.h"
 #include "platform/Help.h"
 #include "platform/SavePictureDialog.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -38,6 +41,7 @@ class TestGlyphLists : public QObject {
   Q_OBJECT
  private slots:
   void keepsItemsSortedWithoutRegardToCase();
+  void assignOrdersAsAddingOneByOne();
   void findsOnlyTheSameTextIgnoringCase_data();
   void findsOnlyTheSameTextIgnoringCase();
   void drawsEachItemAsStored();
@@ -52,6 +56,7 @@ class TestGlyphLists : public QObject {
   void packEditorAsksBeforeLosingAdditions();
   void packEditorOpenCancelledKeepsListButClearsFlag();
   void packEditorSavesAndOpensPacks();
+  void packEditorOpenKeepsWhatWasReadBeforeAFailure();
   void packEditorSaveFailureKeepsWindowOpen();
 };
 
@@ -73,6 +78,27 @@ void TestGlyphLists::keepsItemsSortedWithoutRegardToCase() {
   QCOMPARE(list.Count(), 5);
   list.Clear();
   QCOMPARE(list.Count(), 0);
+}
+
+void TestGlyphLists::assignOrdersAsAddingOneByOne() {
+  const QStringList texts = {"  same.bmp", "  delta.bmp", "  SAME.bmp", "  Alpha.bmp",
+                             "  Same.bmp", "  b.bmp",     "  alpha.bmp"};
+  TGlyphListBox added, assigned;
+  std::vector<pl::TGlyphListModel::TItem> items;
+  for (int i = 0; i < texts.size(); ++i) {
+    const TBitmap bitmap = Strip(16, 16, QColor(i, i, i));
+    added.Add(texts[i], bitmap);
+    items.push_back({texts[i], bitmap});
+  }
+  assigned.Add(QStringLiteral("  gone.bmp"), {});
+  QSignalSpy changed(&assigned, &TGlyphListBox::ItemsChanged);
+  assigned.Assign(items);
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(Texts(assigned), Texts(added));
+  for (int i = 0; i < added.Count(); ++i) {  // equal texts in the order they came
+    QCOMPARE(assigned.Items().Item(i).Bitmap.Image().pixelColor(5, 5),
+             added.Items().Item(i).Bitmap.Image().pixelColor(5, 5));
+  }
 }
 
 void TestGlyphLists::findsOnlyTheSameTextIgnoringCase_data() {
@@ -383,6 +409,30 @@ void TestGlyphLists::packEditorSavesAndOpensPacks() {
   QCOMPARE(form.ListBox->Items().Item(1).Text, QStringLiteral("    box.bmp"));
   QCOMPARE(form.ListBox->Items().Item(0).Bitmap.Width(), 32);
   QVERIFY(!form.PackModified);
+}
+
+void TestGlyphLists::packEditorOpenKeepsWhatWasReadBeforeAFailure() {
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  const QString pack = dir.filePath(QStringLiteral("short.plk"));
+  pl::WritePack(pack, {{QStringLiteral("Zed.bmp"), Strip(16, 16, Qt::red)},
+                       {QStringLiteral("b.bmp"), Strip(16, 16, Qt::red)},
+                       {QStringLiteral("A.bmp"), Strip(16, 16, Qt::red)},
+                       {QStringLiteral("B.bmp"), Strip(32, 16, Qt::red)},
+                       {QStringLiteral("cut.bmp"), Strip(16, 16, Qt::red)}});
+  QFile file(pack);
+  QVERIFY(file.resize(file.size() - 10));  // the last image ends early
+  pl::TPackForm form;
+  form.ListBox->Add(QStringLiteral("  old.bmp"), {});
+  Hooks::SetNextFileName(pack);
+  Hooks::SetNextAnswer(pl::mrOk);  // the error box
+  form.findChild<QAbstractButton*>("OpenBtn")->click();
+  QCOMPARE(Hooks::Messages(), QStringList{pl::EReadError().Message()});
+  QCOMPARE(Texts(*form.ListBox), (QStringList{"  a.bmp", "  b.bmp", "  b.bmp", "  zed.bmp"}));
+  QCOMPARE(form.ListBox->Items().Item(1).Bitmap.Width(), 16);  // read first, listed first
+  QCOMPARE(form.ListBox->Items().Item(2).Bitmap.Width(), 32);
+  QCOMPARE(form.findChild<QLabel*>("Panel1")->text(), QStringLiteral("4 Glyphs"));
 }
 
 void TestGlyphLists::packEditorSaveFailureKeepsWindowOpen() {

@@ -59,6 +59,8 @@ void TestGlyphName::filePart_data() {
                            << ".." << false;
   QTest::newRow("dot dot after backslash") << "x\\.."
                                            << ".." << false;
+  QTest::newRow("NUL inside") << QStringLiteral("x/a") + QChar(u'\0') + "b.bmp"
+                              << QStringLiteral("a") + QChar(u'\0') + "b.bmp" << false;
 }
 
 void TestGlyphName::filePart() {

@@ -73,6 +73,7 @@ class TestPackTool : public QObject {
   void extractWritesByTheLastNamePart();
   void extractNeverLeavesItsFolder_data();
   void extractNeverLeavesItsFolder();
+  void extractRefusesANameWithANul();
   void createBuildsWhatTheEditorSaves();
   void createRefusesAndKeepsTheOldPack_data();
   void createRefusesAndKeepsTheOldPack();
@@ -222,6 +223,28 @@ void TestPackTool::extractNeverLeavesItsFolder() {
   QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
            QStringList({QStringLiteral("out"), QStringLiteral("p.plk")}));
   QVERIFY(QFileInfo(out).isDir());
+}
+
+void TestPackTool::extractRefusesANameWithANul() {
+  // The system's file calls would end the name at the NUL and write "a".
+  QTemporaryDir root;
+  const QString pack = root.filePath(QStringLiteral("p.plk"));
+  pl::WritePack(pack, {{QStringLiteral("  ok.bmp"), FromBytes(pl::test::Bmp4())},
+                       {QStringLiteral("a#b.bmp"), FromBytes(pl::test::Bmp4())}});
+  const QByteArray name = QByteArray("a") + '\0' + "b.bmp";
+  QByteArray bytes = ReadAll(pack);
+  QVERIFY(
+      bytes.contains("\x06\x07"
+                     "a#b.bmp"));
+  WriteAll(pack, bytes.replace("\x06\x07"
+                               "a#b.bmp",
+                               "\x06\x07" + name));
+  const QString out = root.filePath(QStringLiteral("out"));
+  const TRun r = Run({QStringLiteral("extract"), pack, out});
+  QCOMPARE(r.code, 1);
+  QVERIFY2(r.err.contains("glyph 2 is named \"" + name + "\", which names no file"),
+           r.err.constData());
+  QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("  ok.bmp")});
 }
 
 void TestPackTool::createBuildsWhatTheEditorSaves() {

@@ -6,8 +6,8 @@
 #include "collections/PackFile.h"
 #include "platform/Bitmap.h"
 #include "platform/Exception.h"
+#include "platform/TextCompare.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -71,7 +71,9 @@ void Out(const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.
 
 void Err(const QString& text) {
   std::fflush(stdout);  // what was read comes before the error
-  std::fprintf(stderr, "pictolumina-pack: %s\n", text.toUtf8().constData());
+  // Written whole: a stored name in the message may hold a NUL.
+  const QByteArray line = "pictolumina-pack: " + text.toUtf8() + '\n';
+  std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
 int Misuse(const QString& text) {
@@ -91,13 +93,6 @@ QString Describe(const QString& file, const pl::Exception& e) {
 }
 
 QByteArray CountLine(int glyphs) { return QByteArray::number(glyphs) + " glyphs\n"; }
-
-// The number of button images the grid shows for a strip.
-int ImageCount(const pl::TBitmap& bitmap) {
-  if (bitmap.Height() == 0) return 1;
-  const int n = bitmap.Width() / bitmap.Height();
-  return n == 0 ? 1 : std::min(n, 4);
-}
 
 // Reports a failure of the reading or writing of a pack, with the number of
 // glyphs that were done before it.
@@ -135,8 +130,9 @@ int List(const QString& pack) {
       pack,
       [](int index, const QString& name, const pl::TBitmap& bitmap) {
         Out(QByteArray::number(index) + '\t' + QByteArray::number(bitmap.Width()) + 'x' +
-            QByteArray::number(bitmap.Height()) + '\t' + QByteArray::number(ImageCount(bitmap)) +
-            '\t' + QByteArray::number(bitmap.SaveToBytes().size()) + '\t' + name.toUtf8() + '\n');
+            QByteArray::number(bitmap.Height()) + '\t' +
+            QByteArray::number(pl::ImageCount(bitmap)) + '\t' +
+            QByteArray::number(bitmap.SaveToBytes().size()) + '\t' + name.toUtf8() + '\n');
       },
       &count);
   if (rc == kOk) Out(CountLine(count));
@@ -230,10 +226,7 @@ int Create(const QString& pack, const QStringList& files) {
   QHash<QString, qsizetype> seen;
   seen.reserve(names.size());
   for (qsizetype i = 0; i < names.size(); ++i) {
-    // Item texts have A-Z lowered already: only other letters need folding.
-    const bool ascii =
-        std::all_of(names[i].cbegin(), names[i].cend(), [](QChar c) { return c.unicode() < 0x80; });
-    const QString key = ascii ? names[i] : names[i].toCaseFolded();
+    const QString key = names[i].toCaseFolded();
     const auto it = seen.constFind(key);
     if (it == seen.cend()) {
       seen.insert(key, i);
@@ -256,11 +249,9 @@ int Create(const QString& pack, const QStringList& files) {
 
   // The list's order: display texts without regard to case in the locale's
   // collation (as CompareGlyphText), by sort keys so that 10,000 names sort fast.
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
   std::vector<QCollatorSortKey> keys;
   keys.reserve(size_t(names.size()));
-  for (const QString& name : names) keys.push_back(collator.sortKey(name));
+  for (const QString& name : names) keys.push_back(pl::TextSortKey(name));
   std::vector<qsizetype> order(size_t(names.size()));
   std::iota(order.begin(), order.end(), qsizetype(0));
   std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
