@@ -22,7 +22,9 @@ class TSavePictureDialog : public TSaveDialog {
   // Proposes fileName for the glyph, with the glyph as the picture, and saves
   // it where the user confirms; only a save that worked moves InitialDir to
   // its folder, where the next one starts. Whether the user confirmed.
-  bool SaveGlyph(const QString& fileName, const TBitmap& glyph);
+  // The glyph is a copy: a search that ends while the dialog is open may
+  // refill the button it came from.
+  bool SaveGlyph(const QString& fileName, TBitmap glyph);
 
   // The preview's own size: small glyphs are enlarged by a whole factor.
   static constexpr int kPreviewSize = 96;

@@ -15,11 +15,13 @@
 #include "platform/TextCompare.h"
 #include "settings/GlyphFavos.h"
 
+#include "common/Files.h"
 #include "search/FileFind.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -87,6 +89,7 @@ class TestGlyphMain : public QObject {
   void saveWritesTheGlyphAndMovesTheStartFolder();
   void saveFailureIsReportedAndKeepsTheStartFolder();
   void saveDialogShowsTheGlyph();
+  void saveKeepsTheGlyphOfTheMenuWhenThePageRefills();
   void emptyButtonOffersNothingToCopySaveOrAdd();
   void addToSelectionShowsTheWindowBesideAndRefusesTwins();
   void addToPackRefusesTwinsWithoutTouchingTheFlag();
@@ -376,6 +379,30 @@ void TestGlyphMain::saveFailureIsReportedAndKeepsTheStartFolder() {
   QCOMPARE(Hooks::Messages(), QStringList{pl::EFCreateError(target).Message()});
   QCOMPARE(Hooks::Titles(), QStringList{pl::ApplicationTitle()});
   QCOMPARE(p.main.Save->InitialDir, QStringLiteral("/start/"));
+}
+
+void TestGlyphMain::saveKeepsTheGlyphOfTheMenuWhenThePageRefills() {
+  // A search that ends while the dialog is open refills the grid; what is
+  // saved is still the glyph whose menu was opened.
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  Program p;
+  const QString first = pl::test::WriteGlyph(d, "arrow.bmp", 32, 16, Qt::red);
+  const QString other = pl::test::WriteGlyph(d, "bell.bmp", 16, 16, Qt::blue);
+  p.Show({first});
+  p.main.Save->InitialDir = dir.path();
+  p.OpenMenu(1);
+  p.CloseMenu();
+  const QString target = d.filePath("saved.bmp");
+  Hooks::SetNextModal([&](QDialog* dialog) {
+    p.Show({other});
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    QVERIFY(files);
+    files->selectFile(target);
+    dialog->accept();  // QFileDialog's own accept, as its Save button
+  });
+  p.main.SaveGlyph1->trigger();
+  QCOMPARE(pl::test::ReadAll(target), pl::test::ReadAll(first));
 }
 
 void TestGlyphMain::saveDialogShowsTheGlyph() {
