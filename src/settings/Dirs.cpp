@@ -14,7 +14,7 @@
 
 namespace pl {
 
-TDirForm::TDirForm(QWidget* owner)
+TDirForm::TDirForm(QWidget* owner, const QString& mask)
     : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::DirForm>()) {
   ui_->setupUi(this);
@@ -43,6 +43,7 @@ TDirForm::TDirForm(QWidget* owner)
   grey.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
   FileListBox1->setPalette(grey);
 
+  FileListBox1->SetMask(mask);
   DirListBox->SetFileList(FileListBox1);
   DirListBox->SetDirLabel(Label1);
   DriveComboBox1->SetDirList(DirListBox);

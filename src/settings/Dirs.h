@@ -22,12 +22,14 @@ class TFileListBox;
 // Cancel and the title bar's close button leave SelectedPath alone. It opens
 // at the process's working directory and leaves it where the user went.
 //
-// The caller creates it, may set FileListBox1's mask and the caption, shows
-// it with ShowModal and destroys it.
+// The caller creates it, with the file list's mask when not "*.*", may set
+// the caption, shows it with ShowModal and destroys it.
 class TDirForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TDirForm(QWidget* owner = nullptr);
+  // The mask is the file list's before it first reads the folder, so that
+  // the folder is read once.
+  explicit TDirForm(QWidget* owner = nullptr, const QString& mask = QStringLiteral("*.*"));
   ~TDirForm() override;
 
   QLabel* Label1;

@@ -92,8 +92,7 @@ void TFavorites::FormStorage1RestorePlacement(QObject*) {
 
 void TFavorites::AddBtnClick(QObject*) {
   SelectedPath.clear();
-  TDirForm DirForm(this);
-  DirForm.FileListBox1->SetMask(QStringLiteral("*.bmp"));
+  TDirForm DirForm(this, QStringLiteral("*.bmp"));
   DirForm.setWindowTitle(QStringLiteral("Select Glyph Directory"));
   ShowModal(&DirForm);
   if (!SelectedPath.isEmpty()) Tree->Add(SelectedPath);
