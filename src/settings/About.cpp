@@ -1,12 +1,12 @@
 #include "settings/About.h"
 
+#include "platform/Application.h"
 #include "platform/Bevel.h"
 #include "platform/LMDSimpleLabel.h"
 #include "platform/RxLabel.h"
 #include "resources/Resources.h"
 #include "ui_About.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -55,9 +55,7 @@ TAboutBox::TAboutBox(QWidget* owner)
       ui_(std::make_unique<Ui::AboutBox>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("AboutBox"));
-  QFont dialogFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  dialogFont.setPixelSize(11);
-  setFont(dialogFont);
+  setFont(FormFont());
   setFixedSize(298, 277);
 
   QPalette silver = ui_->Panel1->palette();
