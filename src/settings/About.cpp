@@ -8,7 +8,6 @@
 #include "ui_About.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 
 namespace pl {
@@ -50,8 +49,10 @@ void FitLeft(QLabel* label) {
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : TFormDialog(owner,
+                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint,
+                  KeepPlace),
       ui_(std::make_unique<Ui::AboutBox>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("AboutBox"));
@@ -118,14 +119,5 @@ TAboutBox::TAboutBox(QWidget* owner)
 }
 
 TAboutBox::~TAboutBox() = default;
-
-void TAboutBox::keyPressEvent(QKeyEvent* event) {
-  // No cancel button: Esc does not close the box.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
 
 }  // namespace pl

@@ -1,21 +1,17 @@
 #include "settings/Dirs.h"
 
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCtrls.h"
 #include "settings/Global.h"
 
 #include "ui_Dirs.h"
 
-#include <QKeyEvent>
-#include <QShowEvent>
-
 #include <algorithm>
 
 namespace pl {
 
 TDirForm::TDirForm(QWidget* owner, const QString& mask)
-    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
+    : TFormDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint, CentreOnShow),
       ui_(std::make_unique<Ui::DirForm>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("DirForm"));
@@ -52,20 +48,7 @@ TDirForm::TDirForm(QWidget* owner, const QString& mask)
   connect(Button2, &QPushButton::clicked, this, Guarded([this](bool) { Button2Click(Button2); }));
 }
 
-void TDirForm::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) CenterOnScreen(this);
-  QDialog::showEvent(event);
-}
-
 TDirForm::~TDirForm() = default;
-
-void TDirForm::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Cancel)) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
 
 void TDirForm::Button1Click(QObject*) {
   SelectedPath = DirListBox->Directory();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/FormDialog.h"
 
 #include <memory>
 
@@ -19,12 +19,14 @@ class TFileListBox;
 
 // The directory picker: the user walks the file system and chooses the
 // directory that the directory list shows. Ok puts it into SelectedPath,
-// Cancel and the title bar's close button leave SelectedPath alone. It opens
-// at the process's working directory and leaves it where the user went.
+// Cancel and the title bar's close button leave SelectedPath alone; Cancel
+// is not the window's cancel button, so Esc presses nothing. It opens at the
+// process's working directory and leaves it where the user went, centred on
+// the screen at every showing.
 //
 // The caller creates it, with the file list's mask when not "*.*", may set
 // the caption, shows it with ShowModal and destroys it.
-class TDirForm : public QDialog {
+class TDirForm : public TFormDialog {
   Q_OBJECT
  public:
   // The mask is the file list's before it first reads the folder, so that
@@ -42,12 +44,6 @@ class TDirForm : public QDialog {
 
   void Button1Click(QObject* sender);
   void Button2Click(QObject* sender);
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  // Cancel is not the window's cancel button: Esc presses nothing (the
-  // title bar's close still acts like Cancel).
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::unique_ptr<Ui::DirForm> ui_;
