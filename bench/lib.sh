@@ -6,9 +6,6 @@ BENCH_ROUNDS=${BENCH_ROUNDS:-3}
 BENCH_OUT=${BENCH_OUT:-bench/out}
 mkdir -p "$BENCH_OUT"
 
-# median of a hyperfine CSV export (column 4), in seconds
-_median() { awk -F, 'NR==2 { print $4 }' "$1"; }
-
 # median of every run's time in the given hyperfine JSON exports, in seconds
 _median_json() {
   python3 -c 'import json, statistics, sys
@@ -50,7 +47,24 @@ report() {
   local name=$1 cmd=$2 prepare=${3:-true}
   local slug=${name//[^A-Za-z0-9]/_}
   hyperfine --style none --warmup 1 --runs "$BENCH_RUNS" --prepare "$prepare" \
-    --export-csv "$BENCH_OUT/$slug.csv" "$cmd" >/dev/null
-  awk -v n="$name" -v a="$(_median "$BENCH_OUT/$slug.csv")" 'BEGIN {
+    --export-json "$BENCH_OUT/$slug.json" "$cmd" >/dev/null
+  awk -v n="$name" -v a="$(_median_json "$BENCH_OUT/$slug.json")" 'BEGIN {
     printf "%-44s %12.1f %12s %8s %8s  %s\n", n, a * 1000, "-", "-", "-", "report" }'
+}
+
+# glyph_pack: 10,000 generated glyphs (half 16 x 16 4-bit, half 64 x 16
+# 24-bit) for the pack and sources benchmarks, made once; sets GLYPHS to
+# their directory: files/ the glyphs, bmps.bin the same images for the
+# decode anchor, glyphs.plk their pack, glyphs.tar the files that extracting
+# that pack writes, under the same names.
+glyph_pack() {
+  GLYPHS=$BENCH_DATA/pack-glyphs
+  [ -f "$GLYPHS/ready" ] && return
+  rm -rf "$GLYPHS" && mkdir -p "$GLYPHS"
+  "$BIN/pack-bench-gen" "$GLYPHS/files" "$GLYPHS/bmps.bin" 10000
+  (cd "$GLYPHS/files" && "$BIN/pictolumina-pack" create "$GLYPHS/glyphs.plk" ./*.bmp >/dev/null)
+  "$BIN/pictolumina-pack" extract "$GLYPHS/glyphs.plk" "$GLYPHS/extracted" >/dev/null
+  (cd "$GLYPHS/extracted" && tar -cf "$GLYPHS/glyphs.tar" -- *)
+  rm -rf "$GLYPHS/extracted"
+  touch "$GLYPHS/ready"
 }

@@ -1,8 +1,9 @@
 #include "platform/FileCtrls.h"
 
 #include "platform/Dialogs.h"
+#include "platform/DirList.h"
 #include "platform/Exception.h"
-#include "platform/TextCompare.h"
+#include "platform/StringList.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <unistd.h>
 
@@ -29,38 +31,27 @@ constexpr int kIndent = 8;
 
 const QChar kSep = QLatin1Char('/');
 
+// In the order of sorted lists, equal names as listed; each name's
+// collation key is made once.
 void SortNames(QStringList& names) {
-  std::sort(names.begin(), names.end(),
-            [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
+  std::vector<QString> sorted(names.begin(), names.end());
+  SortByAnsiText(sorted);
+  names = QStringList(sorted.begin(), sorted.end());
 }
 
-bool MatchPattern(QStringView name, QStringView pattern) {
-  // Iterative glob: on a mismatch go back to the last "*" and let it take
-  // one more character.
-  qsizetype n = 0, p = 0, starP = -1, starN = 0;
-  auto same = [](QChar a, QChar b) {
-    auto lower = [](QChar c) {
-      return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? QChar(c.unicode() + 32) : c;
-    };
-    return lower(a) == lower(b);
-  };
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
-      starP = p++;
-      starN = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == QLatin1Char('?') || same(pattern[p], name[n]))) {
-      ++p;
-      ++n;
-    } else if (starP >= 0) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
+// The patterns of a mask, ";" between them, each matched as a directory
+// listing matches.
+std::vector<TFileMask> SplitMask(const QString& mask) {
+  std::vector<TFileMask> patterns;
+  for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    patterns.emplace_back(part.trimmed());
   }
-  while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
-  return p == pattern.size();
+  return patterns;
+}
+
+bool MatchesAny(const std::vector<TFileMask>& patterns, const QString& name) {
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [&](const TFileMask& pattern) { return pattern.Matches(name); });
 }
 
 // Folders of a line are indented by their level.
@@ -84,11 +75,7 @@ class IndentDelegate : public QStyledItemDelegate {
 }  // namespace
 
 bool MatchesMask(const QString& name, const QString& mask) {
-  for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    const QString pattern = part.trimmed();
-    if (pattern == QLatin1String("*.*") || MatchPattern(name, pattern)) return true;
-  }
-  return false;
+  return MatchesAny(SplitMask(mask), name);
 }
 
 QString MinimizeName(const QString& path, const QFontMetrics& metrics, int maxWidth) {
@@ -229,7 +216,8 @@ void TFileListBox::Refill() {
   clear();
   if (dir_.isEmpty()) return;
   QStringList names = QDir(dir_).entryList(QDir::Files, QDir::Unsorted);
-  names.removeIf([this](const QString& n) { return !MatchesMask(n, mask_); });
+  const std::vector<TFileMask> patterns = SplitMask(mask_);
+  names.removeIf([&](const QString& n) { return !MatchesAny(patterns, n); });
   SortNames(names);
   addItems(names);
 }

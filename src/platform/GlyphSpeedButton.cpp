@@ -138,13 +138,12 @@ TGlyphSpeedButton::TButtonState TGlyphSpeedButton::State() const {
 
 void TGlyphSpeedButton::DropCache() {
   for (QImage& image : cache_) image = QImage();
-  cached_.fill(false);
 }
 
 const QImage& TGlyphSpeedButton::ImageFor(TButtonState state) {
   int slot = state;
   if (slot >= numGlyphs_) slot = (state == bsDisabled) ? kGreyed : 0;
-  if (cached_[slot]) return cache_[slot];
+  if (!cache_[slot].isNull()) return cache_[slot];
 
   QImage image;
   const int w = glyph_.Width() / numGlyphs_;
@@ -164,7 +163,6 @@ const QImage& TGlyphSpeedButton::ImageFor(TButtonState state) {
     }
   }
   cache_[slot] = std::move(image);
-  cached_[slot] = true;
   return cache_[slot];
 }
 
@@ -196,8 +194,8 @@ void TGlyphSpeedButton::leaveEvent(QEvent* event) {
 }
 
 void TGlyphSpeedButton::changeEvent(QEvent* event) {
-  // The greyed image is drawn in palette colours.
-  if (event->type() == QEvent::PaletteChange) DropCache();
+  // Only the greyed image is drawn in palette colours.
+  if (event->type() == QEvent::PaletteChange) cache_[kGreyed] = QImage();
   QAbstractButton::changeEvent(event);
 }
 

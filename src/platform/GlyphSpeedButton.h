@@ -95,9 +95,9 @@ class TGlyphSpeedButton : public QAbstractButton {
   bool down_ = false;
   bool mouseInside_ = false;
   QString hint_;
-  // Index 0 to 3: strip images 1 to 4; index 4: the greyed image 1.
+  // Index 0 to 3: strip images 1 to 4; index 4: the greyed image 1. A null
+  // image is not built yet (or the glyph is empty, which is quickly redone).
   std::array<QImage, 5> cache_;
-  std::array<bool, 5> cached_{};
 };
 
 }  // namespace pl

@@ -1,14 +1,13 @@
 #include "settings/About.h"
 
+#include "platform/Application.h"
 #include "platform/Bevel.h"
 #include "platform/LMDSimpleLabel.h"
 #include "platform/RxLabel.h"
 #include "resources/Resources.h"
 #include "ui_About.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 
 namespace pl {
@@ -50,14 +49,14 @@ void FitLeft(QLabel* label) {
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : TFormDialog(owner,
+                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint,
+                  KeepPlace),
       ui_(std::make_unique<Ui::AboutBox>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("AboutBox"));
-  QFont dialogFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  dialogFont.setPixelSize(11);
-  setFont(dialogFont);
+  setFont(FormFont());
   setFixedSize(298, 277);
 
   QPalette silver = ui_->Panel1->palette();
@@ -120,14 +119,5 @@ TAboutBox::TAboutBox(QWidget* owner)
 }
 
 TAboutBox::~TAboutBox() = default;
-
-void TAboutBox::keyPressEvent(QKeyEvent* event) {
-  // No cancel button: Esc does not close the box.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
 
 }  // namespace pl

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/FormDialog.h"
 
 #include <memory>
 
@@ -14,14 +14,11 @@ namespace pl {
 // links to its maker. Its caller creates it, shows it modally and destroys
 // it, so every showing starts with fresh (blue) links. "Enough now!" is the
 // default button and closes it with mrOk; Esc does nothing.
-class TAboutBox : public QDialog {
+class TAboutBox : public TFormDialog {
   Q_OBJECT
  public:
   explicit TAboutBox(QWidget* owner = nullptr);
   ~TAboutBox() override;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::unique_ptr<Ui::AboutBox> ui_;

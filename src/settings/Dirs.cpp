@@ -1,21 +1,17 @@
 #include "settings/Dirs.h"
 
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCtrls.h"
 #include "settings/Global.h"
 
 #include "ui_Dirs.h"
 
-#include <QKeyEvent>
-#include <QShowEvent>
-
 #include <algorithm>
 
 namespace pl {
 
-TDirForm::TDirForm(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
+TDirForm::TDirForm(QWidget* owner, const QString& mask)
+    : TFormDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint, CentreOnShow),
       ui_(std::make_unique<Ui::DirForm>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("DirForm"));
@@ -43,6 +39,7 @@ TDirForm::TDirForm(QWidget* owner)
   grey.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
   FileListBox1->setPalette(grey);
 
+  FileListBox1->SetMask(mask);
   DirListBox->SetFileList(FileListBox1);
   DirListBox->SetDirLabel(Label1);
   DriveComboBox1->SetDirList(DirListBox);
@@ -51,20 +48,7 @@ TDirForm::TDirForm(QWidget* owner)
   connect(Button2, &QPushButton::clicked, this, Guarded([this](bool) { Button2Click(Button2); }));
 }
 
-void TDirForm::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) CenterOnScreen(this);
-  QDialog::showEvent(event);
-}
-
 TDirForm::~TDirForm() = default;
-
-void TDirForm::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Cancel)) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
 
 void TDirForm::Button1Click(QObject*) {
   SelectedPath = DirListBox->Directory();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/FormDialog.h"
 
 #include <memory>
 
@@ -19,15 +19,19 @@ class TFileListBox;
 
 // The directory picker: the user walks the file system and chooses the
 // directory that the directory list shows. Ok puts it into SelectedPath,
-// Cancel and the title bar's close button leave SelectedPath alone. It opens
-// at the process's working directory and leaves it where the user went.
+// Cancel and the title bar's close button leave SelectedPath alone; Cancel
+// is not the window's cancel button, so Esc presses nothing. It opens at the
+// process's working directory and leaves it where the user went, centred on
+// the screen at every showing.
 //
-// The caller creates it, may set FileListBox1's mask and the caption, shows
-// it with ShowModal and destroys it.
-class TDirForm : public QDialog {
+// The caller creates it, with the file list's mask when not "*.*", may set
+// the caption, shows it with ShowModal and destroys it.
+class TDirForm : public TFormDialog {
   Q_OBJECT
  public:
-  explicit TDirForm(QWidget* owner = nullptr);
+  // The mask is the file list's before it first reads the folder, so that
+  // the folder is read once.
+  explicit TDirForm(QWidget* owner = nullptr, const QString& mask = QStringLiteral("*.*"));
   ~TDirForm() override;
 
   QLabel* Label1;
@@ -40,12 +44,6 @@ class TDirForm : public QDialog {
 
   void Button1Click(QObject* sender);
   void Button2Click(QObject* sender);
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  // Cancel is not the window's cancel button: Esc presses nothing (the
-  // title bar's close still acts like Cancel).
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::unique_ptr<Ui::DirForm> ui_;

@@ -1,7 +1,6 @@
 #include "settings/GlyphFavos.h"
 
 #include "platform/AppPaths.h"
-#include "platform/Application.h"
 #include "platform/CheckListBox.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCtrls.h"
@@ -14,14 +13,12 @@
 
 #include "ui_GlyphFavos.h"
 
-#include <QKeyEvent>
 #include <QMenu>
-#include <QShowEvent>
 
 namespace pl {
 
 TFavorites::TFavorites(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+    : TFormDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint, CentreOnShow),
       ui_(std::make_unique<Ui::Favorites>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("Favorites"));
@@ -68,20 +65,7 @@ TFavorites::TFavorites(QWidget* owner)
   FormCreate(this);
 }
 
-void TFavorites::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) CenterOnScreen(this);
-  QDialog::showEvent(event);
-}
-
 TFavorites::~TFavorites() { FormStorage1->FormDestroy(); }
-
-void TFavorites::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Cancel)) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
 
 void TFavorites::FormCreate(QObject*) { FormStorage1->SetIniFileName(SettingsFilePath()); }
 
@@ -92,8 +76,7 @@ void TFavorites::FormStorage1RestorePlacement(QObject*) {
 
 void TFavorites::AddBtnClick(QObject*) {
   SelectedPath.clear();
-  TDirForm DirForm(this);
-  DirForm.FileListBox1->SetMask(QStringLiteral("*.bmp"));
+  TDirForm DirForm(this, QStringLiteral("*.bmp"));
   DirForm.setWindowTitle(QStringLiteral("Select Glyph Directory"));
   ShowModal(&DirForm);
   if (!SelectedPath.isEmpty()) Tree->Add(SelectedPath);

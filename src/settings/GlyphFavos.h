@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/FormDialog.h"
+
 #include <QPointer>
 
 #include <functional>
@@ -26,11 +27,12 @@ class TRxSpeedButton;
 // files), one of which carries the check that OK hands back in
 // SelectedPath. The list and the checked entry are kept in the settings file
 // and reloaded at every showing; the entry of the current source is checked
-// then. OK also replaces the recent-sources list by the favourites.
+// then. OK also replaces the recent-sources list by the favourites. Every
+// showing centres it on the screen; Esc does nothing.
 //
 // It knows its owner only through the hooks below, which the main window
 // sets at start-up.
-class TFavorites : public QDialog {
+class TFavorites : public TFormDialog {
   Q_OBJECT
  public:
   explicit TFavorites(QWidget* owner = nullptr);
@@ -60,12 +62,6 @@ class TFavorites : public QDialog {
   void AddPack1Click(QObject* sender);
   void BitBtn2Click(QObject* sender);
   void CloseBtnClick(QObject* sender);
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  // The window has no cancel button: Esc presses nothing (the title bar's
-  // close still closes it).
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::unique_ptr<Ui::Favorites> ui_;

@@ -172,6 +172,16 @@ void TestGlyphSpeedButton::singleImageIsGreyedWhenDisabled() {
   b->setEnabled(true);
   QCOMPARE(At(*b, o + 4, o + 4), QColor(Qt::black));
   QCOMPARE(At(*b, o + 11, o + 11), QColor(Qt::yellow));
+  // A new palette greys in its own colours.
+  const QColor newDark(0, 0, 128);
+  QPalette pal = b->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(group, QPalette::Dark, newDark);
+  }
+  b->setPalette(pal);
+  QCOMPARE(At(*b, o + 4, o + 4), QColor(Qt::black));
+  b->setEnabled(false);
+  QCOMPARE(At(*b, o + 4, o + 4), newDark);
 }
 
 void TestGlyphSpeedButton::imageCountLimits_data() {

@@ -208,6 +208,8 @@ void TestDirForm::masks_data() {
                                       << "tool*24*" << true;
   QTest::newRow("accented letters keep their case") << "Ä.bmp"
                                                     << "ä.bmp" << false;
+  QTest::newRow("? takes a character outside the BMP whole") << "\U0001F600.bmp"
+                                                             << "?.bmp" << true;
 }
 
 void TestDirForm::masks() {
