@@ -129,7 +129,7 @@ struct TFindWalk::Impl {
 
     // One reading of the directory serves both listings: the entries that
     // match come first, the subdirectories are kept for afterwards.
-    std::vector<QString> subdirs;
+    std::vector<QByteArray> subdirs;  // names as listed: the bytes to open them by
     {
       TDirReader reader = readHere ? TDirReader(dirFd, TDirReader::InPlace{}) : TDirReader(dirFd);
       const char* name = nullptr;
@@ -148,19 +148,17 @@ struct TFindWalk::Impl {
         // leaves out hidden ones and everything that is not a directory.
         if (params.Recursive && name[0] != '.' && type != DT_REG &&
             (EntryAttributes(dirFd, name, type, faDirectory) & faDirectory)) {
-          subdirs.push_back(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+          subdirs.emplace_back(bytes.data(), qsizetype(bytes.size()));
         }
       }
     }
 
-    for (const QString& sub : subdirs) {
+    const qsizetype prefixBytes = subdirs.empty() ? 0 : QFile::encodeName(prefix).size();
+    for (const QByteArray& subName : subdirs) {
       CheckCancel();
-      const QByteArray subName = QFile::encodeName(sub);
       // A folder whose full path the system cannot take cannot be current
       // by its path; stopping there also bounds how deep the walk recurses.
-      if (QFile::encodeName(prefix).size() + subName.size() >= PATH_MAX) {
-        throw OSError(ENAMETOOLONG);
-      }
+      if (prefixBytes + subName.size() >= PATH_MAX) throw OSError(ENAMETOOLONG);
       bool readable = false;
       Fd subFd(OpenDir(dirFd, subName.constData(), &readable));
       if (subFd.get() < 0) throw OSError(errno);
@@ -169,7 +167,8 @@ struct TFindWalk::Impl {
       if (std::find(inside.begin(), inside.end(), id) != inside.end()) continue;
       if (const int error = ChangeDir(subFd.get())) throw OSError(error);
       inside.push_back(id);
-      SearchDir(subFd.get(), readable, prefix + sub + QLatin1Char('/'), mask);
+      SearchDir(subFd.get(), readable, prefix + QString::fromUtf8(subName) + QLatin1Char('/'),
+                mask);
       inside.pop_back();
       // Back to the directory this one was entered from, as ".." would be
       // without links in the way.
@@ -202,8 +201,9 @@ struct TFindWalk::Impl {
       }
       current = full;
       const QString prefix = full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
+      const DirId startId = IdOf(fd.get());
       for (const TFileMask& mask : masks) {
-        inside.assign(1, IdOf(fd.get()));
+        inside.assign(1, startId);
         SearchDir(fd.get(), false, prefix, mask);  // read afresh for every pattern
       }
     }
