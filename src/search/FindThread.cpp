@@ -92,16 +92,13 @@ struct TFindWalk::Impl {
     return ::fchdir(fd) == 0 ? 0 : errno;
   }
 
+  // A full list is the search's own out-of-resources failure, in its
+  // language, not the list's.
   void Record(QString path) {
-    try {
-      if (files.size() >= params.MaxFound) {
-        throw EOutOfResources(
-            QStringLiteral("Listenkapazität überschritten (%1)").arg(files.size()));
-      }
-      files.push_back(std::move(path));
-    } catch (const EOutOfResources&) {
+    if (files.size() >= params.MaxFound) {
       throw EFileFindOutOfResources(FileFindOutOfResourcesMessage());
     }
+    files.push_back(std::move(path));
   }
 
   static DirId IdOf(int fd) {
