@@ -297,11 +297,8 @@ void TIniDocument::WriteString(const QString& section, const QString& key, const
   line.value = stored;
   line.rewritten = true;
   s->lines.insert(s->lines.begin() + at, std::move(line));
-  if (at + 1 < int(s->lines.size())) {
-    s->Reindex();  // only blank lines moved, but keep the index honest
-  } else {
-    s->keyIndex.insert(Fold(key), at);
-  }
+  // Only blank lines moved, and they are not in the index.
+  s->keyIndex.insert(Fold(key), at);
 }
 
 void TIniDocument::DeleteKey(const QString& section, const QString& key) {
@@ -356,9 +353,10 @@ TIniFile::~TIniFile() = default;
 TIniFile::Loaded TIniFile::Load() const {
   Loaded loaded;
   QFile file(fileName_);
-  if (!file.exists()) return loaded;
   if (!file.open(QIODevice::ReadOnly)) {
-    loaded.unreadable = true;
+    // A missing file reads as empty; one that is there but cannot be read
+    // must not be overwritten.
+    loaded.unreadable = file.exists();
     return loaded;
   }
   const QByteArray data = file.readAll();
