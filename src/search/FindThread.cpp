@@ -2,6 +2,7 @@
 
 #include "platform/DirList.h"
 #include "search/ContentPattern.h"
+#include "search/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,21 +40,6 @@ EOSError OSError(int error) {
   return EOSError(
       QStringLiteral("Systemfehler. Code: %1.\n%2").arg(error).arg(SystemMessage(error)));
 }
-
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Fd& operator=(Fd&&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
 
 struct DirId {
   dev_t dev;
@@ -157,7 +143,7 @@ struct TFindWalk::Impl {
       // by its path; stopping there also bounds how deep the walk recurses.
       if (prefixBytes + subName.size() >= PATH_MAX) throw OSError(ENAMETOOLONG);
       bool readable = false;
-      Fd subFd(OpenDir(dirFd, subName.constData(), &readable));
+      const UniqueFd subFd(OpenDir(dirFd, subName.constData(), &readable));
       if (subFd.get() < 0) throw OSError(errno);
       const DirId id = IdOf(subFd.get());
       // A link back to a directory the walk is already in would never end.
@@ -190,7 +176,7 @@ struct TFindWalk::Impl {
       // that is opened, so every entry's path names the entry listed.
       const QString full = QDir::cleanPath(QDir(current).absoluteFilePath(startDir));
       bool readable = false;
-      Fd fd(OpenDir(AT_FDCWD, QFile::encodeName(full).constData(), &readable));
+      const UniqueFd fd(OpenDir(AT_FDCWD, QFile::encodeName(full).constData(), &readable));
       int error = fd.get() < 0 ? errno : ChangeDir(fd.get());
       if (error) {
         throw EFileFindChDir(QStringLiteral("Cannot change to directory %1: %2")
