@@ -10,7 +10,6 @@
 
 int main(int argc, char* argv[]) {
   pl::TApplication app(argc, argv);
-  app.SetTitle(QStringLiteral("Pictolumina 2.0"));
   app.setWindowIcon(pl::ApplicationIcon());
   pl::InstallHelpKey();
   QApplication::setEffectEnabled(Qt::UI_AnimateMenu);  // menus roll open

@@ -1,5 +1,6 @@
 #include "collections/PackFile.h"
 
+#include "platform/Cp1252.h"
 #include "platform/Exception.h"
 
 #include <QFile>
@@ -156,57 +157,11 @@ void Write(QIODevice& out, const QByteArray& bytes) {
   if (out.write(bytes) != bytes.size()) throw EWriteError();
 }
 
-bool IsValidUtf8(const QByteArray& bytes) {
-  const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-  const auto* end = p + bytes.size();
-  while (p < end) {
-    const uchar c = *p++;
-    if (c < 0x80) continue;
-    int more;
-    char32_t cp;
-    char32_t min;
-    if ((c & 0xE0) == 0xC0) {
-      more = 1, cp = c & 0x1F, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      more = 2, cp = c & 0x0F, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      more = 3, cp = c & 0x07, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (end - p < more) return false;
-    for (int i = 0; i < more; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    p += more;
-    // Overlong forms, surrogates and values past Unicode are not UTF-8.
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  }
-  return true;
-}
-
-// Windows-1252 at 0x80..0x9F; the five unassigned bytes map to the C1
-// controls of the same value, as Windows does.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 }  // namespace
 
 QByteArray EncodeNameBytes(const QString& name) { return name.toUtf8(); }
 
-QString DecodeNameBytes(const QByteArray& bytes) {
-  if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes);
-  QString out(bytes.size(), Qt::Uninitialized);
-  QChar* to = out.data();
-  for (const char b : bytes) {
-    const uchar c = uchar(b);
-    *to++ = (c >= 0x80 && c < 0xA0) ? QChar(kCp1252High[c - 0x80]) : QChar(c);
-  }
-  return out;
-}
+QString DecodeNameBytes(const QByteArray& bytes) { return DecodeUtf8OrCp1252(bytes); }
 
 TPackWriter::TPackWriter(QIODevice& out, int count) : out_(out) {
   AppendInteger(head_, count);

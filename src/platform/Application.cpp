@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Thread.h"
 
 #include <QFontDatabase>
 #include <QScreen>
@@ -10,7 +11,11 @@ namespace pl {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   SetTitle(ApplicationTitle());
+  SetApplicationExceptionHandler([](const std::exception& e) { ReportException(e); });
 }
+
+// No error box without the application object: back to the log.
+TApplication::~TApplication() { SetApplicationExceptionHandler(nullptr); }
 
 void TApplication::SetTitle(const QString& title) {
   title_ = title;

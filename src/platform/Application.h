@@ -8,11 +8,14 @@ namespace pl {
 
 // The application object. It carries the title of the taskbar entry and is
 // the last place where an exception that escaped an event handler is caught:
-// it is shown in the standard error box and the event loop goes on.
+// it is shown in the standard error box and the event loop goes on. The
+// same box takes what a handler throws when a worker runs it on the main
+// thread (SetApplicationExceptionHandler), for as long as the object lives.
 class TApplication : public QApplication {
   Q_OBJECT
  public:
   TApplication(int& argc, char** argv);
+  ~TApplication() override;
 
   QString Title() const { return title_; }
   void SetTitle(const QString& title);

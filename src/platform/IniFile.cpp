@@ -1,10 +1,10 @@
 #include "platform/IniFile.h"
 
+#include "platform/Cp1252.h"
 #include "platform/Exception.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <limits>
 
@@ -15,24 +15,6 @@ namespace {
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 QString Fold(const QString& name) { return TrimBlanks(name).toCaseFolded(); }
-
-// Windows-1252 at 0x80..0x9F; the rest of the code page is Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString DecodeLine(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (!utf8.hasError()) return text;
-  text.resize(bytes.size());
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    text[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-  }
-  return text;
-}
 
 bool NeedsEscape(const QString& value) {
   if (value.startsWith(QLatin1String(TIniDocument::EscapeMarker))) return true;
@@ -210,7 +192,7 @@ TIniDocument TIniDocument::FromBytes(const QByteArray& data) {
     const QByteArray raw = data.mid(pos, end - pos);
     pos = next;
 
-    const QString text = DecodeLine(raw);
+    const QString text = DecodeUtf8OrCp1252(raw);
     qsizetype first = 0;
     while (first < text.size() && IsBlank(text[first])) ++first;
     Line line;
@@ -315,11 +297,8 @@ void TIniDocument::WriteString(const QString& section, const QString& key, const
   line.value = stored;
   line.rewritten = true;
   s->lines.insert(s->lines.begin() + at, std::move(line));
-  if (at + 1 < int(s->lines.size())) {
-    s->Reindex();  // only blank lines moved, but keep the index honest
-  } else {
-    s->keyIndex.insert(Fold(key), at);
-  }
+  // Only blank lines moved, and they are not in the index.
+  s->keyIndex.insert(Fold(key), at);
 }
 
 void TIniDocument::DeleteKey(const QString& section, const QString& key) {
@@ -374,9 +353,10 @@ TIniFile::~TIniFile() = default;
 TIniFile::Loaded TIniFile::Load() const {
   Loaded loaded;
   QFile file(fileName_);
-  if (!file.exists()) return loaded;
   if (!file.open(QIODevice::ReadOnly)) {
-    loaded.unreadable = true;
+    // A missing file reads as empty; one that is there but cannot be read
+    // must not be overwritten.
+    loaded.unreadable = file.exists();
     return loaded;
   }
   const QByteArray data = file.readAll();

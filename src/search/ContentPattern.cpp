@@ -1,6 +1,7 @@
 #include "search/ContentPattern.h"
 
 #include "platform/Exception.h"
+#include "search/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,17 +22,6 @@ QStringView UpToNul(const QString& s) {
 }
 
 constexpr std::size_t kReadSize = 256 * 1024;
-
-class FdCloser {
- public:
-  explicit FdCloser(int fd) : fd_(fd) {}
-  ~FdCloser() { ::close(fd_); }
-  FdCloser(const FdCloser&) = delete;
-  FdCloser& operator=(const FdCloser&) = delete;
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -241,7 +231,7 @@ bool TContentPattern::MatchFile(int dirFd, const char* name, const QString& disp
   // Non-blocking, so that a fifo cannot hang the open; it is refused below.
   const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) throw EFOpenError(displayName);
-  FdCloser closer(fd);
+  const UniqueFd closer(fd);
   struct stat st {};
   // Only a regular file has a text: a directory, device or fifo cannot be
   // read as one (a device might never end).

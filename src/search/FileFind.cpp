@@ -2,7 +2,6 @@
 
 #include "platform/DirList.h"
 #include "search/Brkapart.h"
-#include "search/Match.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,11 +41,9 @@ QString NormalizeStartDir(const QString& dir) {
   return dir.chopped(1);
 }
 
-TFileFind::TFileFind(QObject* owner)
-    : QObject(owner), splitter_(new TBrkApart(this)), matcher_(new TMatch(this)) {
+TFileFind::TFileFind(QObject* owner) : QObject(owner), splitter_(new TBrkApart(this)) {
   splitter_->SetBreakString(QStringLiteral(";"));
   splitter_->SetAllowEmptyString(false);
-  matcher_->SetSourceIsFile(true);
   // Through the setters, as the component is created: mask 63, French message.
   SetFileType({ftNormal});
   SetLangType(ltFrench);
@@ -114,9 +111,6 @@ void TFileFind::StartSearch() {
   p.MatchString = matchString_;
   p.BaseDir = QDir::currentPath();
   p.SortResult = found_.Sorted();
-  // The content filter as this search uses it; the worker compiles its own copy.
-  matcher_->SetCaseSensitive(matchCaseSensitive_);
-  matcher_->SetPattern(matchString_);
   job->Owner = this;
   job_ = job;
 

@@ -15,7 +15,6 @@
 namespace pl {
 
 class TBrkApart;
-class TMatch;
 
 // The framework's file attribute kinds.
 enum TFileAttr { ftReadOnly, ftHidden, ftSystem, ftVolumeID, ftDirectory, ftArchive, ftNormal };
@@ -150,7 +149,6 @@ class TFileFind : public QObject {
   bool recursive_ = true;
   TStringList startDirs_;
   TBrkApart* splitter_;
-  TMatch* matcher_;
   std::shared_ptr<TFindJob> job_;  // the search in flight
   QString lastError_;
 };

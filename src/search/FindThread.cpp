@@ -2,6 +2,7 @@
 
 #include "platform/DirList.h"
 #include "search/ContentPattern.h"
+#include "search/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,21 +41,6 @@ EOSError OSError(int error) {
       QStringLiteral("Systemfehler. Code: %1.\n%2").arg(error).arg(SystemMessage(error)));
 }
 
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Fd& operator=(Fd&&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
-
 struct DirId {
   dev_t dev;
   ino_t ino;
@@ -92,16 +78,13 @@ struct TFindWalk::Impl {
     return ::fchdir(fd) == 0 ? 0 : errno;
   }
 
+  // A full list is the search's own out-of-resources failure, in its
+  // language, not the list's.
   void Record(QString path) {
-    try {
-      if (files.size() >= params.MaxFound) {
-        throw EOutOfResources(
-            QStringLiteral("Listenkapazität überschritten (%1)").arg(files.size()));
-      }
-      files.push_back(std::move(path));
-    } catch (const EOutOfResources&) {
+    if (files.size() >= params.MaxFound) {
       throw EFileFindOutOfResources(FileFindOutOfResourcesMessage());
     }
+    files.push_back(std::move(path));
   }
 
   static DirId IdOf(int fd) {
@@ -129,7 +112,7 @@ struct TFindWalk::Impl {
 
     // One reading of the directory serves both listings: the entries that
     // match come first, the subdirectories are kept for afterwards.
-    std::vector<QString> subdirs;
+    std::vector<QByteArray> subdirs;  // names as listed: the bytes to open them by
     {
       TDirReader reader = readHere ? TDirReader(dirFd, TDirReader::InPlace{}) : TDirReader(dirFd);
       const char* name = nullptr;
@@ -148,28 +131,27 @@ struct TFindWalk::Impl {
         // leaves out hidden ones and everything that is not a directory.
         if (params.Recursive && name[0] != '.' && type != DT_REG &&
             (EntryAttributes(dirFd, name, type, faDirectory) & faDirectory)) {
-          subdirs.push_back(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+          subdirs.emplace_back(bytes.data(), qsizetype(bytes.size()));
         }
       }
     }
 
-    for (const QString& sub : subdirs) {
+    const qsizetype prefixBytes = subdirs.empty() ? 0 : QFile::encodeName(prefix).size();
+    for (const QByteArray& subName : subdirs) {
       CheckCancel();
-      const QByteArray subName = QFile::encodeName(sub);
       // A folder whose full path the system cannot take cannot be current
       // by its path; stopping there also bounds how deep the walk recurses.
-      if (QFile::encodeName(prefix).size() + subName.size() >= PATH_MAX) {
-        throw OSError(ENAMETOOLONG);
-      }
+      if (prefixBytes + subName.size() >= PATH_MAX) throw OSError(ENAMETOOLONG);
       bool readable = false;
-      Fd subFd(OpenDir(dirFd, subName.constData(), &readable));
+      const UniqueFd subFd(OpenDir(dirFd, subName.constData(), &readable));
       if (subFd.get() < 0) throw OSError(errno);
       const DirId id = IdOf(subFd.get());
       // A link back to a directory the walk is already in would never end.
       if (std::find(inside.begin(), inside.end(), id) != inside.end()) continue;
       if (const int error = ChangeDir(subFd.get())) throw OSError(error);
       inside.push_back(id);
-      SearchDir(subFd.get(), readable, prefix + sub + QLatin1Char('/'), mask);
+      SearchDir(subFd.get(), readable, prefix + QString::fromUtf8(subName) + QLatin1Char('/'),
+                mask);
       inside.pop_back();
       // Back to the directory this one was entered from, as ".." would be
       // without links in the way.
@@ -194,7 +176,7 @@ struct TFindWalk::Impl {
       // that is opened, so every entry's path names the entry listed.
       const QString full = QDir::cleanPath(QDir(current).absoluteFilePath(startDir));
       bool readable = false;
-      Fd fd(OpenDir(AT_FDCWD, QFile::encodeName(full).constData(), &readable));
+      const UniqueFd fd(OpenDir(AT_FDCWD, QFile::encodeName(full).constData(), &readable));
       int error = fd.get() < 0 ? errno : ChangeDir(fd.get());
       if (error) {
         throw EFileFindChDir(QStringLiteral("Cannot change to directory %1: %2")
@@ -202,8 +184,9 @@ struct TFindWalk::Impl {
       }
       current = full;
       const QString prefix = full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
+      const DirId startId = IdOf(fd.get());
       for (const TFileMask& mask : masks) {
-        inside.assign(1, IdOf(fd.get()));
+        inside.assign(1, startId);
         SearchDir(fd.get(), false, prefix, mask);  // read afresh for every pattern
       }
     }

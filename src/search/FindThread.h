@@ -110,7 +110,6 @@ class TFindThread : public TThread {
   // Runs on the main thread, by a blocking call, each time the walk makes a
   // directory current (set it before Start; unset costs nothing).
   std::function<void(const QString& directory)> OnEnterDirectory;
-  const std::shared_ptr<TFindJob>& Job() const { return job_; }
 
  protected:
   void Execute() override;

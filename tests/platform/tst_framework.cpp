@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/SavePictureDialog.h"
+#include "platform/Thread.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -23,6 +24,11 @@ class Throwing : public QObject {
     return QObject::event(e);
   }
 };
+
+class Idle : public pl::TThread {
+ protected:
+  void Execute() override {}
+};
 }  // namespace
 
 class TestFramework : public QObject {
@@ -30,6 +36,7 @@ class TestFramework : public QObject {
  private slots:
   void init() { Hooks::Reset(); }
   void applicationShowsWhatAHandlerThrows();
+  void applicationShowsWhatAWorkersEndHandlerThrows();
   void messageBoxShowsGermanButtonsAndOneBreakPerLineEnd();
   void previewEnlargesSmallPictures_data();
   void previewEnlargesSmallPictures();
@@ -50,6 +57,17 @@ void TestFramework::applicationShowsWhatAHandlerThrows() {
   QSignalSpy fired(&timer, &QTimer::timeout);
   timer.start(0);
   QVERIFY(fired.wait(1000));
+}
+
+void TestFramework::applicationShowsWhatAWorkersEndHandlerThrows() {
+  Idle thread;
+  thread.OnTerminate = [](pl::TThread*) { throw pl::EFOpenError(QStringLiteral("x.plk")); };
+  Hooks::SetNextAnswer(pl::mrOk);
+  thread.Start();
+  QTRY_VERIFY(thread.Finished());
+  QCOMPARE(Hooks::Messages(),
+           QStringList{QStringLiteral("Datei x.plk kann nicht geöffnet werden.")});
+  QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Pictolumina 2.0")});
 }
 
 void TestFramework::messageBoxShowsGermanButtonsAndOneBreakPerLineEnd() {
