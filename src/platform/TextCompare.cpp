@@ -22,8 +22,6 @@ int AnsiCompareText(const QString& a, const QString& b) {
   return ThisThreadCollator().compare(a, b);
 }
 
-QCollatorSortKey TextSortKey(const QString& text) { return ThisThreadCollator().sortKey(text); }
-
 QString LowerAZ(const QString& text) {
   QString out = text;
   for (QChar& c : out) {

@@ -249,8 +249,11 @@ void TestPackTool::extractRefusesANameWithANul() {
 
 void TestPackTool::createBuildsWhatTheEditorSaves() {
   QTemporaryDir src;
-  const QStringList names = {"Zeta.bmp",   "alpha.BMP", "Tool.Open.bmp", "Beta.bmp", "über.bmp",
-                             "_under.bmp", "a10.bmp",   "a9.bmp",        "Ärger.bmp"};
+  // "Ölfass" and "öde" differ in the case of a letter beyond A-Z: the list
+  // orders them without regard to it, in every locale.
+  const QStringList names = {"Zeta.bmp",  "alpha.BMP",  "Tool.Open.bmp", "Beta.bmp",
+                             "über.bmp",  "_under.bmp", "a10.bmp",       "a9.bmp",
+                             "Ärger.bmp", "Ölfass.bmp", "öde.bmp"};
   QStringList files;
   for (qsizetype i = 0; i < names.size(); ++i) {
     files << src.filePath(names[i]);
@@ -261,7 +264,7 @@ void TestPackTool::createBuildsWhatTheEditorSaves() {
   WriteAll(pack, "an older pack");
   const TRun r = Run(QStringList{QStringLiteral("create"), pack} + files);
   QCOMPARE(r.code, 0);
-  QCOMPARE(r.out, QByteArray("9 glyphs\n"));
+  QCOMPARE(r.out, QByteArray::number(names.size()) + " glyphs\n");
   QVERIFY(r.err.isEmpty());
 
   QStringList expected;

@@ -6,7 +6,7 @@
 #include "collections/PackFile.h"
 #include "platform/Bitmap.h"
 #include "platform/Exception.h"
-#include "platform/TextCompare.h"
+#include "platform/StringList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -248,15 +247,13 @@ int Create(const QString& pack, const QStringList& files) {
   }
 
   // The list's order: display texts without regard to case in the locale's
-  // collation (as CompareGlyphText), by sort keys so that 10,000 names sort fast.
-  std::vector<QCollatorSortKey> keys;
-  keys.reserve(size_t(names.size()));
-  for (const QString& name : names) keys.push_back(pl::TextSortKey(name));
-  std::vector<qsizetype> order(size_t(names.size()));
-  std::iota(order.begin(), order.end(), qsizetype(0));
-  std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-    return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
-  });
+  // collation, as the pack editor sorts. The texts are unique by now, so each
+  // sorted one leads back to its file.
+  std::vector<QString> sorted(names.cbegin(), names.cend());
+  pl::SortByAnsiText(sorted);
+  std::vector<qsizetype> order;
+  order.reserve(sorted.size());
+  for (const QString& name : sorted) order.push_back(seen.value(name.toCaseFolded()));
 
   // Each glyph is loaded as it is written and let go after it, so memory
   // stays flat however many files there are; a file that does not load
