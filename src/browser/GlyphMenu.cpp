@@ -49,9 +49,7 @@ void TGlyphMainForm::cm3GlyphClick(QObject*) { SetMenuButtonCount(3); }
 void TGlyphMainForm::cm4GlyphClick(QObject*) { SetMenuButtonCount(4); }
 
 QString TGlyphMainForm::BaseName(const TGlyphSpeedButton* button) {
-  const QString hint = button->Hint();
-  const int dot = hint.indexOf(QLatin1Char('.'));
-  return dot < 0 ? hint : hint.left(dot);
+  return GlyphBaseName(button->Hint());
 }
 
 void TGlyphMainForm::cmCopyClick(QObject*) {
@@ -76,20 +74,13 @@ void TGlyphMainForm::AddtoSelection1Click(QObject*) {
     tmpForm_->show();
     PlaceBeside(tmpForm_);
   }
-  const QString text = GlyphItemText(b->Hint());
-  if (tmpForm_->ListBox->IndexOf(text) >= 0) return;
-  tmpForm_->ListBox->Add(text, copy);
+  tmpForm_->AddGlyph(GlyphItemText(b->Hint()), copy);
 }
 
 void TGlyphMainForm::AddtoPack1Click(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || !packForm_ || b->Glyph().Empty()) return;
-  const QString text = GlyphItemText(b->Hint());
-  const TBitmap copy = b->Glyph();
-  if (packForm_->ListBox->IndexOf(text) >= 0) return;
-  // Set before the addition, which brings the pack window up to date.
-  packForm_->PackModified = true;
-  packForm_->ListBox->Add(text, copy);
+  packForm_->AddGlyph(GlyphItemText(b->Hint()), b->Glyph());
 }
 
 void TGlyphMainForm::AddallGlypstoPack1Click(QObject*) {
@@ -102,9 +93,7 @@ void TGlyphMainForm::AddallGlypstoPack1Click(QObject*) {
     TBitmap glyph;
     glyph.LoadFromFile(path);
     // The first glyph already in the pack ends the whole run.
-    if (packForm_->ListBox->IndexOf(text) >= 0) return;
-    packForm_->PackModified = true;
-    packForm_->ListBox->Add(text, glyph);
+    if (!packForm_->AddGlyph(text, glyph)) return;
   }
 }
 

@@ -6,13 +6,15 @@
 #include "resources/Resources.h"
 #include "settings/GlyphFavos.h"
 
+#include <QSessionManager>
+
 #include <memory>
 
 int main(int argc, char* argv[]) {
   pl::TApplication app(argc, argv);
   app.setWindowIcon(pl::ApplicationIcon());
   pl::InstallHelpKey();
-  QApplication::setEffectEnabled(Qt::UI_AnimateMenu);  // menus roll open
+  pl::EnableMenuAnimation();
 
   // The windows, all hidden, in this order; the first is the main window.
   pl::TGlyphMainForm GlyphMainForm;
@@ -26,6 +28,24 @@ int main(int argc, char* argv[]) {
   app.setQuitOnLastWindowClosed(false);
   QObject::connect(&GlyphMainForm, &pl::TGlyphMainForm::Closed, &app, &QApplication::quit,
                    Qt::QueuedConnection);
+#ifndef QT_NO_SESSIONMANAGER
+  // The session ending closes the main window as the user would, so that the
+  // settings are stored and unsaved pack glyphs are asked about; a No from
+  // the user there keeps the session from ending.
+  QObject::connect(
+      &app, &QGuiApplication::commitDataRequest, &GlyphMainForm,
+      [&](QSessionManager& manager) {
+        if (!GlyphMainForm.isVisible()) return;
+        if (!manager.allowsInteraction()) {
+          if (!PackForm.HasUnsavedGlyphs()) GlyphMainForm.close();
+          return;
+        }
+        const bool closed = GlyphMainForm.close();
+        manager.release();
+        if (!closed) manager.cancel();
+      },
+      Qt::DirectConnection);
+#endif
   GlyphMainForm.show();
   return pl::TApplication::exec();
 }

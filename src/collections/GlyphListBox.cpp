@@ -12,14 +12,15 @@ namespace pl {
 namespace {
 
 constexpr int kBitmapRole = Qt::UserRole + 1;
+constexpr int kBitmapHeightRole = Qt::UserRole + 2;
 const QColor kSilver(192, 192, 192);
 
 class TGlyphItemDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {option.rect.width(), TGlyphListBox::kItemHeight};
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {option.rect.width(), TGlyphListBox::ItemHeight(index.data(kBitmapHeightRole).toInt())};
   }
 
   void paint(QPainter* p, const QStyleOptionViewItem& option,
@@ -96,13 +97,16 @@ QVariant TGlyphListModel::data(const QModelIndex& index, int role) const {
   const TItem& item = items_[index.row()];
   if (role == Qt::DisplayRole) return item.Text;
   if (role == kBitmapRole) return item.Bitmap.Image();
+  if (role == kBitmapHeightRole) return item.Bitmap.Height();
   return {};
 }
 
 TGlyphListBox::TGlyphListBox(QWidget* parent) : QListView(parent), model_(this) {
   setModel(&model_);
   setItemDelegate(new TGlyphItemDelegate(this));
-  setUniformItemSizes(true);
+  // Rows grow with tall glyphs, so their sizes are not uniform; batches keep
+  // a list of thousands quick to lay out.
+  setLayoutMode(QListView::Batched);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   QPalette pal = palette();

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QString>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -46,12 +47,15 @@ class TGlyphListModel : public QAbstractListModel {
 };
 
 // The owner-drawn list of glyphs of the pack editor and the current
-// selection: every item 22 pixels high on a silver ground, the bitmap whole
-// and opaque at (2, 2), the text 8 pixels right of it.
+// selection: every item at least 22 pixels high on a silver ground, the
+// bitmap whole and opaque at (2, 2), the text 8 pixels right of it.
 class TGlyphListBox : public QListView {
   Q_OBJECT
  public:
   static constexpr int kItemHeight = 22;
+  // A row is 22 pixels high, or as high as its glyph with the 2 pixels above
+  // and below it when that is more.
+  static int ItemHeight(int bitmapHeight) { return std::max(kItemHeight, bitmapHeight + 4); }
 
   explicit TGlyphListBox(QWidget* parent = nullptr);
 

@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QScopeGuard>
 
 namespace pl {
 
@@ -82,25 +83,35 @@ TPackForm::TPackForm(QWidget* parent)
 TPackForm::~TPackForm() { Storage->FormDestroy(); }
 
 void TPackForm::OpenBtnClick(QObject*) {
+  // The list is about to be replaced: unsaved glyphs are saved or given up
+  // first, or the list stays.
+  if (!QueryUnsavedGlyphs()) return;
   LoadDlg->Title = QStringLiteral("Load Pictolumina Pack");
   LoadDlg->DefaultExt = QStringLiteral(".plk");
   LoadDlg->Filter = QStringLiteral("Pictolumina Pack (*.plk)|*.plk");
   if (LoadDlg->Execute()) {
-    // Replaces the list without asking, unsaved additions or not. The glyphs
-    // read before a failure make up the list, and the failure is shown.
+    // The glyphs read before a failure make up the list, and the failure is
+    // shown.
     std::vector<TGlyphListModel::TItem> items;
     try {
       ReadPack(LoadDlg->FileName, [&items](const QString& name, TBitmap bitmap) {
-        items.push_back({QStringLiteral("  ") + LowerAZ(name), std::move(bitmap)});
+        items.push_back({ListTextOfStoredName(name), std::move(bitmap)});
       });
     } catch (...) {
       ListBox->Assign(std::move(items));
+      SetPackModified(false);
       throw;
     }
     ListBox->Assign(std::move(items));
   }
-  PackModified = false;
-  UpdatePackState();
+  SetPackModified(false);
+}
+
+QString TPackForm::ListTextOfStoredName(const QString& name) {
+  // A pack saved here stores the list's texts, blanks included: opening it
+  // again must not add two more at every round.
+  const QString blanks = QStringLiteral("  ");
+  return name.startsWith(blanks) ? LowerAZ(name) : blanks + LowerAZ(name);
 }
 
 QString TPackForm::PackFileName(const QString& name) {
@@ -112,36 +123,69 @@ QString TPackForm::PackFileName(const QString& name) {
   return (dot > separator ? name.left(dot) : name) + QStringLiteral(".plk");
 }
 
-void TPackForm::SavebtnClick(QObject*) {
+void TPackForm::SavebtnClick(QObject*) { SavePack(); }
+
+bool TPackForm::SavePack() {
+  // The commands follow the flag however the save ends.
+  const auto refresh = qScopeGuard([this] { UpdatePackState(); });
   SaveDlg->Title = QStringLiteral("Save all glyphs As pack To disk");
   SaveDlg->Filter = QStringLiteral("Pictolumina Library (*.plk)|*.plk");
   SaveDlg->DefaultExt.clear();
-  if (SaveDlg->Execute()) {
-    PackModified = false;
-    SaveDlg->FileName = PackFileName(SaveDlg->FileName);
-    std::vector<TPackItem> items;
-    items.reserve(ListBox->Count());
-    for (int i = 0; i < ListBox->Count(); ++i) {
-      const TGlyphListModel::TItem& item = ListBox->Items().Item(i);
-      items.push_back({item.Text, item.Bitmap});
-    }
-    WritePack(SaveDlg->FileName, items);
+  if (!SaveDlg->Execute()) return false;
+  SaveDlg->FileName = PackFileName(SaveDlg->FileName);
+  std::vector<TPackItem> items;
+  items.reserve(ListBox->Count());
+  for (int i = 0; i < ListBox->Count(); ++i) {
+    const TGlyphListModel::TItem& item = ListBox->Items().Item(i);
+    items.push_back({item.Text, item.Bitmap});
   }
-  UpdatePackState();
+  WritePack(SaveDlg->FileName, items);
+  // Only a pack that is on the disk makes the glyphs saved: a failed write
+  // leaves them unsaved, and the next close asks again.
+  packModified_ = false;
+  return true;
 }
 
 void TPackForm::Del1BtnClick(QObject*) {
   const int i = ListBox->ItemIndex();
   if (i < 0) return;
   ListBox->Delete(i);
-  if (ListBox->Count() == 0) PackModified = false;
+  if (ListBox->Count() == 0) packModified_ = false;
   UpdatePackState();
 }
 
 void TPackForm::ClearBtnClick(QObject*) {
   // Before the change, which brings the panel and the commands up to date.
-  PackModified = false;
+  packModified_ = false;
   ListBox->Clear();
+}
+
+void TPackForm::SetPackModified(bool modified) {
+  packModified_ = modified;
+  UpdatePackState();
+}
+
+bool TPackForm::AddGlyph(const QString& text, const TBitmap& bitmap) {
+  if (ListBox->IndexOf(text) >= 0) return false;
+  // Set before the addition, which brings the window up to date.
+  packModified_ = true;
+  ListBox->Add(text, bitmap);
+  return true;
+}
+
+bool TPackForm::HasUnsavedGlyphs() const { return packModified_ && ListBox->Count() > 0; }
+
+bool TPackForm::QueryUnsavedGlyphs() {
+  if (!HasUnsavedGlyphs()) return true;
+  switch (MessageDlg(QStringLiteral("Save changes To Pack?"), TMsgDlgType::mtConfirmation,
+                     TMsgDlgButtons(mbYes) | mbNo | mbCancel)) {
+    case mrYes:
+      return SavePack();
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TPackForm::HelpBtnClick(QObject*) {
@@ -156,7 +200,7 @@ void TPackForm::UpdatePackState() {
     w->setEnabled(n > 0);
   }
   for (QAction* a : {SaveGlyph1, DeleteGlyph1, ClearList1}) a->setEnabled(n > 0);
-  ui_->Savebtn->setEnabled(PackModified);
+  ui_->Savebtn->setEnabled(packModified_);
 }
 
 void TPackForm::FormCreate() {
@@ -166,21 +210,7 @@ void TPackForm::FormCreate() {
 
 void TPackForm::FormShow() { UpdatePackState(); }
 
-bool TPackForm::FormCloseQuery() {
-  if (!PackModified || ListBox->Count() == 0) return true;
-  switch (MessageDlg(QStringLiteral("Save changes To Pack?"), TMsgDlgType::mtConfirmation,
-                     TMsgDlgButtons(mbYes) | mbNo | mbCancel)) {
-    case mrYes:
-      // A save that fails keeps the window open; the flag is cleared by then,
-      // so the next close asks nothing.
-      SavebtnClick(this);
-      return true;
-    case mrNo:
-      return true;
-    default:
-      return false;
-  }
-}
+bool TPackForm::FormCloseQuery() { return QueryUnsavedGlyphs(); }
 
 void TPackForm::FormClose() {
   ListBox->Clear();

@@ -29,7 +29,20 @@ class TPackForm : public QWidget {
   ~TPackForm() override;
 
   // Glyphs were added since the list was last loaded, saved or emptied.
-  bool PackModified = false;
+  // Setting it brings the commands up to date at once.
+  bool PackModified() const { return packModified_; }
+  void SetPackModified(bool modified);
+
+  // Adds a glyph unless an item of the same text is there already; marks the
+  // pack modified when it was added. Returns whether it was added.
+  bool AddGlyph(const QString& text, const TBitmap& bitmap);
+
+  // Whether the list holds glyphs that were never saved.
+  bool HasUnsavedGlyphs() const;
+  // Asks "Save changes To Pack?" when glyphs would be lost; true when they
+  // may go (saved, or the user said No, or nothing was unsaved). Cancel, a
+  // cancelled save dialog and a failed save (which throws) keep them.
+  bool QueryUnsavedGlyphs();
 
   // Brings the count panel and the enabled state of the commands up to date
   // with the list and PackModified.
@@ -46,6 +59,9 @@ class TPackForm : public QWidget {
 
   void OpenBtnClick(QObject* sender);
   void SavebtnClick(QObject* sender);
+  // Save, telling whether the pack was written (false: the dialog was
+  // cancelled); a failed write throws and leaves the glyphs unsaved.
+  bool SavePack();
   void Del1BtnClick(QObject* sender);
   void ClearBtnClick(QObject* sender);
   void HelpBtnClick(QObject* sender);
@@ -59,6 +75,9 @@ class TPackForm : public QWidget {
   // The name a pack is saved under: the extension (from the last "." after
   // the last separator or ":") replaced by ".plk", or ".plk" appended.
   static QString PackFileName(const QString& name);
+  // The list text of a glyph read from a pack: two blanks and the stored name
+  // with A-Z lowered, unless the name begins with the two blanks already.
+  static QString ListTextOfStoredName(const QString& name);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -66,6 +85,7 @@ class TPackForm : public QWidget {
 
  private:
   std::unique_ptr<::Ui::TPackForm> ui_;
+  bool packModified_ = false;
   QMenu* Menu;
   QAction* SaveGlyph1;
   QAction* DeleteGlyph1;

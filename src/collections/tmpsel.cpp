@@ -64,6 +64,12 @@ TTmpForm::TTmpForm(QWidget* parent)
 
 TTmpForm::~TTmpForm() = default;
 
+bool TTmpForm::AddGlyph(const QString& text, const TBitmap& bitmap) {
+  if (ListBox->IndexOf(text) >= 0) return false;
+  ListBox->Add(text, bitmap);
+  return true;
+}
+
 void TTmpForm::CopyGlyph1Click(QObject*) {
   const int i = ListBox->ItemIndex();
   if (i < 0) return;

@@ -25,6 +25,10 @@ class TTmpForm : public QWidget {
   explicit TTmpForm(QWidget* parent = nullptr);
   ~TTmpForm() override;
 
+  // Adds a glyph unless an item of the same text is there already; returns
+  // whether it was added.
+  bool AddGlyph(const QString& text, const TBitmap& bitmap);
+
   // Enables the commands that need an item while the list holds one.
   void UpdateSelectionState();
 

@@ -58,6 +58,10 @@ class TestGlyphLists : public QObject {
   void packEditorSavesAndOpensPacks();
   void packEditorOpenKeepsWhatWasReadBeforeAFailure();
   void packEditorSaveFailureKeepsWindowOpen();
+  void packEditorOpenOverUnsavedGlyphsAsksFirst_data();
+  void packEditorOpenOverUnsavedGlyphsAsksFirst();
+  void packEditorNamesSurviveOpenAndSave();
+  void rowsAreAsHighAsTheirGlyphs();
 };
 
 void TestGlyphLists::keepsItemsSortedWithoutRegardToCase() {
@@ -139,7 +143,7 @@ void TestGlyphLists::drawsEachItemAsStored() {
   const QRect second =
       list.visualRect(list.Items().index(list.IndexOf(QStringLiteral("  tall.bmp"))));
   QCOMPARE(first.height(), TGlyphListBox::kItemHeight);
-  QCOMPARE(second.height(), TGlyphListBox::kItemHeight);  // taller glyphs too
+  QCOMPARE(second.height(), 30 + 4);  // a taller glyph makes its row taller
   const QImage shot = list.viewport()->grab().toImage();
   const QColor silver(192, 192, 192);
   QCOMPARE(shot.pixelColor(first.left(), first.top()), silver);
@@ -181,8 +185,7 @@ void TestGlyphLists::packEditorStateFollowsListAndFlag() {
     QVERIFY2(enabled(name), name);
   }
   QVERIFY(!enabled("Savebtn"));  // only unsaved additions enable Save
-  form.PackModified = true;
-  form.UpdatePackState();
+  form.SetPackModified(true);    // the button follows the flag by itself
   QVERIFY(enabled("Savebtn"));
   form.ListBox->Clear();
   form.UpdatePackState();
@@ -203,12 +206,12 @@ void TestGlyphLists::packEditorCloseEmptiesListAndTellsOwner() {
   };
   form.show();
   form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
-  form.PackModified = true;
+  form.SetPackModified(true);
   pl::DialogHooks::SetNextAnswer(pl::mrNo);  // leave unsaved
   form.close();
   QVERIFY(form.isHidden());
   QCOMPARE(told, 1);
-  QVERIFY(form.PackModified);  // closing leaves the flag alone
+  QVERIFY(form.PackModified());  // closing leaves the flag alone
 }
 
 void TestGlyphLists::selectionStateFollowsList() {
@@ -282,24 +285,24 @@ void TestGlyphLists::packEditorDeleteAndClearSettleTheFlag() {
   pl::TPackForm form;
   form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
   form.ListBox->Add(QStringLiteral("  b.bmp"), Strip(16, 16, Qt::red));
-  form.PackModified = true;
+  form.SetPackModified(true);
   form.Del1BtnClick(nullptr);  // nothing selected
   QCOMPARE(form.ListBox->Count(), 2);
   form.ListBox->SetItemIndex(0);
   form.Del1BtnClick(nullptr);
   QCOMPARE(form.ListBox->Count(), 1);
-  QVERIFY(form.PackModified);  // glyphs remain: still unsaved
+  QVERIFY(form.PackModified());  // glyphs remain: still unsaved
   form.ListBox->SetItemIndex(0);
   form.findChild<QAction*>("DeleteGlyph1")->trigger();
   QCOMPARE(form.ListBox->Count(), 0);
-  QVERIFY(!form.PackModified);
+  QVERIFY(!form.PackModified());
   QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
 
   form.ListBox->Add(QStringLiteral("  c.bmp"), Strip(16, 16, Qt::red));
-  form.PackModified = true;
+  form.SetPackModified(true);
   form.findChild<QAbstractButton*>("ClearBtn")->click();
   QCOMPARE(form.ListBox->Count(), 0);
-  QVERIFY(!form.PackModified);
+  QVERIFY(!form.PackModified());
   QCOMPARE(form.findChild<QLabel*>("Panel1")->text(), QStringLiteral("0 Glyphs"));
 }
 
@@ -335,7 +338,7 @@ void TestGlyphLists::packEditorAsksBeforeLosingAdditions_data() {
   QTest::newRow("modified but empty") << true << 0 << -1 << true;
   QTest::newRow("No") << true << 2 << int(pl::mrNo) << true;
   QTest::newRow("Cancel") << true << 2 << int(pl::mrCancel) << false;
-  QTest::newRow("Yes, save dialog cancelled") << true << 2 << int(pl::mrYes) << true;
+  QTest::newRow("Yes, save dialog cancelled") << true << 2 << int(pl::mrYes) << false;
 }
 
 void TestGlyphLists::packEditorAsksBeforeLosingAdditions() {
@@ -350,7 +353,7 @@ void TestGlyphLists::packEditorAsksBeforeLosingAdditions() {
   form.Storage->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
   form.show();
   for (int i = 0; i < items; ++i) form.ListBox->Add(QStringLiteral("  g%1.bmp").arg(i), {});
-  form.PackModified = modified;
+  form.SetPackModified(modified);
   if (answer >= 0) Hooks::SetNextAnswer(answer);
   if (answer == pl::mrYes) Hooks::SetNextFileName(QString());  // the save dialog, cancelled
   form.close();
@@ -362,21 +365,22 @@ void TestGlyphLists::packEditorAsksBeforeLosingAdditions() {
     QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Bestätigung")});
   }
   QCOMPARE(form.ListBox->Count(), closes ? 0 : items);
-  if (answer == pl::mrCancel) QVERIFY(form.PackModified);
+  if (!closes) QVERIFY(form.PackModified());
+  if (!closes) QVERIFY(form.findChild<QWidget*>("Savebtn")->isEnabled());
 }
 
 void TestGlyphLists::packEditorOpenCancelledKeepsListButClearsFlag() {
   pl::DialogHooks::Reset();
   pl::TPackForm form;
   form.ListBox->Add(QStringLiteral("  a.bmp"), {});
-  form.PackModified = true;
-  form.UpdatePackState();
+  form.SetPackModified(true);
+  pl::DialogHooks::SetNextAnswer(pl::mrNo);  // give up the unsaved glyph
   pl::DialogHooks::SetNextFileName(QString());
   form.OpenBtnClick(nullptr);
   QCOMPARE(form.LoadDlg->Title, QStringLiteral("Load Pictolumina Pack"));
   QCOMPARE(form.LoadDlg->Filter, QStringLiteral("Pictolumina Pack (*.plk)|*.plk"));
   QCOMPARE(form.ListBox->Count(), 1);
-  QVERIFY(!form.PackModified);
+  QVERIFY(!form.PackModified());
   QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
 }
 
@@ -387,7 +391,7 @@ void TestGlyphLists::packEditorSavesAndOpensPacks() {
   pl::TPackForm form;
   form.ListBox->Add(QStringLiteral("  arrow.bmp"), Strip(32, 16, Qt::blue));
   form.ListBox->Add(QStringLiteral("  Box.bmp"), Strip(16, 16, Qt::green));
-  form.PackModified = true;
+  form.SetPackModified(true);
   Hooks::SetNextFileName(dir.filePath(QStringLiteral("list.txt")));
   form.findChild<QAction*>("SaveGlyph1")->trigger();
   QVERIFY(Hooks::Messages().isEmpty());
@@ -395,20 +399,23 @@ void TestGlyphLists::packEditorSavesAndOpensPacks() {
   QVERIFY(QFileInfo::exists(pack));
   QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("list.txt"))));
   QCOMPARE(form.SaveDlg->FileName, pack);  // the next Save proposes it
-  QVERIFY(!form.PackModified);
+  QVERIFY(!form.PackModified());
   QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
   QVERIFY(form.findChild<QAction*>("SaveGlyph1")->isEnabled());
 
-  // Opening it again replaces the list; each name gains two blanks.
+  // Opening it again replaces the list, after the question about the glyph
+  // not yet saved; the names come back as they were saved.
   form.ListBox->Add(QStringLiteral("  unsaved.bmp"), {});
-  form.PackModified = true;
+  form.SetPackModified(true);
+  Hooks::SetNextAnswer(pl::mrNo);
   Hooks::SetNextFileName(pack);
   form.OpenBtnClick(nullptr);
+  QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Save changes To Pack?")});
   QCOMPARE(form.ListBox->Count(), 2);
-  QCOMPARE(form.ListBox->Items().Item(0).Text, QStringLiteral("    arrow.bmp"));
-  QCOMPARE(form.ListBox->Items().Item(1).Text, QStringLiteral("    box.bmp"));
+  QCOMPARE(form.ListBox->Items().Item(0).Text, QStringLiteral("  arrow.bmp"));
+  QCOMPARE(form.ListBox->Items().Item(1).Text, QStringLiteral("  box.bmp"));
   QCOMPARE(form.ListBox->Items().Item(0).Bitmap.Width(), 32);
-  QVERIFY(!form.PackModified);
+  QVERIFY(!form.PackModified());
 }
 
 void TestGlyphLists::packEditorOpenKeepsWhatWasReadBeforeAFailure() {
@@ -428,7 +435,8 @@ void TestGlyphLists::packEditorOpenKeepsWhatWasReadBeforeAFailure() {
   Hooks::SetNextFileName(pack);
   Hooks::SetNextAnswer(pl::mrOk);  // the error box
   form.findChild<QAbstractButton*>("OpenBtn")->click();
-  QCOMPARE(Hooks::Messages(), QStringList{pl::EReadError().Message()});
+  // The framework's text, then the pack it came from.
+  QCOMPARE(Hooks::Messages(), QStringList{pl::EReadError().Message() + QLatin1Char('\n') + pack});
   QCOMPARE(Texts(*form.ListBox), (QStringList{"  a.bmp", "  b.bmp", "  b.bmp", "  zed.bmp"}));
   QCOMPARE(form.ListBox->Items().Item(1).Bitmap.Width(), 16);  // read first, listed first
   QCOMPARE(form.ListBox->Items().Item(2).Bitmap.Width(), 32);
@@ -444,7 +452,7 @@ void TestGlyphLists::packEditorSaveFailureKeepsWindowOpen() {
   form.Storage->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
   form.show();
   form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
-  form.PackModified = true;
+  form.SetPackModified(true);
   Hooks::SetNextAnswer(pl::mrYes);
   Hooks::SetNextFileName(dir.filePath(QStringLiteral("missing/x.plk")));
   Hooks::SetNextAnswer(pl::mrOk);  // the error box
@@ -452,10 +460,83 @@ void TestGlyphLists::packEditorSaveFailureKeepsWindowOpen() {
   QVERIFY(form.isVisible());
   QCOMPARE(form.ListBox->Count(), 1);
   QCOMPARE(Hooks::Messages().size(), 2);
-  // The flag was cleared before the write: the next close asks nothing.
+  // Still unsaved: Save stays enabled and the next close asks again.
+  QVERIFY(form.PackModified());
+  QVERIFY(form.findChild<QWidget*>("Savebtn")->isEnabled());
+  Hooks::SetNextAnswer(pl::mrNo);
   form.close();
   QVERIFY(form.isHidden());
-  QCOMPARE(Hooks::Messages().size(), 2);
+  QCOMPARE(Hooks::Messages().size(), 3);
+}
+
+void TestGlyphLists::packEditorOpenOverUnsavedGlyphsAsksFirst_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QString>("saveAs");  // the save dialog's answer after Yes
+  QTest::addColumn<bool>("opens");
+  QTest::newRow("Cancel") << int(pl::mrCancel) << QString() << false;
+  QTest::newRow("Yes, save cancelled") << int(pl::mrYes) << QString() << false;
+  QTest::newRow("Yes, saved") << int(pl::mrYes) << QStringLiteral("kept.plk") << true;
+  QTest::newRow("No") << int(pl::mrNo) << QString() << true;
+}
+
+void TestGlyphLists::packEditorOpenOverUnsavedGlyphsAsksFirst() {
+  QFETCH(int, answer);
+  QFETCH(QString, saveAs);
+  QFETCH(bool, opens);
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  const QString other = dir.filePath(QStringLiteral("other.plk"));
+  pl::WritePack(other, {{QStringLiteral("x.bmp"), Strip(16, 16, Qt::red)}});
+  pl::TPackForm form;
+  form.AddGlyph(QStringLiteral("  mine.bmp"), Strip(16, 16, Qt::blue));
+  QVERIFY(form.PackModified());
+  Hooks::SetNextAnswer(answer);
+  if (answer == pl::mrYes) Hooks::SetNextFileName(saveAs.isEmpty() ? saveAs : dir.filePath(saveAs));
+  Hooks::SetNextFileName(other);  // the open dialog, when it comes
+  form.OpenBtnClick(nullptr);
+  QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Save changes To Pack?")});
+  QCOMPARE(Texts(*form.ListBox), opens ? QStringList{"  x.bmp"} : QStringList{"  mine.bmp"});
+  QCOMPARE(form.PackModified(), !opens);
+  if (!saveAs.isEmpty()) QVERIFY(QFileInfo::exists(dir.filePath(saveAs)));
+}
+
+void TestGlyphLists::packEditorNamesSurviveOpenAndSave() {
+  // Names saved with their two blanks come back with two, not four; names
+  // from packs made elsewhere get the two blanks.
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  const QString pack = dir.filePath(QStringLiteral("p.plk"));
+  pl::WritePack(pack, {{QStringLiteral("Plain.bmp"), Strip(16, 16, Qt::red)},
+                       {QStringLiteral("  saved.bmp"), Strip(16, 16, Qt::red)}});
+  pl::TPackForm form;
+  for (int round = 0; round < 3; ++round) {
+    Hooks::SetNextFileName(pack);
+    form.OpenBtnClick(nullptr);
+    QCOMPARE(Texts(*form.ListBox), (QStringList{"  plain.bmp", "  saved.bmp"}));
+    form.SetPackModified(true);
+    Hooks::SetNextFileName(pack);
+    QVERIFY(form.SavePack());
+  }
+}
+
+void TestGlyphLists::rowsAreAsHighAsTheirGlyphs() {
+  TGlyphListBox list;
+  list.resize(160, 300);
+  list.Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  list.Add(QStringLiteral("  b.bmp"), Strip(48, 24, Qt::red));
+  list.Add(QStringLiteral("  c.bmp"), Strip(32, 32, Qt::red));
+  list.Add(QStringLiteral("  d.bmp"), {});
+  list.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&list));
+  const QList<int> heights = {22, 28, 36, 22};
+  for (int i = 0; i < list.Count(); ++i) {
+    const QRect row = list.visualRect(list.Items().index(i));
+    QCOMPARE(row.height(), heights[i]);
+    // The next row begins below this one's glyph.
+    if (i > 0) QVERIFY(list.visualRect(list.Items().index(i - 1)).bottom() < row.top());
+  }
 }
 
 QTEST_MAIN(TestGlyphLists)
