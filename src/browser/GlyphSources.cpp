@@ -44,12 +44,12 @@ void ThenAlways(Body&& body, After&& after) {
 
 QString TGlyphMainForm::CurrentSource() const {
   const QString dir = Find->StartDir();
-  if (PackBrowsing && !PackPath.isEmpty() && dir == TmpFolder) return PackPath;
+  if (PackBrowsing && !PackPath.isEmpty() && dir == TmpFolder()) return PackPath;
   return dir;
 }
 
 void TGlyphMainForm::StartFindSearch() {
-  dropSearchReport_ = false;  // the running search, if any, is stopped by this one
+  // A search still running is stopped by this one and never reports.
   Find->StartSearch();
 }
 
@@ -59,17 +59,7 @@ void TGlyphMainForm::StartDirectorySearch(const QString& path) {
   StartFindSearch();
 }
 
-void TGlyphMainForm::SupersedeRunningSearch() {
-  if (Find->Searching()) dropSearchReport_ = true;
-}
-
-void TGlyphMainForm::SearchEnded(QObject* sender) {
-  if (dropSearchReport_) {
-    dropSearchReport_ = false;
-    return;
-  }
-  FindTerminated(sender);
-}
+void TGlyphMainForm::SupersedeRunningSearch() { Find->StopSearch(); }
 
 void TGlyphMainForm::PathBtnClick(QObject*) {
   SelectedPath.clear();
@@ -167,17 +157,17 @@ void TGlyphMainForm::ShowPackGlyphs(const QString& path) {
 void TGlyphMainForm::ExtractPack(const QString& path) {
   // The folder is about to be emptied and refilled: a page of its files may
   // stay on the grid, but no later page may come from the next pack's files.
-  const QString tmpPrefix = QDir::cleanPath(TmpFolder) + QLatin1Char('/');
+  const QString tmpPrefix = QDir::cleanPath(TmpFolder()) + QLatin1Char('/');
   const QStringList& entries = grid_->Entries();
   if (!entries.isEmpty() && entries.first().startsWith(tmpPrefix)) grid_->ForgetEntries();
 
-  RemoveTmpFolder();
-  QDir().mkpath(TmpFolder);  // a failure shows when the first glyph cannot be written
-  UnpackGlyphs(path, TmpFolder, [&] {
+  // A failure to make the folder shows when the first glyph cannot be written.
+  const QString folder = tmp_.Renew(*Delete);
+  UnpackGlyphs(path, folder, [&] {
     PackPath = path;
     PackBrowsing = true;
   });
-  Find->SetStartDir(TmpFolder);
+  Find->SetStartDir(folder);
   StartFindSearch();
 }
 

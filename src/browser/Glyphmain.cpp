@@ -98,13 +98,17 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   Find->SetMatchEnabled(false);
   Find->SetRecursive(false);
   Find->SetThreadPriority(tpHighest);
-  Find->OnTerminated = [this](QObject* sender) { Guard([&] { SearchEnded(sender); }); };
+  // A source is one folder or pack, whatever its name holds.
+  Find->SetSplitStartDir(false);
+  // "A.bmp" and "a.bmp" are two glyphs where the file system tells them apart.
+  Find->FoundFiles().SetCaseSensitive(true);
+  Find->OnTerminated = [this](QObject* sender) { Guard([&] { FindTerminated(sender); }); };
 
   Delete = new TFileOperation(this);
   Delete->setObjectName(QStringLiteral("Delete"));
   Delete->SetOperation(foDelete);
   Delete->SetFlags({fofNoConfirmation, fofNoConfirmMkDir, fofSilent});
-  TmpFolder = TmpDirPath();
+  tmp_.SetPath(TmpDirPath());
 
   Save = new TSavePictureDialog(this);
   Save->setObjectName(QStringLiteral("Save"));
@@ -128,6 +132,8 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   Favmru->setObjectName(QStringLiteral("Favmru"));
   Favmru->SetCapacity(30);
   Favmru->SetIniStorage(FormStorage1);
+  // Its entries are paths, which may hold "|".
+  Favmru->SetSplitsCaptionAndHint(false);
   Favmru->OnChange = [this](QObject* sender) { FavmruChange(sender); };
   Favmru->OnClick = [this](QObject* sender, const QString& recentName, const QString& caption,
                            int userData) { FavmruClick(sender, recentName, caption, userData); };
@@ -234,14 +240,20 @@ void TGlyphMainForm::FormClose() {
   favorites_.reset();
 }
 
-void TGlyphMainForm::RemoveTmpFolder() {
-  if (!QFileInfo(TmpFolder).isDir()) return;
-  Delete->SetFilesFrom(TmpFolder);
-  Delete->Execute();
-  QDir().rmdir(TmpFolder);  // nothing when it is gone already
-}
+void TGlyphMainForm::RemoveTmpFolder() { tmp_.Remove(*Delete); }
 
 void TGlyphMainForm::closeEvent(QCloseEvent* event) {
+  // The pack editor's unsaved glyphs are saved or given up before the
+  // program ends; Cancel, a cancelled save and a failed one keep it running.
+  bool mayClose = true;
+  if (packForm_) {
+    mayClose = false;
+    Guard([&] { mayClose = packForm_->QueryUnsavedGlyphs(); });
+  }
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
   QWidget::closeEvent(event);
   if (!event->isAccepted()) return;
   Guard([this] { FormClose(); });
@@ -259,7 +271,7 @@ bool TGlyphMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     if (auto* b = qobject_cast<TGlyphSpeedButton*>(watched)) {
       const auto* help = static_cast<QHelpEvent*>(event);
-      QToolTip::showText(help->globalPos(), DisplayHint(b->Hint()), b);
+      QToolTip::showText(help->globalPos(), PlainToolTip(DisplayHint(b->Hint())), b);
       return true;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/GlyphGrid.h"
+#include "browser/PackSource.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -67,9 +68,11 @@ class TGlyphMainForm : public QWidget {
   QString MenuButtonName;
   QString PackPath;
   bool PackBrowsing = false;
-  // Where large packs are unpacked for browsing: the executable's directory
-  // followed by "Tmp" (see AppPaths).
-  QString TmpFolder;
+  // Where large packs are unpacked for browsing: "Tmp" in the program's data
+  // folder (see AppPaths), or a folder of the program's own beside it when a
+  // foreign "Tmp" is in the way.
+  const QString& TmpFolder() const { return tmp_.Path(); }
+  void SetTmpFolder(const QString& path) { tmp_.SetPath(path); }
 
   TGlyphGrid& Grid() { return *grid_; }
   int GlyphCount() const { return grid_->GlyphCount(); }
@@ -122,8 +125,9 @@ class TGlyphMainForm : public QWidget {
   // before it is shown, it is put in place after.
   void MakeRoomFor(QWidget* side);
   void PlaceBeside(QWidget* side);
-  // Deletes the "Tmp" folder with everything in it, silently, when it exists;
-  // a folder that cannot be deleted stays and nothing is reported.
+  // Deletes the "Tmp" folder with everything in it, silently, when it exists
+  // and is the program's own; a folder that cannot be deleted stays and
+  // nothing is reported.
   void RemoveTmpFolder();
 
  signals:
@@ -141,7 +145,7 @@ class TGlyphMainForm : public QWidget {
   // A glyph hint as its tooltip shows it: its line breaks are line feed and
   // carriage return, which would otherwise show as a stray blank.
   static QString DisplayHint(const QString& hint);
-  // The hint of a button up to its first ".": the glyph's name.
+  // The hint of a button up to its first "." or line break: the glyph's name.
   static QString BaseName(const TGlyphSpeedButton* button);
   void SwitchMenuToPack(bool pack);
   // A search of path as a directory source: ends the browsing of a pack.
@@ -149,15 +153,15 @@ class TGlyphMainForm : public QWidget {
   // Every search of the window starts here: a new search replaces the one
   // running, whose end then never reports.
   void StartFindSearch();
-  // The source changes without a search: the search still running must not
-  // put its glyphs on the grid when it ends.
+  // The source changes without a search: the search still running is
+  // stopped, so that it neither puts its glyphs on the grid nor goes on in a
+  // folder about to be deleted.
   void SupersedeRunningSearch();
-  void SearchEnded(QObject* sender);
 
   std::unique_ptr<::Ui::TGlyphMainForm> ui_;
   std::unique_ptr<TGlyphGrid> grid_;
   std::unique_ptr<TFavorites> favorites_;
-  bool dropSearchReport_ = false;  // the running search was superseded
+  TTmpFolder tmp_;
   QPointer<TTmpForm> tmpForm_;
   QPointer<TPackForm> packForm_;
 };

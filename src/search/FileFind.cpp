@@ -82,6 +82,11 @@ QString TFileFind::StartDir() const {
 }
 
 void TFileFind::SetStartDir(const QString& value) {
+  if (!splitStartDir_) {
+    startDirs_.Clear();
+    if (!value.isEmpty()) startDirs_.Add(NormalizeStartDir(value));
+    return;
+  }
   splitter_->SetBaseString(value);
   splitter_->BreakApart();
   startDirs_.Clear();
@@ -93,7 +98,7 @@ void TFileFind::SetStartDir(const QString& value) {
 void TFileFind::StopSearch() {
   if (!job_) return;
   job_->Owner = nullptr;
-  job_->Cancelled.store(true);
+  CancelWalk(job_->Cancelled);
   job_.reset();
 }
 
@@ -111,6 +116,7 @@ void TFileFind::StartSearch() {
   p.MatchString = matchString_;
   p.BaseDir = QDir::currentPath();
   p.SortResult = found_.Sorted();
+  p.SortCaseSensitive = found_.CaseSensitive();
   job->Owner = this;
   job_ = job;
 

@@ -103,6 +103,11 @@ class TFileFind : public QObject {
   // (empty pieces dropped) and normalises each.
   QString StartDir() const;
   void SetStartDir(const QString& value);
+  // With SplitStartDir off, StartDir is one directory whatever it holds: a
+  // ";" in a folder's name does not make two start directories of it. On at
+  // creation.
+  bool SplitStartDir() const { return splitStartDir_; }
+  void SetSplitStartDir(bool value) { splitStartDir_ = value; }
   TThreadPriority ThreadPriority() const { return threadPriority_; }
   void SetThreadPriority(TThreadPriority value) { threadPriority_ = value; }
 
@@ -118,6 +123,9 @@ class TFileFind : public QObject {
   void StartSearch();
   // True from StartSearch until OnTerminated has been raised.
   bool Searching() const { return static_cast<bool>(job_); }
+  // Stops the running search, which then never reports. Once it returns, the
+  // search changes the process's current directory no more.
+  void StopSearch();
   // Why the last search that reported ended early (empty when it ran to its
   // end): failures end a run without being shown, this tells them apart.
   const QString& LastError() const { return lastError_; }
@@ -135,7 +143,6 @@ class TFileFind : public QObject {
  private:
   void DirectoryEntered(const QString& directory);
   void SearchEnded(TFindJob& job);
-  void StopSearch();
 
   TStringList patterns_;
   TStringList found_;
@@ -148,6 +155,7 @@ class TFileFind : public QObject {
   TThreadPriority threadPriority_ = tpIdle;
   bool recursive_ = true;
   TStringList startDirs_;
+  bool splitStartDir_ = true;
   TBrkApart* splitter_;
   std::shared_ptr<TFindJob> job_;  // the search in flight
   QString lastError_;

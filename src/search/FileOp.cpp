@@ -150,11 +150,41 @@ bool MoveToTrash(const fs::path& p) {
   return false;
 }
 
+// Whether p is the current folder or one of its parents: deleting it would
+// pull the ground from under the process (and from whatever "x/.." meant).
+// Told by device and inode, from the current folder up to the root, so that
+// neither links nor a current folder that is itself gone can mislead it.
+bool HoldsCurrentFolder(const fs::path& p) {
+  struct stat target {};
+  if (::lstat(p.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) return false;
+  int fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;  // no current folder to lose
+  bool holds = false;
+  for (;;) {
+    struct stat here {};
+    if (::fstat(fd, &here) != 0) break;
+    if (here.st_dev == target.st_dev && here.st_ino == target.st_ino) {
+      holds = true;
+      break;
+    }
+    const int up = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat parent {};
+    const bool root = up < 0 || ::fstat(up, &parent) != 0 ||
+                      (parent.st_dev == here.st_dev && parent.st_ino == here.st_ino);
+    ::close(fd);
+    fd = up;
+    if (root) break;
+  }
+  if (fd >= 0) ::close(fd);
+  return holds;
+}
+
 class Runner {
  public:
   explicit Runner(TFileOpFlags flags) : flags_(flags) {}
 
   bool Delete(const fs::path& p) const {
+    if (HoldsCurrentFolder(p)) return false;
     if (flags_.Contains(fofAllowUndo)) return MoveToTrash(p);
     return RemoveTree(p);
   }
@@ -279,6 +309,14 @@ TFileOperation::TFileOperation(QObject* owner) : QObject(owner) {}
 
 void TFileOperation::SetActive(bool value) {
   if (value) Execute();
+}
+
+bool TFileOperation::DeletePath(const QString& path) {
+  operationAborted_ = false;
+  if (path.isEmpty()) return false;
+  const fs::path p = PathOf(path);
+  if (!Exists(p)) return false;
+  return Runner(flags_).Delete(p);
 }
 
 bool TFileOperation::Execute() {

@@ -57,7 +57,8 @@ quint32 ShellFlags(TFileOpFlags flags);
 //   A source that does not exist fails the run before anything is done.
 // - Delete removes for good and never follows a link (the link goes, not
 //   what it points to); with fofAllowUndo it moves to the trash instead. A
-//   file system's root is never deleted.
+//   file system's root is never deleted, nor a name that is or holds the
+//   current folder (".", "..", "x/.."): such a run fails.
 // - Copy and move: one destination folder (created when missing) for
 //   several sources, or one destination name for one source (into it when it
 //   is a folder); with fofMultiDestFiles one destination per source. Folders
@@ -101,6 +102,9 @@ class TFileOperation : public QObject {
   // Performs the operation; True when all of it succeeded. It stops at the
   // first failure. Nothing is thrown and nothing is shown.
   bool Execute();
+  // Deletes exactly this one name as Execute deletes (with Flags), whatever
+  // characters it holds: a ";" in it is part of the name, never a separator.
+  bool DeletePath(const QString& path);
 
   int FlagsValue() const { return flags_.ToWord(); }
   void SetFlagsValue(int value) { flags_ = TFileOpFlags::FromWord(static_cast<quint16>(value)); }

@@ -31,6 +31,15 @@ std::atomic<int> g_messageLanguage{ltFrench};
 // check is passed: the walk that replaced it has the last word.
 std::mutex g_chdirMutex;
 
+}  // namespace
+
+void CancelWalk(std::atomic<bool>& cancelled) {
+  std::lock_guard lock(g_chdirMutex);
+  cancelled.store(true);
+}
+
+namespace {
+
 QString SystemMessage(int error) {
   return QString::fromStdString(std::error_code(error, std::generic_category()).message());
 }
@@ -212,7 +221,7 @@ TFindOutcome TFindWalk::Run() {
   }
   if (!outcome.Cancelled && params_.SortResult) {
     try {
-      SortUniqueByAnsiText(outcome.Files);
+      SortUniqueByAnsiText(outcome.Files, params_.SortCaseSensitive);
       outcome.Sorted = true;
     } catch (const std::bad_alloc&) {
       // The main thread's sorted list sorts what is left unsorted.

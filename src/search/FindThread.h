@@ -56,9 +56,17 @@ struct TFindParams {
   // Give the result sorted and without duplicates, as a sorted found list
   // holds it, so that the main thread need not sort it.
   bool SortResult = false;
+  // ... telling apart entries that differ only in letter case, as a found
+  // list set to CaseSensitive does.
+  bool SortCaseSensitive = false;
   // Recording more than this many files is running out of resources.
   std::size_t MaxFound = TStringList::MaxListSize;
 };
+
+// Tells a walk to stop, and returns only once that walk can no longer change
+// the process's current directory: after this, a caller may move it away
+// from a folder the walk was in (to delete that folder, say).
+void CancelWalk(std::atomic<bool>& cancelled);
 
 // What a walk gives back.
 struct TFindOutcome {

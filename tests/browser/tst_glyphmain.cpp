@@ -25,7 +25,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QtTest>
 
@@ -106,6 +108,10 @@ class TestGlyphMain : public QObject {
   void searchEndFillsTheGridAndStatusBar();
   void searchEndSortsWithoutRegardToCase();
   void pagingUsesTheListOfTheShownSource();
+  void countPanelShowsItsWholeText_data();
+  void countPanelShowsItsWholeText();
+  void quittingAsksAboutUnsavedPackGlyphs_data();
+  void quittingAsksAboutUnsavedPackGlyphs();
 };
 
 void TestGlyphMain::controlsAtTheirPlaces_data() {
@@ -255,7 +261,8 @@ void TestGlyphMain::tooltipShowsTheHintOnThreeLines() {
   TGlyphSpeedButton* b = p.main.GridButton(1);
   QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(b, &help);
-  QCOMPARE(QToolTip::text(), QStringLiteral("arrow.bmp\nNumber Of Glyphs: 2\nGlyph No.:1"));
+  QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(),
+           QStringLiteral("arrow.bmp\nNumber Of Glyphs: 2\nGlyph No.:1"));
   QToolTip::hideText();
 }
 
@@ -486,12 +493,12 @@ void TestGlyphMain::addToPackRefusesTwinsWithoutTouchingTheFlag() {
   p.CloseMenu();
   p.main.AddtoPack1->trigger();
   QCOMPARE(p.pack.ListBox->Count(), 1);
-  QVERIFY(p.pack.PackModified);
+  QVERIFY(p.pack.PackModified());
   QCOMPARE(p.pack.findChild<QLabel*>("Panel1")->text(), QStringLiteral("1 Glyphs"));
-  p.pack.PackModified = false;
+  p.pack.SetPackModified(false);
   p.main.AddtoPack1->trigger();
   QCOMPARE(p.pack.ListBox->Count(), 1);
-  QVERIFY(!p.pack.PackModified);
+  QVERIFY(!p.pack.PackModified());
 }
 
 void TestGlyphMain::addAllStopsAtTheFirstGlyphAlreadyInThePack() {
@@ -506,7 +513,7 @@ void TestGlyphMain::addAllStopsAtTheFirstGlyphAlreadyInThePack() {
   QCOMPARE(p.pack.ListBox->IndexOf(QStringLiteral("  a.bmp")), 0);
   QCOMPARE(p.pack.ListBox->IndexOf(QStringLiteral("  b.bmp")), 1);
   QCOMPARE(p.pack.ListBox->IndexOf(QStringLiteral("  d.bmp")), -1);
-  QVERIFY(p.pack.PackModified);
+  QVERIFY(p.pack.PackModified());
 }
 
 void TestGlyphMain::addAllIntoAnEmptyPackTakesEveryEntry() {
@@ -521,7 +528,7 @@ void TestGlyphMain::addAllIntoAnEmptyPackTakesEveryEntry() {
     QCOMPARE(p.pack.ListBox->Items().Item(i).Text,
              QStringLiteral("  g%1.bmp").arg(i, 3, 10, QLatin1Char('0')));
   }
-  QVERIFY(p.pack.PackModified);
+  QVERIFY(p.pack.PackModified());
   QCOMPARE(p.pack.findChild<QLabel*>("Panel1")->text(), QStringLiteral("50 Glyphs"));
 }
 
@@ -652,18 +659,24 @@ void TestGlyphMain::closingRemovesTheTmpFolder() {
   QTemporaryDir dir;
   const QDir d(dir.path());
   Program p;
-  QCOMPARE(p.main.TmpFolder, pl::TmpDirPath());
-  p.main.TmpFolder = d.filePath(QStringLiteral("Tmp"));
+  QCOMPARE(p.main.TmpFolder(), pl::TmpDirPath());
+  p.main.SetTmpFolder(d.filePath(QStringLiteral("Tmp")));
   // No folder: nothing to delete, and the window still closes.
   p.main.show();
   p.main.close();
   QVERIFY(p.main.isHidden());
+  // A folder the program did not make stays as it is.
   QVERIFY(d.mkpath(QStringLiteral("Tmp/sub")));
   pl::test::WriteGlyphs(QDir(d.filePath(QStringLiteral("Tmp"))), 3);
   pl::test::WriteGlyph(QDir(d.filePath(QStringLiteral("Tmp/sub"))), QStringLiteral("x.bmp"));
   p.main.show();
   p.main.close();
-  QVERIFY(!QFileInfo::exists(p.main.TmpFolder));
+  QVERIFY(QFileInfo::exists(d.filePath(QStringLiteral("Tmp/sub/x.bmp"))));
+  // The program's own goes with everything in it.
+  pl::test::WriteBytes(d.filePath(QStringLiteral("Tmp/")) + pl::TTmpFolder::kMark, "");
+  p.main.show();
+  p.main.close();
+  QVERIFY(!QFileInfo::exists(p.main.TmpFolder()));
   QVERIFY(Hooks::Messages().isEmpty());
 }
 
@@ -718,12 +731,18 @@ void TestGlyphMain::searchEndSortsWithoutRegardToCase() {
   pl::test::WriteGlyph(d, QStringLiteral("B.bmp"));
   pl::test::WriteGlyph(d, QStringLiteral("a.bmp"));
   pl::test::WriteGlyph(d, QStringLiteral("C.BMP"));
+  // Two files that differ only in letter case are two glyphs.
+  pl::test::WriteGlyph(d, QStringLiteral("A.bmp"), 32, 16);
   Program p;
   QVERIFY(SearchAndWait(p.main, dir.path()));
-  QCOMPARE(p.main.Grid().VisibleCount(), 3);
-  QVERIFY(p.main.GridButton(1)->Hint().startsWith(QStringLiteral("a.bmp\n\r")));
-  QVERIFY(p.main.GridButton(2)->Hint().startsWith(QStringLiteral("B.bmp\n\r")));
-  QVERIFY(p.main.GridButton(3)->Hint().startsWith(QStringLiteral("C.BMP\n\r")));
+  QCOMPARE(p.main.Grid().VisibleCount(), 4);
+  QVERIFY(p.main.GridButton(1)->Hint().startsWith(QStringLiteral("A.bmp\n\r")));
+  QVERIFY(p.main.GridButton(2)->Hint().startsWith(QStringLiteral("a.bmp\n\r")));
+  QVERIFY(p.main.GridButton(3)->Hint().startsWith(QStringLiteral("B.bmp\n\r")));
+  QVERIFY(p.main.GridButton(4)->Hint().startsWith(QStringLiteral("C.BMP\n\r")));
+  QCOMPARE(p.main.GridButton(1)->NumGlyphs(), 2);
+  QCOMPARE(p.main.GridButton(2)->NumGlyphs(), 1);
+  QCOMPARE(p.main.findChild<pl::TStatusBar*>("SBar")->Panel(1).Text, QStringLiteral("4 Glyphs"));
 }
 
 void TestGlyphMain::pagingUsesTheListOfTheShownSource() {
@@ -749,6 +768,80 @@ void TestGlyphMain::pagingUsesTheListOfTheShownSource() {
   QVERIFY(!p.Button("PrevBtn")->isEnabled());
   QVERIFY(p.Button("NextBtn")->isEnabled());
   QCOMPARE(p.main.GlyphIndex(), 42);
+}
+
+void TestGlyphMain::countPanelShowsItsWholeText_data() {
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<bool>("sourceNarrower");
+  QTest::newRow("short") << "42 Glyphs" << false;
+  QTest::newRow("20000") << "20000 Glyphs" << true;
+  QTest::newRow("a million") << "1000000 Glyphs" << true;
+  QTest::newRow("pictures") << "100000 Pictures" << true;
+}
+
+void TestGlyphMain::countPanelShowsItsWholeText() {
+  QFETCH(QString, count);
+  QFETCH(bool, sourceNarrower);
+  Program p;
+  p.main.show();
+  auto* bar = p.main.findChild<pl::TStatusBar*>("SBar");
+  bar->SetPanelText(1, count);
+  const QRect countRect = bar->PanelRect(1);
+  // The text's room: the panel less its frame and margins.
+  QVERIFY2(countRect.width() - 7 >= bar->fontMetrics().horizontalAdvance(count),
+           qPrintable(QStringLiteral("%1 px for %2").arg(countRect.width()).arg(count)));
+  QCOMPARE(countRect.right(), bar->width() - 1);
+  QVERIFY(bar->PanelRect(0).right() < countRect.left());
+  QCOMPARE(bar->PanelRect(0).width() < 210, sourceNarrower);
+  QCOMPARE(p.main.width(), 287);  // the window keeps its size
+}
+
+void TestGlyphMain::quittingAsksAboutUnsavedPackGlyphs_data() {
+  QTest::addColumn<int>("answer");      // -1: no question
+  QTest::addColumn<QString>("saveAs");  // the save dialog's answer after Yes; "!" fails
+  QTest::addColumn<bool>("ends");
+  QTest::newRow("nothing unsaved") << -1 << QString() << true;
+  QTest::newRow("No") << int(pl::mrNo) << QString() << true;
+  QTest::newRow("Cancel") << int(pl::mrCancel) << QString() << false;
+  QTest::newRow("Yes, saved") << int(pl::mrYes) << QStringLiteral("kept.plk") << true;
+  QTest::newRow("Yes, save cancelled") << int(pl::mrYes) << QString() << false;
+  QTest::newRow("Yes, save failed") << int(pl::mrYes) << QStringLiteral("!") << false;
+}
+
+void TestGlyphMain::quittingAsksAboutUnsavedPackGlyphs() {
+  QFETCH(int, answer);
+  QFETCH(QString, saveAs);
+  QFETCH(bool, ends);
+  QTemporaryDir dir;
+  Program p;
+  QSignalSpy closed(&p.main, &TGlyphMainForm::Closed);
+  p.main.show();
+  p.Button("PackBtn")->click();
+  if (answer >= 0)
+    p.pack.AddGlyph(QStringLiteral("  mine.bmp"),
+                    pl::TBitmap(QImage(16, 16, QImage::Format_RGB32)));
+  if (answer >= 0) Hooks::SetNextAnswer(answer);
+  if (answer == pl::mrYes) {
+    const QString target = saveAs == QLatin1String("!")
+                               ? dir.filePath(QStringLiteral("missing/x.plk"))
+                           : saveAs.isEmpty() ? QString()
+                                              : dir.filePath(saveAs);
+    Hooks::SetNextFileName(target);
+    if (saveAs == QLatin1String("!")) Hooks::SetNextAnswer(pl::mrOk);  // the error box
+  }
+  p.Button("ExitBtn")->click();
+  QCOMPARE(closed.count(), ends ? 1 : 0);
+  QCOMPARE(p.main.isVisible(), !ends);
+  if (answer >= 0) QCOMPARE(Hooks::Messages().first(), QStringLiteral("Save changes To Pack?"));
+  if (answer < 0) QVERIFY(Hooks::Messages().isEmpty());
+  QCOMPARE(Hooks::Messages().count(QStringLiteral("Save changes To Pack?")), answer >= 0 ? 1 : 0);
+  if (!ends) {
+    // Both windows as they were, the glyphs still unsaved.
+    QVERIFY(p.pack.isVisible());
+    QCOMPARE(p.pack.ListBox->Count(), 1);
+    QVERIFY(p.pack.PackModified());
+  }
+  if (saveAs == QLatin1String("kept.plk")) QVERIFY(QFileInfo::exists(dir.filePath(saveAs)));
 }
 
 QTEST_MAIN(TestGlyphMain)

@@ -60,8 +60,11 @@ QByteArray FileBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The files of a folder, but for the mark of the program's own "Tmp".
 QStringList FilesIn(const QString& dir) {
-  return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  files.removeAll(QLatin1String(TTmpFolder::kMark));
+  return files;
 }
 
 }  // namespace
@@ -75,7 +78,7 @@ struct Program {
 
   Program() {
     main.FormStorage1->SetIniFileName(Ini());
-    main.TmpFolder = root.filePath(QStringLiteral("Tmp"));
+    main.SetTmpFolder(root.filePath(QStringLiteral("Tmp")));
     auto f = std::make_unique<TFavorites>();
     f->FormStorage1->SetIniFileName(Ini());
     favorites = f.get();
@@ -83,7 +86,7 @@ struct Program {
   }
   QString Ini() const { return root.filePath(QStringLiteral("pl.ini")); }
   QString Path(const QString& name) const { return root.filePath(name); }
-  QString Tmp() const { return main.TmpFolder; }
+  QString Tmp() const { return main.TmpFolder(); }
 
   QAbstractButton* Button(const char* name) {
     return main.findChild<QAbstractButton*>(QLatin1String(name));
@@ -159,6 +162,9 @@ class TestGlyphSources : public QObject {
   void failingPack();
   void unpackingOverAnUnpackedPackNeverMixesThem();
   void closingWhileAPackIsUnpackedStoresThePack();
+  void aFolderNamedTmpThatIsNotOursIsNeverTouched_data();
+  void aFolderNamedTmpThatIsNotOursIsNeverTouched();
+  void semicolonsInTheProgramFolderNameOneFolder();
 };
 
 void TestGlyphSources::packPaths_data() {
@@ -522,6 +528,7 @@ void TestGlyphSources::failingPack() {
   if (glyphs > 0) {
     MakePack(pack, Names(glyphs));
     CutShort(pack);
+    error += QLatin1Char('\n') + pack;  // the framework's text, then the pack
   } else {
     error = EFOpenError(pack).Message();
   }
@@ -594,6 +601,85 @@ void TestGlyphSources::closingWhileAPackIsUnpackedStoresThePack() {
   QVERIFY(p.WaitForSearch());
   QVERIFY(Hooks::Messages().isEmpty());
   QCOMPARE(p.Visible(), 0);
+}
+
+void TestGlyphSources::aFolderNamedTmpThatIsNotOursIsNeverTouched_data() {
+  QTest::addColumn<QString>("before");  // what "Tmp" is before a large pack opens
+  QTest::addColumn<bool>("standard");   // whether the pack goes into "Tmp" itself
+  QTest::newRow("none") << "none" << true;
+  QTest::newRow("the program's own") << "own" << true;
+  QTest::newRow("the user's folder") << "foreign" << false;
+  QTest::newRow("a link to a folder") << "link" << false;
+  QTest::newRow("a file") << "file" << false;
+}
+
+void TestGlyphSources::aFolderNamedTmpThatIsNotOursIsNeverTouched() {
+  QFETCH(QString, before);
+  QFETCH(bool, standard);
+  Program p;
+  const QString tmp = p.Path("Tmp");
+  const QString elsewhere = p.Path("elsewhere");
+  QVERIFY(QDir().mkpath(elsewhere));
+  test::WriteBytes(elsewhere + "/mine.txt", "mine");
+  if (before == "own") {
+    QVERIFY(QDir().mkpath(tmp));
+    test::WriteBytes(tmp + "/" + TTmpFolder::kMark, "");
+    test::WriteBytes(tmp + "/stale.bmp", "old");
+  } else if (before == "foreign") {
+    QVERIFY(QDir().mkpath(tmp));
+    test::WriteBytes(tmp + "/mine.txt", "mine");
+  } else if (before == "link") {
+    QVERIFY(QFile::link(elsewhere, tmp));
+  } else if (before == "file") {
+    test::WriteBytes(tmp, "mine");
+  }
+  const QString pack = p.Path("big.plk");
+  MakePack(pack, Names(50));
+  p.main.Favmru->SetRecentMenu(p.main.MRU);
+  p.main.Favmru->Assign({pack});
+  QVERIFY(p.ClickRecent(pack));
+  QVERIFY(p.WaitForSearch());
+  QCOMPARE(p.Status(), (QStringList{LowerAZ(pack), "50 Glyphs"}));
+  const QString used = p.Tmp();
+  QCOMPARE(used == tmp, standard);
+  QCOMPARE(FilesIn(used).size(), 50);
+  p.main.show();
+  p.main.close();
+  QVERIFY(!QFileInfo::exists(used));
+  // What was the user's is as it was.
+  QCOMPARE(FileBytes(elsewhere + "/mine.txt"), QByteArray("mine"));
+  QCOMPARE(FilesIn(elsewhere), QStringList{"mine.txt"});
+  if (before == "foreign") QCOMPARE(FilesIn(tmp), QStringList{"mine.txt"});
+  if (before == "link") QVERIFY(QFileInfo(tmp).isSymLink());
+  if (before == "file") QCOMPARE(FileBytes(tmp), QByteArray("mine"));
+}
+
+void TestGlyphSources::semicolonsInTheProgramFolderNameOneFolder() {
+  // The program's folder "Apps;;beta": its "Tmp" is one folder, never "Apps"
+  // and whatever follows.
+  Program p;
+  const QString apps = p.Path("Apps");
+  QVERIFY(QDir().mkpath(apps + "/Tmp"));
+  test::WriteGlyphs(QDir(apps), 3);
+  test::WriteGlyphs(QDir(apps + "/Tmp"), 2);
+  const QString data = p.Path("Apps;;beta");
+  QVERIFY(QDir().mkpath(data));
+  p.main.SetTmpFolder(data + "/Tmp");
+  const QString pack = data + "/big;x.plk";
+  MakePack(pack, Names(45));
+  p.main.Favmru->SetRecentMenu(p.main.MRU);
+  p.main.Favmru->Assign({pack});
+  QVERIFY(p.ClickRecent(pack));
+  QVERIFY(p.WaitForSearch());
+  QCOMPARE(p.Status(), (QStringList{LowerAZ(pack), "45 Glyphs"}));
+  QCOMPARE(p.main.Grid().Entries().size(), 45);
+  QVERIFY(p.main.Grid().Entries().first().startsWith(data + "/Tmp/"));
+  p.main.show();
+  p.main.close();
+  QVERIFY(!QFileInfo::exists(data + "/Tmp"));
+  QCOMPARE(FilesIn(apps).size(), 3);
+  QCOMPARE(FilesIn(apps + "/Tmp").size(), 2);
+  QCOMPARE(TIniFile(p.Ini()).ReadString("TGlyphMainForm", "Find_StartDir", {}), pack);
 }
 
 QTEST_MAIN(TestGlyphSources)

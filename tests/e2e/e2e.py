@@ -33,6 +33,7 @@ TIMEOUT = float(os.environ.get("PL_E2E_TIMEOUT", "30"))
 SCREEN = (1024, 768)
 MAIN_TITLE = "Norwick Pictolumina 2.0 "
 APP_TITLE = "Pictolumina 2.0"
+TMP_MARK = ".pictolumina-tmp"  # marks the "Tmp" that the program made
 
 
 class Failure(Exception):
@@ -185,6 +186,10 @@ class Session:
     @property
     def tmp(self):
         return os.path.join(self.app, "Tmp")
+
+    def tmp_files(self):
+        """The glyph files in Tmp, without the mark of the program's own folder."""
+        return [n for n in os.listdir(self.tmp) if n != TMP_MARK]
 
     # -- start and stop
 
@@ -711,7 +716,7 @@ def scenario_large_pack(s):
     s.start()
 
     s.wait_status(large, "60 Glyphs")
-    unpacked = sorted(os.listdir(s.tmp))
+    unpacked = sorted(s.tmp_files())
     check_equal(unpacked, sorted(s.pack_names(large)), "files in Tmp")
     check(all(n.startswith("  ") for n in unpacked), "unpacked names keep their leading blanks")
     check_equal(len(s.visible_glyphs()), 42, "glyphs on the first page")
@@ -728,7 +733,7 @@ def scenario_large_pack(s):
 
     s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", large)
     s.wait_status(large, "60 Glyphs")
-    check_equal(len(os.listdir(s.tmp)), 60, "files in Tmp after opening the pack again")
+    check_equal(len(s.tmp_files()), 60, "files in Tmp after opening the pack again")
     exit_program(s)
 
     ini = s.ini()
@@ -753,7 +758,8 @@ def scenario_broken_pack(s):
     s.start()
 
     box = s.message_box("the read error")
-    check_equal((box["title"], box["text"]), (APP_TITLE, "Stream-Read-Fehler"), "the error box")
+    check_equal((box["title"], box["text"]), (APP_TITLE, "Stream-Read-Fehler\n" + broken),
+                "the error box")
     s.answer_box(box, "OK")
     # Once: no second box follows.
     deadline = time.monotonic() + 1.0
@@ -761,7 +767,7 @@ def scenario_broken_pack(s):
         check(s.find_window(s.snapshot(), cls="QMessageBox") is None, "the error came twice")
         time.sleep(0.05)
     s.wait_window(MAIN_TITLE)
-    written = os.listdir(s.tmp)
+    written = s.tmp_files()
     check(0 < len(written) < 60, f"{len(written)} glyphs in Tmp from half a pack")
     panels, _ = s.status()
     check_equal(panels, ["No Glyphs Here", ""], "status bar after the failed pack")

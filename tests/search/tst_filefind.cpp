@@ -512,7 +512,9 @@ void TestFileFind::pathsBeyondTheSystemLimitEndTheRun() {
   QVERIFY(!find.LastError().isEmpty());
   for (const QString& path : find.FoundFiles()) QVERIFY(QFileInfo::exists(path));
   // QDir cannot remove what it cannot name; the delete operation walks by
-  // descriptors.
+  // descriptors. The search left the process inside the tree, which the
+  // operation will not pull away from under it.
+  QVERIFY(QDir::setCurrent(QDir::tempPath()));
   pl::TFileOperation del;
   del.SetOperation(pl::foDelete);
   del.SetFilesFrom(root_);

@@ -49,6 +49,9 @@ class TestFileOp : public QObject {
   void renameAndWildcards();
   void publishedProperties();
   void rootIsNeverDeleted();
+  void currentFolderAndItsParentsAreNeverDeleted_data();
+  void currentFolderAndItsParentsAreNeverDeleted();
+  void deletePathTakesOneNameWhateverItHolds();
 
  private:
   QString P(const QString& rel) const { return QDir(root_).filePath(rel); }
@@ -366,6 +369,57 @@ void TestFileOp::rootIsNeverDeleted() {
   QVERIFY(WIFEXITED(status));
   QCOMPARE(WEXITSTATUS(status), 0);
   QCOMPARE(Read(P("marker")), QByteArray("m"));
+}
+
+void TestFileOp::currentFolderAndItsParentsAreNeverDeleted_data() {
+  QTest::addColumn<QString>("name");  // relative to work/inner, the current folder
+  QTest::addColumn<bool>("viaDeletePath");
+  for (bool direct : {false, true}) {
+    const char* how = direct ? " (one path)" : "";
+    QTest::addRow(".%s", how) << "." << direct;
+    QTest::addRow("..%s", how) << ".." << direct;
+    QTest::addRow("x/..%s", how) << "x/.." << direct;
+    QTest::addRow("missing/..%s", how) << "missing/.." << direct;
+    QTest::addRow("./%s", how) << "./" << direct;
+    QTest::addRow("../..%s", how) << "../.." << direct;
+    QTest::addRow("absolute parent%s", how) << "<root>/work" << direct;
+  }
+}
+
+// A broken guard could only delete inside this test's own folder.
+void TestFileOp::currentFolderAndItsParentsAreNeverDeleted() {
+  QFETCH(QString, name);
+  QFETCH(bool, viaDeletePath);
+  Write(P("work/inner/x/keep"), "k");
+  Write(P("work/sibling"), "s");
+  name.replace(QStringLiteral("<root>"), root_);
+  const QString before = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(P("work/inner")));
+  TFileOperation del;
+  del.SetOperation(pl::foDelete);
+  del.SetFlags({pl::fofNoConfirmation, pl::fofNoConfirmMkDir, pl::fofSilent});
+  del.SetFilesFrom(name);
+  const bool deleted = viaDeletePath ? del.DeletePath(name) : del.Execute();
+  QDir::setCurrent(before);
+  QVERIFY(!deleted);
+  QCOMPARE(Read(P("work/inner/x/keep")), QByteArray("k"));
+  QCOMPARE(Read(P("work/sibling")), QByteArray("s"));
+}
+
+void TestFileOp::deletePathTakesOneNameWhateverItHolds() {
+  // "Apps;;beta/Tmp" split at ";" would name "Apps" and stop: a folder
+  // outside the one meant would go.
+  Write(P("Apps/keep"), "k");
+  Write(P("Apps;;beta/Tmp/g.bmp"), "g");
+  Write(P("Apps;;beta/Tmp/sub/h.bmp"), "h");
+  TFileOperation del;
+  del.SetOperation(pl::foDelete);
+  del.SetFlags({pl::fofNoConfirmation, pl::fofNoConfirmMkDir, pl::fofSilent});
+  QVERIFY(del.DeletePath(P("Apps;;beta/Tmp")));
+  QVERIFY(!Exists(P("Apps;;beta/Tmp")));
+  QVERIFY(Exists(P("Apps;;beta")));
+  QCOMPARE(Read(P("Apps/keep")), QByteArray("k"));
+  QVERIFY(!del.DeletePath(P("Apps;;beta/Tmp")));  // gone: nothing to delete
 }
 
 QTEST_GUILESS_MAIN(TestFileOp)
