@@ -6,9 +6,17 @@
 
 namespace pl {
 
+QString GlyphBaseName(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == QLatin1Char('.') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+      return text.left(i);
+  }
+  return text;
+}
+
 QString GlyphItemText(const QString& text) {
-  const qsizetype dot = text.indexOf(QLatin1Char('.'));
-  return QStringLiteral("  ") + LowerAZ(dot < 0 ? text : text.left(dot)) + QStringLiteral(".bmp");
+  return QStringLiteral("  ") + LowerAZ(GlyphBaseName(text)) + QStringLiteral(".bmp");
 }
 
 QString StoredNameFilePart(const QString& storedName) {

@@ -7,10 +7,14 @@
 
 namespace pl {
 
-// The display text of a glyph list item: two blanks, the text before its
-// first "." with A-Z lowered, then ".bmp". The text is a file name
-// ("Tool.Open.bmp" gives "  tool.bmp"), or a hint whose first line starts
-// with a stored name.
+// The base name of a glyph: the text before its first "." or its first line
+// break, whichever comes first. The text is a file name ("Tool.Open.bmp"
+// gives "Tool"), or a hint whose first line is a stored name, which need not
+// hold a dot ("arrow\n\rNumber Of Glyphs: 1..." gives "arrow").
+QString GlyphBaseName(const QString& text);
+
+// The display text of a glyph list item: two blanks, the base name with A-Z
+// lowered, then ".bmp" ("Tool.Open.bmp" gives "  tool.bmp").
 QString GlyphItemText(const QString& text);
 
 // The part of a stored glyph name that names its file: what follows the

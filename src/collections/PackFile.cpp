@@ -225,17 +225,38 @@ void WritePack(const QString& path, const std::vector<TPackItem>& items) {
   });
 }
 
-void ReadPack(QIODevice& in, const TPackHandler& handler) {
+namespace {
+
+// Runs a step of reading a pack; its failure names the pack.
+template <class F>
+auto NamingPack(const QString& packName, F&& read) {
+  try {
+    return read();
+  } catch (Exception& e) {
+    e.NameFile(packName);
+    throw;
+  }
+}
+
+}  // namespace
+
+void ReadPack(QIODevice& in, const TPackHandler& handler, const QString& packName) {
   TValueReader reader(in);
-  const qint32 count = reader.ReadInteger();
-  reader.ReadInteger();  // version: not compared with anything
-  reader.ReadString();   // header text: likewise
+  const qint32 count = NamingPack(packName, [&] {
+    const qint32 n = reader.ReadInteger();
+    reader.ReadInteger();  // version: not compared with anything
+    reader.ReadString();   // header text: likewise
+    return n;
+  });
   for (qint32 i = 0; i < count; ++i) {
-    const QString name = DecodeNameBytes(reader.ReadString());
-    const qint32 size = reader.ReadInteger();
-    if (size < 0) throw EOutOfMemory();  // no buffer can have a negative size
+    QString name;
     TBitmap bitmap;
-    bitmap.LoadFromBytes(reader.ReadBytes(size));
+    NamingPack(packName, [&] {
+      name = DecodeNameBytes(reader.ReadString());
+      const qint32 size = reader.ReadInteger();
+      if (size < 0) throw EOutOfMemory();  // no buffer can have a negative size
+      bitmap.LoadFromBytes(reader.ReadBytes(size));
+    });
     handler(name, std::move(bitmap));
   }
 }
@@ -243,13 +264,13 @@ void ReadPack(QIODevice& in, const TPackHandler& handler) {
 void ReadPack(const QString& path, const TPackHandler& handler) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(path);
-  ReadPack(file, handler);
+  ReadPack(file, handler, path);
 }
 
 int ReadPackCount(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(path);
-  return TValueReader(file).ReadInteger();
+  return NamingPack(path, [&] { return TValueReader(file).ReadInteger(); });
 }
 
 }  // namespace pl

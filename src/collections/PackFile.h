@@ -51,6 +51,8 @@ void WritePack(const QString& path, const std::vector<TPackItem>& items);
 //   EInvalidProperty  a tag that the field does not accept; a negative length
 //   EOutOfMemory      a negative image size
 //   EInvalidGraphic   an image that is not a BMP file that decodes
+// A failure of the reading names the pack (Exception::NameFile); what the
+// handler throws goes on as it is.
 void ReadPack(const QString& path, const TPackHandler& handler);
 
 // Writes the records of a pack one by one, after the count, version and
@@ -84,7 +86,8 @@ int ReadPackCount(const QString& path);
 // The same on an open device (tests, fuzzing, tools). The device is read or
 // written from its current position; nothing is closed.
 void WritePack(QIODevice& out, std::span<const TPackItem> items);
-void ReadPack(QIODevice& in, const TPackHandler& handler);
+// packName, when given, is named by the reading's failures.
+void ReadPack(QIODevice& in, const TPackHandler& handler, const QString& packName = {});
 
 // Names are bytes in the file. They are written as UTF-8; bytes that are not
 // valid UTF-8 are read as Windows-1252, so packs written on Windows read right.

@@ -32,10 +32,22 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
+void EnableMenuAnimation() {
+  QApplication::setEffectEnabled(Qt::UI_General);
+  QApplication::setEffectEnabled(Qt::UI_AnimateMenu);
+}
+
 QFont FormFont() {
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setPixelSize(11);
   return font;
+}
+
+QString PlainToolTip(const QString& text) {
+  if (text.isEmpty()) return text;
+  QString html = text.toHtmlEscaped();
+  html.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+  return QStringLiteral("<p style='white-space:pre'>") + html + QStringLiteral("</p>");
 }
 
 void CenterOnScreen(QWidget* window) {

@@ -26,10 +26,19 @@ class TApplication : public QApplication {
   QString title_;
 };
 
+// Menus roll open (left to right, top to bottom) where the platform can
+// animate them: Qt animates none unless its general effects are on as well.
+void EnableMenuAnimation();
+
 // The font of every window: the platform's sans serif, 11 pixels high (the
 // 8-point dialog font at 96 pixels per inch), so that captions fit the
 // controls whose sizes are given in pixels.
 QFont FormFont();
+
+// A tooltip that shows text as it stands: a file named "<b>big.bmp" would
+// otherwise turn the tooltip into rich text. Line feeds break lines, blanks
+// are kept.
+QString PlainToolTip(const QString& text);
 
 // Moves a window, frame included, into the middle of its screen's free area.
 void CenterOnScreen(QWidget* window);

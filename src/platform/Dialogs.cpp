@@ -140,7 +140,9 @@ void ShowErrorBox(const QString& text) {
 
 void ReportException(const std::exception& e) {
   if (auto* ours = dynamic_cast<const Exception*>(&e)) {
-    ShowErrorBox(ours->Message());
+    ShowErrorBox(ours->FileName().isEmpty()
+                     ? ours->Message()
+                     : ours->Message() + QLatin1Char('\n') + ours->FileName());
   } else if (dynamic_cast<const std::bad_alloc*>(&e)) {
     ShowErrorBox(EOutOfMemory().Message());
   } else {

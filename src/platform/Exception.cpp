@@ -5,6 +5,11 @@ namespace pl {
 Exception::Exception(QString message)
     : message_(std::move(message)), utf8_(message_.toStdString()) {}
 
+void Exception::NameFile(const QString& fileName) {
+  if (message_.contains(fileName)) return;
+  fileName_ = fileName;
+}
+
 EReadError::EReadError() : EStreamError(QStringLiteral("Stream-Read-Fehler")) {}
 
 EWriteError::EWriteError() : EStreamError(QStringLiteral("Stream-Write-Fehler")) {}

@@ -15,10 +15,16 @@ class Exception : public std::exception {
   explicit Exception(QString message);
   const QString& Message() const noexcept { return message_; }
   const char* what() const noexcept override { return utf8_.c_str(); }
+  // The file that the failure concerns, when the message does not name it
+  // already: "Stream-Read-Fehler" alone does not say which of the user's
+  // files was broken. The error box shows it on a line of its own.
+  const QString& FileName() const noexcept { return fileName_; }
+  void NameFile(const QString& fileName);
 
  private:
   QString message_;
   std::string utf8_;
+  QString fileName_;
 };
 
 // The framework's failures, with the framework's (German) texts.

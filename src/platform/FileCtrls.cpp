@@ -1,5 +1,6 @@
 #include "platform/FileCtrls.h"
 
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/DirList.h"
 #include "platform/Exception.h"
@@ -172,13 +173,14 @@ void TDirectoryListBox::SetFileList(TFileListBox* list) {
 
 void TDirectoryListBox::SetDirLabel(QLabel* label) {
   label_ = label;
+  if (label_) label_->setTextFormat(Qt::PlainText);  // a folder's name, never markup
   UpdateLabel();
 }
 
 void TDirectoryListBox::UpdateLabel() {
   if (!label_) return;
   label_->setText(MinimizeName(dir_, label_->fontMetrics(), width()));
-  label_->setToolTip(dir_);
+  label_->setToolTip(PlainToolTip(dir_));
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {

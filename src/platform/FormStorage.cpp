@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 
@@ -391,23 +392,12 @@ void TFormStorage::RestoreProperty(const QString& section, const QString& prop) 
     const int type = current.metaType().id();
     if (type == QMetaType::QStringList) {
       const QString listSection = section + QLatin1Char('.') + key;
-      const int count =
-          StrToIntDef(ReadString(listSection, QStringLiteral("Count"), QStringLiteral("0")), 0);
-      if (count <= 0) return;
-      // The count is checked against the items the file holds, so that a
-      // broken count cannot make a list of a billion empty entries.
-      int held = 0;
-      static const QRegularExpression item(QStringLiteral("^item(\\d{1,9})$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-      for (const QString& k : IniFile().ReadSection(listSection)) {
-        const auto m = item.match(k);
-        if (m.hasMatch()) held = std::max(held, m.captured(1).toInt() + 1);
-      }
-      QStringList list;
-      for (int i = 0; i < std::min(count, held); ++i) {
-        list << ReadString(listSection, QStringLiteral("Item%1").arg(i), {});
-      }
-      obj->setProperty(propName.constData(), list);
+      const std::optional<QStringList> list = ReadStoredList(
+          ReadString(listSection, QStringLiteral("Count"), QStringLiteral("0")),
+          IniFile().ReadSection(listSection),
+          [&](int i) { return ReadString(listSection, QStringLiteral("Item%1").arg(i), {}); });
+      if (!list) return;
+      obj->setProperty(propName.constData(), *list);
     } else if (type == QMetaType::Bool) {
       const QString text =
           ReadString(section, key, current.toBool() ? QStringLiteral("1") : QStringLiteral("0"));

@@ -1,5 +1,7 @@
 #include "platform/GlyphSpeedButton.h"
 
+#include "platform/Application.h"
+
 #include "platform/Dialogs.h"
 
 #include <QMouseEvent>
@@ -90,7 +92,7 @@ void TGlyphSpeedButton::SetHint(const QString& hint) {
   hint_ = hint;
   QString shown = hint;
   shown.remove(QLatin1Char('\r'));
-  setToolTip(shown);
+  setToolTip(PlainToolTip(shown));
 }
 
 void TGlyphSpeedButton::SetFlat(bool flat) {

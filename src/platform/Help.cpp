@@ -162,6 +162,9 @@ int HelpContextOf(const QWidget* widget) {
   for (const QWidget* w = widget; w; w = w->parentWidget()) {
     const int topic = w->property(kHelpContext).toInt();
     if (topic != 0) return topic;
+    // A window of its own (a dialog whose parent is the main window, say)
+    // does not take the topic of the window it was opened from.
+    if (w->isWindow()) break;
   }
   return 0;
 }

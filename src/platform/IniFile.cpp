@@ -4,7 +4,10 @@
 #include "platform/Exception.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -465,6 +468,35 @@ void TIniFile::CancelUpdate() {
   if (updateDepth_ == 0 || --updateDepth_ > 0) return;
   current_.reset();
   dirty_ = false;
+}
+
+std::optional<QStringList> ReadStoredList(const QString& countText, const QStringList& keys,
+                                          const std::function<QString(int index)>& item) {
+  const int count = StrToIntDef(TrimBlanks(countText), 0);
+  if (count <= 0) return std::nullopt;
+  static const QRegularExpression itemKey(QStringLiteral("^item(0|[1-9][0-9]{0,8})$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  std::vector<int> present;
+  for (const QString& key : keys) {
+    const auto m = itemKey.match(key);
+    if (!m.hasMatch()) continue;
+    const int index = m.captured(1).toInt();
+    if (index < count) present.push_back(index);
+  }
+  std::sort(present.begin(), present.end());
+  present.erase(std::unique(present.begin(), present.end()), present.end());
+
+  QStringList list;
+  int missingLeft = kMaxMissingItems;
+  int next = 0;  // the index the list has reached
+  for (const int index : present) {
+    const int gap = std::min(index - next, missingLeft);
+    for (int i = 0; i < gap; ++i) list << QString();
+    missingLeft -= gap;
+    list << item(index);
+    next = index + 1;
+  }
+  return list;
 }
 
 }  // namespace pl

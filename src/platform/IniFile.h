@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -173,6 +174,17 @@ class TIniFile {
 // outside the int range.
 std::optional<int> ParseInteger(const QString& text);
 inline int StrToIntDef(const QString& text, int def) { return ParseInteger(text).value_or(def); }
+
+// The entries of a list kept as "Count" and "Item0" to "Item<Count-1>" in a
+// section whose keys are `keys`; `item` reads the text of an index. None
+// when Count is no number above 0 (the list is then left as it is). The file
+// comes from outside, so its Count is believed only as far as the items it
+// holds: the list ends at the last item present, and a missing item between
+// present ones reads as empty text only up to kMaxMissingItems in all, so a
+// tiny file cannot make a list of millions.
+constexpr int kMaxMissingItems = 1024;
+std::optional<QStringList> ReadStoredList(const QString& countText, const QStringList& keys,
+                                          const std::function<QString(int index)>& item);
 
 // Drops blanks (spaces and tabs) at both ends.
 QString TrimBlanks(const QString& text);

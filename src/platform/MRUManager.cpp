@@ -94,6 +94,11 @@ QString TMRUManager::HintOf(const QString& entry) {
   return bar < 0 ? entry : entry.mid(bar + 1);
 }
 
+void TMRUManager::SetSplitsCaptionAndHint(bool value) {
+  splitCaptionHint_ = value;
+  RebuildMenu();
+}
+
 void TMRUManager::Changed() {
   if (OnChange) OnChange(this);
   RebuildMenu();
@@ -116,13 +121,14 @@ void TMRUManager::RebuildMenu() {
     if (!menu_->actions().isEmpty()) made_ << menu_->addSeparator();
     for (int i = 0; i < items_.size(); ++i) {
       const QString entry = items_[i];
-      const QString caption = CaptionOf(entry);
+      const QString caption = splitCaptionHint_ ? CaptionOf(entry) : entry;
+      const QString hint = splitCaptionHint_ ? HintOf(entry) : entry;
       // No accelerators: an "&" in a path is shown as it stands.
       QString text = caption;
       text.replace(QLatin1Char('&'), QLatin1String("&&"));
       QAction* action = menu_->addAction(text);
-      action->setToolTip(HintOf(entry));
-      action->setStatusTip(HintOf(entry));
+      action->setToolTip(hint);
+      action->setStatusTip(hint);
       action->setData(i);
       connect(action, &QAction::triggered, this, Guarded([this, entry, caption](bool) {
                 if (OnClick) OnClick(this, entry, caption, 0);

@@ -62,11 +62,17 @@ class TMRUManager : public QObject, public TStorageLink {
   // The text before the first "|" and the text after it.
   static QString CaptionOf(const QString& entry);
   static QString HintOf(const QString& entry);
+  // Whether an entry's menu item takes caption and hint from either side of
+  // its first "|" (on at creation). A list of paths turns it off: "|" is a
+  // character like any other in a path.
+  bool SplitsCaptionAndHint() const { return splitCaptionHint_; }
+  void SetSplitsCaptionAndHint(bool value);
 
   void LoadFromStorage(TFormStorage& storage) override;
   void SaveToStorage(TFormStorage& storage) override;
 
  private:
+  bool splitCaptionHint_ = true;
   int IndexOf(const QString& entry) const;
   void Insert(const QString& entry);  // Add without the change
   void Changed();

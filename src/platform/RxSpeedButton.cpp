@@ -1,5 +1,6 @@
 #include "platform/RxSpeedButton.h"
 
+#include <QMouseEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -25,6 +26,19 @@ void TRxSpeedButton::SetLayout(TButtonLayout layout) {
   layout_ = layout;
   setToolButtonStyle(layout == blGlyphTop ? Qt::ToolButtonTextUnderIcon
                                           : Qt::ToolButtonTextBesideIcon);
+}
+
+void TRxSpeedButton::mousePressEvent(QMouseEvent* event) {
+  if (QMenu* m = menu()) {
+    bool anyItem = false;
+    for (const QAction* a : m->actions())
+      anyItem = anyItem || (a->isVisible() && !a->isSeparator());
+    if (!anyItem) {
+      event->accept();
+      return;
+    }
+  }
+  QToolButton::mousePressEvent(event);
 }
 
 void TRxSpeedButton::paintEvent(QPaintEvent*) {

@@ -6,7 +6,9 @@
 namespace pl {
 
 // A button with a picture and an optional caption. With a DropDownMenu set,
-// pressing it drops that menu down below the button instead of clicking; a
+// pressing it drops that menu down below the button instead of clicking (an
+// empty menu drops nothing: it would be an invisible popup that swallows the
+// next click); a
 // drop-down button without picture or caption shows a down arrow. A flat
 // button shows its frame only under the mouse. It takes no keyboard focus.
 class TRxSpeedButton : public QToolButton {
@@ -34,6 +36,7 @@ class TRxSpeedButton : public QToolButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   TButtonLayout layout_ = blGlyphLeft;

@@ -1,5 +1,7 @@
 #include "platform/StatusBar.h"
 
+#include "platform/Application.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -8,9 +10,16 @@ namespace pl {
 
 namespace {
 constexpr int kGap = 2;  // between two panels, as the native bar leaves it
-}
+constexpr int kTextMargin = 3;
+constexpr int kMinPanelWidth = 20;
+}  // namespace
 
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
+
+void TStatusBar::SetHint(const QString& hint) {
+  hint_ = hint;
+  setToolTip(PlainToolTip(hint));
+}
 
 void TStatusBar::SetPanelCount(int count) {
   panels_.assign(std::max(count, 0), TStatusPanel{});
@@ -19,7 +28,7 @@ void TStatusBar::SetPanelCount(int count) {
 
 void TStatusBar::SetPanelText(int index, const QString& text) {
   panels_.at(index).Text = text;
-  update(PanelRect(index));
+  update();  // a longer count can move the panels
 }
 
 void TStatusBar::SetPanelWidth(int index, int width) {
@@ -32,11 +41,31 @@ void TStatusBar::SetPanelAlignment(int index, Qt::Alignment alignment) {
   update(PanelRect(index));
 }
 
+std::vector<int> TStatusBar::PanelWidths() const {
+  std::vector<int> widths;
+  for (const TStatusPanel& panel : panels_) widths.push_back(panel.Width);
+  if (widths.empty()) return widths;
+  // The last panel reaches to the right edge, and takes what its whole text
+  // needs from the panels before it, first from the first: a count cut to
+  // "?0000 Glyph" says nothing.
+  int others = 0;
+  for (std::size_t i = 0; i + 1 < widths.size(); ++i) others += widths[i] + kGap;
+  const int needed = fontMetrics().horizontalAdvance(panels_.back().Text) + 2 * kTextMargin + 1;
+  int missing = needed - (width() - others);
+  for (std::size_t i = 0; missing > 0 && i + 1 < widths.size(); ++i) {
+    const int take = std::min(missing, std::max(0, widths[i] - kMinPanelWidth));
+    widths[i] -= take;
+    missing -= take;
+  }
+  return widths;
+}
+
 QRect TStatusBar::PanelRect(int index) const {
+  const std::vector<int> widths = PanelWidths();
   int left = 0;
-  for (int i = 0; i < index; ++i) left += panels_.at(i).Width + kGap;
+  for (int i = 0; i < index; ++i) left += widths.at(i) + kGap;
   const int last = PanelCount() - 1;
-  const int right = index == last ? width() - 1 : left + panels_.at(index).Width - 1;
+  const int right = index == last ? width() - 1 : left + widths.at(index) - 1;
   return QRect(QPoint(left, 2), QPoint(std::max(left, right), height() - 1));
 }
 
@@ -52,7 +81,7 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
     p.setPen(palette().color(QPalette::WindowText));
-    const QRect textRect = r.adjusted(3, 1, -3, -1);
+    const QRect textRect = r.adjusted(kTextMargin, 1, -kTextMargin, -1);
     p.setClipRect(textRect);
     p.drawText(textRect, int(panels_[i].Alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
                panels_[i].Text);

@@ -8,7 +8,8 @@
 namespace pl {
 
 // A status bar of fixed-width panels, each drawn as a sunken box with its
-// text; the last panel reaches to the bar's right edge. No size grip.
+// text; the last panel reaches to the bar's right edge, and is widened at the
+// cost of the panels before it when its text needs more. No size grip.
 class TStatusBar : public QWidget {
   Q_OBJECT
  public:
@@ -30,8 +31,9 @@ class TStatusBar : public QWidget {
   // Where panel index is drawn, in the bar's coordinates.
   QRect PanelRect(int index) const;
 
-  QString Hint() const { return toolTip(); }
-  void SetHint(const QString& hint) { setToolTip(hint); }
+  // The bar's hint, shown as it stands (a path, say) in its tooltip.
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
 
   QSize sizeHint() const override { return {200, 19}; }
 
@@ -39,7 +41,9 @@ class TStatusBar : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  std::vector<int> PanelWidths() const;
   std::vector<TStatusPanel> panels_;
+  QString hint_;
 };
 
 }  // namespace pl

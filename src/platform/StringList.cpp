@@ -79,47 +79,65 @@ struct FoldedKeys {
 };
 
 // Sorts by the order `compare` gives on indices, stable; with `unique`, keeps
-// the first of every run of equal entries.
+// the first of every run of equal entries. With caseSensitive, entries that
+// the collation finds equal are ordered, and told apart, by their exact text.
 template <class Compare>
-void SortByIndex(std::vector<QString>& strings, Compare compare, bool unique) {
+void SortByIndex(std::vector<QString>& strings, Compare collate, bool unique, bool caseSensitive) {
+  const auto compare = [&](std::uint32_t a, std::uint32_t b) {
+    const int c = collate(a, b);
+    if (c != 0 || !caseSensitive) return c;
+    return QString::compare(strings[a], strings[b], Qt::CaseSensitive);
+  };
   std::vector<std::uint32_t> order(strings.size());
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(),
                    [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
-  std::vector<QString> sorted;
-  sorted.reserve(strings.size());
-  std::uint32_t kept = 0;
+  // Which entries stay is settled before any moves: the exact text breaks
+  // ties, so it must still be there to compare.
+  std::vector<std::uint32_t> keep;
+  keep.reserve(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     // Stable order puts the earliest of equal entries first: that one stays.
-    if (unique && i > 0 && compare(kept, order[i]) == 0) continue;
-    kept = order[i];
-    sorted.push_back(std::move(strings[order[i]]));
+    if (unique && !keep.empty() && compare(keep.back(), order[i]) == 0) continue;
+    keep.push_back(order[i]);
   }
+  std::vector<QString> sorted;
+  sorted.reserve(keep.size());
+  for (const std::uint32_t k : keep) sorted.push_back(std::move(strings[k]));
   strings = std::move(sorted);
 }
 
-void SortImpl(std::vector<QString>& strings, bool unique) {
+void SortImpl(std::vector<QString>& strings, bool unique, bool caseSensitive) {
   if (strings.size() < 2) return;
   KeyCollator& kc = ThisThreadCollator();
   if (kc.cLocale) {
     const FoldedKeys keys(strings);
     SortByIndex(
-        strings, [&](std::uint32_t a, std::uint32_t b) { return keys.Compare(a, b); }, unique);
+        strings, [&](std::uint32_t a, std::uint32_t b) { return keys.Compare(a, b); }, unique,
+        caseSensitive);
   } else {
     std::vector<QCollatorSortKey> keys;
     keys.reserve(strings.size());
     for (const QString& s : strings) keys.push_back(kc.collator.sortKey(s));
     SortByIndex(
-        strings, [&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]); },
-        unique);
+        strings, [&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]); }, unique,
+        caseSensitive);
   }
 }
 
 }  // namespace
 
-void SortUniqueByAnsiText(std::vector<QString>& strings) { SortImpl(strings, true); }
+void SortUniqueByAnsiText(std::vector<QString>& strings, bool caseSensitive) {
+  SortImpl(strings, true, caseSensitive);
+}
 
-void SortByAnsiText(std::vector<QString>& strings) { SortImpl(strings, false); }
+void SortByAnsiText(std::vector<QString>& strings) { SortImpl(strings, false, false); }
+
+int TStringList::CompareEntries(const QString& a, const QString& b) const {
+  const int c = AnsiCompareText(a, b);
+  if (c != 0 || !caseSensitive_) return c;
+  return QString::compare(a, b, Qt::CaseSensitive);
+}
 
 void TStringList::CheckIndex(int index) const {
   if (index < 0 || index >= Count()) {
@@ -178,7 +196,7 @@ void TStringList::AddStrings(std::vector<QString>&& strings) {
   all.insert(all.end(), std::make_move_iterator(strings.begin()),
              std::make_move_iterator(strings.end()));
   items_.clear();
-  SortUniqueByAnsiText(all);
+  SortUniqueByAnsiText(all, caseSensitive_);
   items_ = std::move(all);
 }
 
@@ -221,14 +239,14 @@ bool TStringList::Find(const QString& s, int& index) const {
   std::size_t lo = 0, hi = items_.size();
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
-    if (AnsiCompareText(items_[mid], s) < 0) {
+    if (CompareEntries(items_[mid], s) < 0) {
       lo = mid + 1;
     } else {
       hi = mid;
     }
   }
   index = static_cast<int>(lo);
-  return lo < items_.size() && AnsiCompareText(items_[lo], s) == 0;
+  return lo < items_.size() && CompareEntries(items_[lo], s) == 0;
 }
 
 int TStringList::IndexOf(const QString& s) const {
@@ -237,15 +255,22 @@ int TStringList::IndexOf(const QString& s) const {
     return Find(s, index) ? index : -1;
   }
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (AnsiCompareText(items_[i], s) == 0) return static_cast<int>(i);
+    if (CompareEntries(items_[i], s) == 0) return static_cast<int>(i);
   }
   return -1;
 }
 
 void TStringList::SetSorted(bool sorted) {
   if (sorted == sorted_) return;
-  if (sorted) SortUniqueByAnsiText(items_);
+  if (sorted) SortUniqueByAnsiText(items_, caseSensitive_);
   sorted_ = sorted;
+}
+
+void TStringList::SetCaseSensitive(bool caseSensitive) {
+  if (caseSensitive == caseSensitive_) return;
+  caseSensitive_ = caseSensitive;
+  // Entries told apart only by letter case are one entry from now on.
+  if (sorted_ && !caseSensitive) SortUniqueByAnsiText(items_, false);
 }
 
 void TStringList::Sort() {

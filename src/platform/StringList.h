@@ -21,6 +21,10 @@ class EStringListError : public Exception {
 // no two entries that compare equal: adding one equal to an entry present
 // drops the new one, so the first one stays.
 //
+// With CaseSensitive set, entries that differ only in letter case are two
+// entries (ordered by their exact text among themselves): on a file system
+// that tells "A.bmp" from "a.bmp" those are two files.
+//
 // Bulk additions (AddStrings, setting the flag) collect and sort once, so
 // filling a sorted list with n entries costs O(n log n), not n insertions.
 class TStringList {
@@ -67,6 +71,9 @@ class TStringList {
   void SetSorted(bool sorted);
   // Sorts an unsorted list in place (stable); duplicates stay.
   void Sort();
+  // Off at creation.
+  bool CaseSensitive() const { return caseSensitive_; }
+  void SetCaseSensitive(bool caseSensitive);
 
   // Replaces the entries with those of `strings`.
   void Assign(const QStringList& strings);
@@ -79,15 +86,19 @@ class TStringList {
 
  private:
   void CheckIndex(int index) const;
+  int CompareEntries(const QString& a, const QString& b) const;
   void CheckRoom(std::size_t more) const;
 
   std::vector<QString> items_;
   bool sorted_ = false;
+  bool caseSensitive_ = false;
 };
 
 // Sorts by AnsiCompareText, stable, then keeps the first of every run of
-// equal entries. O(n log n): each text gets its collation key once.
-void SortUniqueByAnsiText(std::vector<QString>& strings);
+// equal entries. O(n log n): each text gets its collation key once. With
+// caseSensitive, only entries of exactly the same text are equal, and those
+// the collation finds equal are ordered by their exact text.
+void SortUniqueByAnsiText(std::vector<QString>& strings, bool caseSensitive = false);
 // Stable sort by AnsiCompareText; equal entries stay.
 void SortByAnsiText(std::vector<QString>& strings);
 

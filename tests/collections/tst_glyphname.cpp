@@ -27,6 +27,11 @@ void TestGlyphName::itemText_data() {
                                                 << "    arrow.bmp";
   QTest::newRow("dot first") << ".hidden.bmp"
                              << "  .bmp";
+  QTest::newRow("stored name without a dot ends at the line break")
+      << "arrow\n\rNumber Of Glyphs: 1\n\rGlyph No.:1"
+      << "  arrow.bmp";
+  QTest::newRow("a lone carriage return ends it too") << "arrow\rx.y"
+                                                      << "  arrow.bmp";
 }
 
 void TestGlyphName::itemText() {

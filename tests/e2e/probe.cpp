@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -70,7 +71,11 @@ QJsonObject Describe(QWidget* w) {
   o["y"] = g.y();
   o["w"] = w->width();
   o["h"] = w->height();
-  if (!w->toolTip().isEmpty()) o["hint"] = w->toolTip();
+  // Tooltips that show text as it stands are markup made from that text.
+  if (!w->toolTip().isEmpty()) {
+    const QString tip = w->toolTip();
+    o["hint"] = Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+  }
   if (auto* l = qobject_cast<QLabel*>(w)) o["text"] = l->text();
   if (auto* e = qobject_cast<QLineEdit*>(w)) o["text"] = e->text();
   if (auto* b = qobject_cast<QAbstractButton*>(w)) {

@@ -84,6 +84,8 @@ class TestFormStorage : public QObject {
   void activeControl();
   void dialogThatFinishesSaves();
   void recentListThroughTheStore();
+  void storedListBelievesTheCountOnlyAsFarAsTheItems_data();
+  void storedListBelievesTheCountOnlyAsFarAsTheItems();
 
  private:
   std::unique_ptr<TTestForm> MakeForm(const QString& section = {});
@@ -242,6 +244,10 @@ void TestFormStorage::restoreRules_data() {
   QTest::newRow("list: a count past what the file holds")
       << QByteArray("[TTestForm.Tree_Items]\nCount=2000000000\nItem0=/only\n") << true
       << QPoint(-1, -1) << false << "/start" << 5 << QStringList{QStringLiteral("/only")};
+  QTest::newRow("list: a huge count and one far item")
+      << QByteArray("[TTestForm.Tree_Items]\nCount=3000000\nItem2999999=/far\n") << true
+      << QPoint(-1, -1) << false << "/start" << 5
+      << (QStringList(pl::kMaxMissingItems, QString()) << QStringLiteral("/far"));
   QTest::newRow("list: count no number leaves the list")
       << QByteArray("[TTestForm.Tree_Items]\nCount=x\nItem0=/a\n") << true << QPoint(-1, -1)
       << false << "/start" << 5 << start;
@@ -430,6 +436,44 @@ void TestFormStorage::recentListThroughTheStore() {
   // With an IniSection, the list's section is "<section>\<class>.<name>".
   form->Storage->SetIniSection(QStringLiteral("Main"));
   QCOMPARE(form->Storage->LinkSection(mru->objectName()), QStringLiteral("Main\\TTestForm.Favmru"));
+}
+
+void TestFormStorage::storedListBelievesTheCountOnlyAsFarAsTheItems_data() {
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<QStringList>("keys");
+  QTest::addColumn<int>("size");       // -1: no list
+  QTest::addColumn<QString>("items");  // the indices read, in order
+  QTest::newRow("all there") << "3" << QStringList{"Count", "Item0", "Item1", "Item2"} << 3
+                             << "0,1,2";
+  QTest::newRow("a gap reads empty") << "3" << QStringList{"Item0", "Item2"} << 3 << "0,2";
+  QTest::newRow("items past the count are not read")
+      << "1" << QStringList{"Item0", "Item5"} << 1 << "0";
+  QTest::newRow("the list ends at the last item") << "9" << QStringList{"Item1"} << 2 << "1";
+  QTest::newRow("no item at all") << "9" << QStringList{"Count"} << 0 << "";
+  QTest::newRow("letter case of keys, doubles once")
+      << "3" << QStringList{"ITEM1", "item1", "Item0"} << 2 << "0,1";
+  QTest::newRow("leading zeros and signs name no item")
+      << "9" << QStringList{"Item01", "Item-1", "Item+2", "Item 3", "Item4"} << 5 << "4";
+  QTest::newRow("gaps beyond the allowance close up")
+      << "2000000" << QStringList{"Item0", "Item5000", "Item1999999"} << 3 + pl::kMaxMissingItems
+      << "0,5000,1999999";
+  QTest::newRow("count 0") << "0" << QStringList{"Item0"} << -1 << "";
+  QTest::newRow("count no number") << "many" << QStringList{"Item0"} << -1 << "";
+}
+
+void TestFormStorage::storedListBelievesTheCountOnlyAsFarAsTheItems() {
+  QFETCH(QString, count);
+  QFETCH(QStringList, keys);
+  QFETCH(int, size);
+  QFETCH(QString, items);
+  QStringList read;
+  const auto list = pl::ReadStoredList(count, keys, [&](int i) {
+    read << QString::number(i);
+    return QStringLiteral("#%1").arg(i);
+  });
+  QCOMPARE(list ? int(list->size()) : -1, size);
+  QCOMPARE(read.join(QLatin1Char(',')), items);
+  if (list && !read.isEmpty()) QCOMPARE(list->last(), QStringLiteral("#") + read.last());
 }
 
 QTEST_MAIN(TestFormStorage)

@@ -41,6 +41,7 @@ class TestFramework : public QObject {
   void previewEnlargesSmallPictures_data();
   void previewEnlargesSmallPictures();
   void previewShowsTheHighlightedFile();
+  void menusAnimate();
 };
 
 void TestFramework::applicationShowsWhatAHandlerThrows() {
@@ -159,6 +160,11 @@ int main(int argc, char** argv) {
   pl::TApplication app(argc, argv);
   TestFramework test;
   return QTest::qExec(&test, argc, argv);
+}
+
+void TestFramework::menusAnimate() {
+  pl::EnableMenuAnimation();
+  QVERIFY(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
 }
 
 #include "tst_framework.moc"

@@ -3,6 +3,7 @@
 #include "platform/GlyphSpeedButton.h"
 
 #include <QEnterEvent>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 #include <memory>
@@ -406,7 +407,12 @@ void TestGlyphSpeedButton::hintKeepsItsTextAndShowsCleanLines() {
   const QString hint = QStringLiteral("arrow.bmp\n\rNumber Of Glyphs: 1\n\rGlyph No.:1");
   b.SetHint(hint);
   QCOMPARE(b.Hint(), hint);
-  QCOMPARE(b.toolTip(), QStringLiteral("arrow.bmp\nNumber Of Glyphs: 1\nGlyph No.:1"));
+  QCOMPARE(QTextDocumentFragment::fromHtml(b.toolTip()).toPlainText(),
+           QStringLiteral("arrow.bmp\nNumber Of Glyphs: 1\nGlyph No.:1"));
+  // A name that looks like markup shows as it stands, on its own line.
+  b.SetHint(QStringLiteral("<b>  big.bmp\n\rNumber Of Glyphs: 1"));
+  QCOMPARE(QTextDocumentFragment::fromHtml(b.toolTip()).toPlainText(),
+           QStringLiteral("<b>  big.bmp\nNumber Of Glyphs: 1"));
 }
 
 QTEST_MAIN(TestGlyphSpeedButton)

@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/Help.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -123,6 +124,15 @@ void TestHelp::f1OpensTheFocusedWidgetsContext() {
   plain->setFocus();
   QTest::keyClick(plain, Qt::Key_F1);
   QTest::keyClick(edit, Qt::Key_F1, Qt::ShiftModifier);
+  QVERIFY(!pl::HelpWindow()->isVisible());
+
+  // A dialog opened from the window does not take the window's topic.
+  QDialog about(&form);
+  auto* inDialog = new QLineEdit(&about);
+  about.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&about));
+  inDialog->setFocus();
+  QTest::keyClick(inDialog, Qt::Key_F1);
   QVERIFY(!pl::HelpWindow()->isVisible());
 }
 

@@ -79,6 +79,12 @@ void TestMRUManager::menuFollowsTheList() {
   QCOMPARE(items[1]->toolTip(), QStringLiteral("the hint"));
   QCOMPARE(items[1]->data().toInt(), 1);
   QVERIFY(menu.isEnabled());
+  // A list of paths keeps each whole: "|" is part of the name.
+  mru.SetSplitsCaptionAndHint(false);
+  items = menu.actions();
+  QCOMPARE(items[1]->text(), QStringLiteral("/pack.plk|the hint"));
+  QCOMPARE(items[1]->toolTip(), QStringLiteral("/pack.plk|the hint"));
+  mru.SetSplitsCaptionAndHint(true);
 
   // Items the menu had of its own stay, set apart by a separator.
   QMenu own;

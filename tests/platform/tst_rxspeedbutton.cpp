@@ -10,6 +10,7 @@ class TestRxSpeedButton : public QObject {
   void dropDownMenuOpensBelowAtThePress();
   void bareDropDownButtonShowsAnArrow();
   void pictureAboveTheCaption();
+  void emptyMenuDropsNothing();
 };
 
 void TestRxSpeedButton::dropDownMenuOpensBelowAtThePress() {
@@ -70,6 +71,26 @@ void TestRxSpeedButton::pictureAboveTheCaption() {
   const QImage shot = about.grab().toImage();
   QCOMPARE(shot.pixelColor(28, 20), QColor(Qt::red));  // the picture sits in the upper part
   QVERIFY(shot.pixelColor(28, 50) != QColor(Qt::red));
+}
+
+void TestRxSpeedButton::emptyMenuDropsNothing() {
+  QWidget window;
+  window.resize(200, 100);
+  auto* button = new pl::TRxSpeedButton(&window);
+  button->setGeometry(80, 20, 15, 25);
+  QMenu menu;
+  menu.setEnabled(false);
+  button->SetDropDownMenu(&menu);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  bool shown = false;
+  connect(&menu, &QMenu::aboutToShow, this, [&] { shown = true; });
+  // Were the menu to open, its own loop would block here until it closed.
+  QTimer::singleShot(200, &menu, &QMenu::close);
+  QTest::mousePress(button, Qt::LeftButton);
+  QTest::mouseRelease(button, Qt::LeftButton);
+  QVERIFY(!shown);
+  QVERIFY(!menu.isVisible());
 }
 
 QTEST_MAIN(TestRxSpeedButton)

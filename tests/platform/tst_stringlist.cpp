@@ -23,43 +23,61 @@ class TestStringList : public QObject {
 
 void TestStringList::addKeepsOrderOrSortsAndDropsDuplicates_data() {
   QTest::addColumn<bool>("sorted");
+  QTest::addColumn<bool>("caseSensitive");
   QTest::addColumn<QStringList>("added");
   QTest::addColumn<QStringList>("expected");
   const QStringList mixed{"b.bmp", "A.bmp", "a.BMP", "c.bmp", "B.BMP"};
-  QTest::newRow("unsorted keeps everything") << false << mixed << mixed;
+  QTest::newRow("unsorted keeps everything") << false << false << mixed << mixed;
   QTest::newRow("sorted drops equal, first kept")
-      << true << mixed << QStringList{"A.bmp", "b.bmp", "c.bmp"};
-  QTest::newRow("case-insensitive order")
-      << true << QStringList{"Zeta", "alpha", "Beta"} << QStringList{"alpha", "Beta", "Zeta"};
+      << true << false << mixed << QStringList{"A.bmp", "b.bmp", "c.bmp"};
+  QTest::newRow("case-insensitive order") << true << false << QStringList{"Zeta", "alpha", "Beta"}
+                                          << QStringList{"alpha", "Beta", "Zeta"};
   QTest::newRow("empty text is an entry")
-      << true << QStringList{"x", "", ""} << QStringList{"", "x"};
+      << true << false << QStringList{"x", "", ""} << QStringList{"", "x"};
+  QTest::newRow("case-sensitive keeps case twins in exact order")
+      << true << true << (mixed + QStringList{"c.bmp", "A.bmp"})
+      << QStringList{"A.bmp", "a.BMP", "B.BMP", "b.bmp", "c.bmp"};
 }
 
 void TestStringList::addKeepsOrderOrSortsAndDropsDuplicates() {
   QFETCH(bool, sorted);
+  QFETCH(bool, caseSensitive);
   QFETCH(QStringList, added);
   QFETCH(QStringList, expected);
   TStringList list;
+  list.SetCaseSensitive(caseSensitive);
   list.SetSorted(sorted);
   for (const QString& s : added) {
     const int index = list.Add(s);
     QCOMPARE(pl::AnsiCompareText(list[index], s), 0);
+    if (caseSensitive) QCOMPARE(list[index], s);
   }
   QCOMPARE(list.ToStringList(), expected);
+  if (caseSensitive) {
+    QCOMPARE(list.IndexOf(QStringLiteral("a.BMP")), 1);
+    QCOMPARE(list.IndexOf(QStringLiteral("a.bmp")), -1);
+    // Turned off, case twins are one entry again: the first stays.
+    list.SetCaseSensitive(false);
+    QCOMPARE(list.ToStringList(), (QStringList{"A.bmp", "B.BMP", "c.bmp"}));
+  }
 }
 
 void TestStringList::bulkAdditionEqualsOneByOne_data() {
   QTest::addColumn<QString>("locale");
   QTest::addColumn<QStringList>("starts");  // every text begins with one of these
+  QTest::addColumn<bool>("caseSensitive");
   const QStringList folder{"/glyphs/"};
-  QTest::newRow("C") << QStringLiteral("C") << folder;
-  // What all texts share ends inside a surrogate pair (U+10400 and its
-  // lower case U+10428 share their high surrogate).
-  QTest::newRow("C, shared start ends in a pair")
-      << QStringLiteral("C") << QStringList{"\U00010400", "\U00010428"};
-  QTest::newRow("C, nothing shared") << QStringLiteral("C") << QStringList{"a", "B"};
-  QTest::newRow("de_DE") << QStringLiteral("de_DE") << folder;
-  QTest::newRow("tr_TR") << QStringLiteral("tr_TR") << folder;
+  for (const bool cs : {false, true}) {
+    const char* how = cs ? ", case-sensitive" : "";
+    QTest::addRow("C%s", how) << QStringLiteral("C") << folder << cs;
+    // What all texts share ends inside a surrogate pair (U+10400 and its
+    // lower case U+10428 share their high surrogate).
+    QTest::addRow("C, shared start ends in a pair%s", how)
+        << QStringLiteral("C") << QStringList{"\U00010400", "\U00010428"} << cs;
+    QTest::addRow("C, nothing shared%s", how) << QStringLiteral("C") << QStringList{"a", "B"} << cs;
+    QTest::addRow("de_DE%s", how) << QStringLiteral("de_DE") << folder << cs;
+    QTest::addRow("tr_TR%s", how) << QStringLiteral("tr_TR") << folder << cs;
+  }
 }
 
 // Collect-and-sort must give what inserting one at a time gives, in every
@@ -67,6 +85,7 @@ void TestStringList::bulkAdditionEqualsOneByOne_data() {
 void TestStringList::bulkAdditionEqualsOneByOne() {
   QFETCH(QString, locale);
   QFETCH(QStringList, starts);
+  QFETCH(bool, caseSensitive);
   const QStringList alphabet{"a", "A", "b", "B", "z", "Z", "ä",          "Ä",      "ß", "ss", "SS",
                              "ẞ", "i", "I", "İ", "ı", "é", "e",          "É",      "σ", "Σ",  "ς",
                              "_", ".", "-", "1", "𐐀", "𐐨", "\U0001F600", "\u0130", "ŉ", " "};
@@ -85,25 +104,29 @@ void TestStringList::bulkAdditionEqualsOneByOne() {
   std::thread worker([&] {
     QLocale::setDefault(QLocale(locale));
     TStringList a;
+    a.SetCaseSensitive(caseSensitive);
     a.SetSorted(true);
     for (const QString& w : words) a.Add(w);
     oneByOne = a.ToStringList();
 
     TStringList b;
+    b.SetCaseSensitive(caseSensitive);
     b.SetSorted(true);
     b.AddStrings(std::vector<QString>(words));
     bulk = b.ToStringList();
 
     TStringList c;
+    c.SetCaseSensitive(caseSensitive);
     for (const QString& w : words) c.Add(w);
     c.SetSorted(true);
     presetSorted = c.ToStringList();
 
     std::vector<QString> sorted(words);
-    pl::SortUniqueByAnsiText(sorted);
+    pl::SortUniqueByAnsiText(sorted, caseSensitive);
     for (std::size_t i = 1; i < sorted.size(); ++i) {
-      keysAgreeWithCompare =
-          keysAgreeWithCompare && pl::AnsiCompareText(sorted[i - 1], sorted[i]) < 0;
+      const int c1 = pl::AnsiCompareText(sorted[i - 1], sorted[i]);
+      const bool ok = c1 < 0 || (caseSensitive && c1 == 0 && sorted[i - 1] < sorted[i]);
+      keysAgreeWithCompare = keysAgreeWithCompare && ok;
     }
     QLocale::setDefault(QLocale::c());
   });

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 using namespace pl;
@@ -101,7 +102,8 @@ void TestDirForm::openingAFolderFollowsTheWorkingDirectoryAndTheLists() {
   QCOMPARE(form.DirListBox->Directory(), opened);
   QCOMPARE(QDir::currentPath(), opened);
   QCOMPARE(Files(form), (QStringList{QStringLiteral("A.BMP"), QStringLiteral("b.bmp")}));
-  QCOMPARE(form.Label1->toolTip(), opened);
+  QCOMPARE(QTextDocumentFragment::fromHtml(form.Label1->toolTip()).toPlainText(), opened);
+  QCOMPARE(form.Label1->textFormat(), Qt::PlainText);
   QVERIFY(form.Label1->text().endsWith(QStringLiteral("/glyphs")));
 
   // Enter on a line opens it too: here a level of the path, back up.
