@@ -13,6 +13,7 @@
 #include "platform/SavePictureDialog.h"
 #include "platform/StatusBar.h"
 #include "platform/TextCompare.h"
+#include "platform/WindowFrame.h"
 
 #include "resources/Resources.h"
 #include "search/FileFind.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QToolTip>
+#include <QWindow>
 
 namespace pl {
 
@@ -321,20 +323,29 @@ void TGlyphMainForm::MakeRoomFor(QWidget* side) {
   const QRect screenRect = s->geometry();
   const int screenRight = screenRect.x() + screenRect.width();
   const QRect me = frameGeometry();
-  const int sideWidth = side->frameGeometry().width();
+  // A side window never shown has no frame yet: it will get one like ours.
+  const int sideWidth = OuterWidth(side, this);
   if (me.left() + me.width() + sideWidth >= screenRight) {
     move(screenRight - me.width() - sideWidth - 10, me.top());
   }
 }
 
 void TGlyphMainForm::PlaceBeside(QWidget* side) {
-  const QRect me = frameGeometry();
-  // The side window's outer height matches this window's; its frame may
-  // differ (a tool window's caption is smaller), so its client area takes up
-  // the difference.
-  const int sideFrameExtra = side->frameGeometry().height() - side->height();
-  side->setFixedHeight(me.height() - sideFrameExtra);
-  side->move(me.left() + me.width(), me.top());
+  auto place = [this, side] {
+    const QRect me = frameGeometry();
+    // The side window's outer height matches this window's; its frame may
+    // differ (a tool window's caption is smaller), so its client area takes
+    // up the difference.
+    const int sideFrameExtra = side->frameGeometry().height() - side->height();
+    side->setFixedHeight(me.height() - sideFrameExtra);
+    if (QWindow* handle = side->windowHandle())
+      handle->setFramePosition(me.topRight() + QPoint(1, 0));
+    side->move(me.left() + me.width(), me.top());
+  };
+  place();
+  // Shown for the first time, it has no frame until the window manager gives
+  // it one: placed by its outer size once it has.
+  WhenFramed(side, place);
 }
 
 void TGlyphMainForm::PackBtnClick(QObject*) {

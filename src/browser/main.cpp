@@ -25,9 +25,12 @@ int main(int argc, char* argv[]) {
   GlyphMainForm.SetSideWindows(&TmpForm, &PackForm);
 
   // Closing the main window ends the program, whatever side window is open.
+  // exit(), not quit(): quit() would ask every window to close again, and
+  // the pack editor would ask about the glyphs the user just gave up.
   app.setQuitOnLastWindowClosed(false);
-  QObject::connect(&GlyphMainForm, &pl::TGlyphMainForm::Closed, &app, &QApplication::quit,
-                   Qt::QueuedConnection);
+  QObject::connect(
+      &GlyphMainForm, &pl::TGlyphMainForm::Closed, &app, [] { QCoreApplication::exit(0); },
+      Qt::QueuedConnection);
 #ifndef QT_NO_SESSIONMANAGER
   // The session ending closes the main window as the user would, so that the
   // settings are stored and unsaved pack glyphs are asked about; a No from

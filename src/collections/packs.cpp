@@ -20,7 +20,9 @@
 namespace pl {
 
 TPackForm::TPackForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ui_(new ::Ui::TPackForm) {
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui_(new ::Ui::TPackForm) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("PackForm"));
   setFont(FormFont());

@@ -18,7 +18,9 @@
 namespace pl {
 
 TTmpForm::TTmpForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ui_(new ::Ui::TTmpForm) {
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui_(new ::Ui::TTmpForm) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("TmpForm"));
   setFont(FormFont());

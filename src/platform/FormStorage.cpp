@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/WindowFrame.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -351,7 +352,22 @@ void TFormStorage::RestorePlacement(const TIniFile& ini, const QString& section)
       const QRect target(QPoint(left, top), QSize(right - left, bottom - top));
       // A place on a screen that is no longer there would hide the window.
       if (left < right && OnSomeScreen(target)) {
-        w->move(left, top);
+        // The stored place is the frame's: a window manager must put the
+        // frame there, not the client area (which would creep down by the
+        // caption's height at every start).
+        // Once the native window exists, only its frame position says so;
+        // and a window manager that frames the window after Qt placed it
+        // may still take the place for the client's, so it is checked again.
+        const QPoint place(left, top);
+        if (QWindow* handle = w->windowHandle()) handle->setFramePosition(place);
+        w->move(place);
+        WhenFramed(w, [w, place] {
+          // Only a client area that still stands where the frame should
+          // (not a window moved since, by the user or the program).
+          if (w->geometry().topLeft() == place && w->frameGeometry().topLeft() != place) {
+            w->move(place);
+          }
+        });
         if (!FixedSize(w)) {
           w->resize(std::max(1, target.width() - (frame.width() - w->width())),
                     std::max(1, target.height() - (frame.height() - w->height())));

@@ -195,6 +195,8 @@ class Session:
 
     def start(self, cwd=None):
         self._start_xvfb()
+        if self.args.wm:
+            self._start_window_manager()
         program = os.path.join(self.app, "pictolumina")
         shutil.copy2(self.args.program, program)
         shutil.copy2(os.path.join(os.path.dirname(self.args.program), "Pictolumina.hlp"), self.app)
@@ -215,6 +217,25 @@ class Session:
         # Shown, though perhaps not yet drawn: a first-run box comes first.
         self.wait("the main window", lambda snap: self.find_window(snap, MAIN_TITLE),
                   boxes_allowed=True)
+
+    def _start_window_manager(self):
+        """A real window manager (openbox), as every user has one: frames,
+        placement and focus as on a desktop."""
+        env = dict(os.environ, DISPLAY=self.display, HOME=os.path.join(self.run_dir, "wm-home"))
+        os.makedirs(env["HOME"], exist_ok=True)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   start_new_session=True)
+        # Ready once it has claimed the screen for itself.
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            check(self.wm.poll() is None, "the window manager did not start")
+            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                 capture_output=True, text=True).stdout
+            if "window id" in out:
+                return
+            check(time.monotonic() < deadline, "the window manager did not start")
+            time.sleep(0.05)
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -252,7 +273,7 @@ class Session:
         return code
 
     def stop(self):
-        for p in (self.proc, self.xvfb):
+        for p in (self.proc, getattr(self, "wm", None), self.xvfb):
             if p is not None and p.poll() is None:
                 try:
                     os.killpg(p.pid, signal.SIGKILL)
@@ -352,6 +373,17 @@ class Session:
 
     def main_control(self, name):
         return self.control(MAIN_TITLE, name)
+
+    def frame_rect(self, window):
+        """Left, top, right and bottom of a window with the frame that the
+        window manager drew around it (none on a bare X server)."""
+        out = subprocess.run(["xprop", "-id", str(window["wid"]), "_NET_FRAME_EXTENTS"],
+                             capture_output=True, text=True,
+                             env=dict(os.environ, DISPLAY=self.display)).stdout
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        left, right, top, bottom = (int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+        return (window["x"] - left, window["y"] - top,
+                window["x"] + window["w"] + right, window["y"] + window["h"] + bottom)
 
     def status(self):
         bar = self.main_control("SBar")
@@ -571,6 +603,8 @@ def scenario_first_run(s):
     check_dir_grid(s, glyphs)
     check_equal(s.recent_items(), [(glyphs, True)], "recent sources after the first choice")
     main = s.find_window(s.snapshot(), MAIN_TITLE)
+    # Where the window stands, frame included, as left, top, right, bottom.
+    rect = "%d,%d,%d,%d" % s.frame_rect(main)
     s.shot("grid")
     exit_program(s)
 
@@ -580,8 +614,6 @@ def scenario_first_run(s):
                  "MinMaxPos(%dx%d)" % SCREEN, "MinMaxPos", "NormPos(%dx%d)" % SCREEN, "NormPos",
                  "Visible", "Find_StartDir", "Save_InitialDir"],
                 "keys of the main window's section")
-    # Where the window stood, as left, top, right, bottom.
-    rect = "%d,%d,%d,%d" % (main["x"], main["y"], main["x"] + main["w"], main["y"] + main["h"])
     check_equal(ini.get("TGlyphMainForm", "NormPos(%dx%d)" % SCREEN), rect, "stored placement")
     check_equal(ini.get("TGlyphMainForm", "Visible"), "0", "Visible")
     check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), glyphs, "stored source")
@@ -836,8 +868,10 @@ def scenario_windows_ini(s):
     check("glyphs Über" in lower_az(glyphs) and s.status()[0][0].endswith("glyphs Über"),
           f"the status bar lowers A to Z only: {s.status()[0][0]!r}")
     check_dir_grid(s, glyphs)
-    main = s.find_window(s.snapshot(), MAIN_TITLE)
-    check_equal((main["x"], main["y"]), (40, 50), "window placed from the plain NormPos")
+    # The stored place is the frame's: the window stands where it stood,
+    # frame and all, and does not creep down by a caption at every start.
+    placed = s.wait("the window at its stored place", lambda snap: (
+        lambda r: r if r[:2] == (40, 50) else None)(s.frame_rect(s.find_window(snap, MAIN_TITLE))))
     check_equal(s.recent_items(), [(glyphs, True), (small, False)], "recent sources")
 
     s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", small)
@@ -856,7 +890,7 @@ def scenario_windows_ini(s):
 
     ini = s.ini()
     check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), small, "stored source")
-    check_equal(ini.get("TGlyphMainForm", "NormPos"), "40,50,327,339", "stored placement")
+    check_equal(ini.get("TGlyphMainForm", "NormPos"), "%d,%d,%d,%d" % placed, "stored placement")
     check_equal(ini.items("TGlyphMainForm.Favmru"), [glyphs, small], "stored recent sources")
     check_equal(ini.items("Favorites.Tree_Items"), [glyphs, small], "stored favourites")
     check_equal(ini.section("Other.Program"), [("Answer", "42"), ("Quoted", '"kept"')],
@@ -931,6 +965,88 @@ def scenario_favourites(s):
     check_app_folder(s)
 
 
+def glyph_menu(s, k, item):
+    """A right press on grid button k opens the glyph menu; clicks its item."""
+    button = s.main_control(f"SpeedButton{k}")
+    s.click_at(button["x"] + button["w"] // 2, button["y"] + button["h"] // 2)
+    s.xdo("click", "3")
+    menu = s.wait_window(name="PMNumGl", what="the glyph menu")
+    for a in menu["actions"]:
+        if a["text"] == item and a["visible"] and not a["separator"]:
+            check(a["enabled"], f"menu item {item!r} is disabled")
+            s.click_at(a["cx"], a["cy"])
+            s.wait_gone(name="PMNumGl")
+            return
+    raise Failure(f"the glyph menu has no item {item!r}: {menu['actions']}")
+
+
+def check_beside(s, side_title):
+    """The side window stands right of the main window, frame to frame, as
+    high as the main window with its frame."""
+    def beside(snap):
+        main = s.find_window(snap, MAIN_TITLE)
+        side = s.find_window(snap, side_title)
+        if not (main and side and side["exposed"]):
+            return None
+        m, d = s.frame_rect(main), s.frame_rect(side)
+        return (m, d) if (d[0], d[1], d[3]) == (m[2], m[1], m[3]) else None
+
+    try:
+        return s.wait(f"{side_title} beside the main window", beside, timeout=5)
+    except Failure:
+        snap = s.snapshot()
+        raise Failure(f"{side_title} is not beside the main window: main "
+                      f"{s.frame_rect(s.find_window(snap, MAIN_TITLE))}, side "
+                      f"{s.frame_rect(s.find_window(snap, side_title))}")
+
+
+def scenario_side_windows(s):
+    """The selection window and the pack editor open beside the main window,
+    which makes room at the right edge of the screen; quitting with glyphs
+    the pack editor has not saved asks once, and Cancel keeps everything."""
+    glyphs = glyph_dir(s)
+    # The main window near the right edge: no room for a side window.
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", glyphs), ("PixelsPerInch", "96"),
+                                              ("NormPos", "760,100,1047,389")])]))
+    s.start()
+    s.wait_status(glyphs, "5 Glyphs")
+    s.wait("the main window at its stored place", lambda snap: s.frame_rect(
+        s.find_window(snap, MAIN_TITLE))[:2] == (760, 100))
+
+    glyph_menu(s, 1, "&Add to Selection")
+    main, side = check_beside(s, "Current Selection")
+    check(side[2] <= SCREEN[0] - 10, f"the selection window runs off the screen: {side}")
+    check_equal(main[1], 100, "top of the main window after making room")
+    sel = s.wait_window("Current Selection")
+    check_equal([i["text"] for i in s.child(sel, "ListBox")["items"]], ["  arrowup.bmp"],
+                "the selection")
+    s.shot("selection-beside")
+
+    s.click_control(MAIN_TITLE, "PackBtn")
+    s.wait_gone("Current Selection")
+    check_beside(s, "Pack Editor")
+    glyph_menu(s, 2, "&Add to Pack")
+    pack = s.wait_window("Pack Editor")
+    check_equal([i["text"] for i in s.child(pack, "ListBox")["items"]], ["  bell.bmp"],
+                "the pack editor's list")
+    s.shot("pack-editor-beside")
+
+    # Exit with an unsaved glyph: one question; Cancel keeps both windows.
+    s.click_control(MAIN_TITLE, "ExitBtn")
+    box = s.message_box("the question about unsaved glyphs")
+    check_equal((box["title"], box["text"]), ("Bestätigung", "Save changes To Pack?"),
+                "the question")
+    s.answer_box(box, "Abbrechen")
+    s.wait_window(MAIN_TITLE)
+    s.wait_window("Pack Editor")
+    # No: the program ends without a second question.
+    s.click_control(MAIN_TITLE, "ExitBtn")
+    box = s.message_box("the question about unsaved glyphs")
+    s.click_button(box, "&Nein")
+    check_equal(s.wait_exit(), 0, "exit code")
+    check_app_folder(s)
+
+
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()
              if name.startswith("scenario_")}
 
@@ -942,10 +1058,12 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--pack-tool", required=True)
     parser.add_argument("--samples", required=True)
+    parser.add_argument("--wm", action="store_true",
+                        help="run under a window manager (openbox), as on a desktop")
     args = parser.parse_args()
     for path in ("program", "probe", "pack_tool", "samples"):
         setattr(args, path, os.path.abspath(getattr(args, path)))
-    for tool in ("Xvfb", "xdotool"):
+    for tool in ("Xvfb", "xdotool") + (("openbox", "xprop") if args.wm else ()):
         if shutil.which(tool) is None:
             print(f"{tool} is not installed (scripts/deps installs it)", file=sys.stderr)
             return 1

@@ -122,6 +122,7 @@ void Dump() {
     win["active"] = top == QApplication::activeWindow();
     // Mapped and drawn: only then does a click at its place reach it.
     win["exposed"] = top->windowHandle() && top->windowHandle()->isExposed();
+    win["wid"] = static_cast<qint64>(top->winId());
     if (auto* box = qobject_cast<QMessageBox*>(top)) win["text"] = box->text();
     QJsonArray children;
     for (QWidget* c : top->findChildren<QWidget*>()) {

@@ -1,0 +1,50 @@
+#include "platform/WindowFrame.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace pl {
+
+namespace {
+
+constexpr int kPollMs = 40;
+// How long a window that is on the screen may stay without a frame before
+// there is taken to be no window manager to give it one.
+constexpr int kNoFrameAfterMs = 1000;
+
+}  // namespace
+
+void WhenFramed(QWidget* window, std::function<void()> framed) {
+  if (!window) return;
+  auto* poll = new QTimer(window);
+  poll->setInterval(kPollMs);
+  auto exposedFor = std::make_shared<QElapsedTimer>();
+  QObject::connect(poll, &QTimer::timeout, window,
+                   [poll, window, exposedFor, framed = std::move(framed)] {
+                     QWindow* handle = window->windowHandle();
+                     if (!window->isVisible() || !handle) {
+                       poll->deleteLater();
+                       return;
+                     }
+                     if (!handle->isExposed()) return;
+                     if (!exposedFor->isValid()) exposedFor->start();
+                     const bool hasFrame = !handle->frameMargins().isNull();
+                     if (!hasFrame && exposedFor->elapsed() < kNoFrameAfterMs) return;
+                     poll->stop();
+                     poll->deleteLater();
+                     framed();
+                   });
+  poll->start();
+}
+
+int OuterWidth(const QWidget* window, const QWidget* like) {
+  const QWindow* handle = window->windowHandle();
+  QMargins frame = handle && window->isVisible() ? handle->frameMargins() : QMargins();
+  if (frame.isNull() && like && like->windowHandle()) frame = like->windowHandle()->frameMargins();
+  return window->width() + frame.left() + frame.right();
+}
+
+}  // namespace pl
