@@ -31,6 +31,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QScreen>
+#include <QShowEvent>
 #include <QToolTip>
 
 namespace pl {
@@ -239,6 +240,15 @@ void TGlyphMainForm::RemoveTmpFolder() {
   Delete->SetFilesFrom(TmpFolder);
   Delete->Execute();
   QDir().rmdir(TmpFolder);  // nothing when it is gone already
+}
+
+void TGlyphMainForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A source from the command line that the restore did not take: no
+  // settings file, or none of this window's values applied.
+  if (!event->spontaneous() && !commandLineSource_.isEmpty()) {
+    Guard([this] { OpenCommandLineSource(); });
+  }
 }
 
 void TGlyphMainForm::closeEvent(QCloseEvent* event) {

@@ -122,6 +122,12 @@ class TGlyphMainForm : public QWidget {
   // before it is shown, it is put in place after.
   void MakeRoomFor(QWidget* side);
   void PlaceBeside(QWidget* side);
+  // A source named on the command line becomes the current source as if
+  // chosen from the recent list, and joins that list. Given before the first
+  // show, it is opened in place of the stored source when the settings are
+  // restored; given later, at once. One that is missing or cannot be read is
+  // reported in the error box, and the stored source opens as usual.
+  void OpenSourceFromCommandLine(const QString& path);
   // Deletes the "Tmp" folder with everything in it, silently, when it exists;
   // a folder that cannot be deleted stays and nothing is reported.
   void RemoveTmpFolder();
@@ -132,6 +138,7 @@ class TGlyphMainForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -153,11 +160,15 @@ class TGlyphMainForm : public QWidget {
   // put its glyphs on the grid when it ends.
   void SupersedeRunningSearch();
   void SearchEnded(QObject* sender);
+  // Opens the source the command line named, if one waits; false when none
+  // waits or it cannot be opened (reported).
+  bool OpenCommandLineSource();
 
   std::unique_ptr<::Ui::TGlyphMainForm> ui_;
   std::unique_ptr<TGlyphGrid> grid_;
   std::unique_ptr<TFavorites> favorites_;
   bool dropSearchReport_ = false;  // the running search was superseded
+  QString commandLineSource_;      // waiting for the first show
   QPointer<TTmpForm> tmpForm_;
   QPointer<TPackForm> packForm_;
 };
