@@ -225,11 +225,17 @@ void WritePack(const QString& path, const std::vector<TPackItem>& items) {
   });
 }
 
-void ReadPack(QIODevice& in, const TPackHandler& handler) {
+int ReadPackHeader(QIODevice& in) {
   TValueReader reader(in);
   const qint32 count = reader.ReadInteger();
   reader.ReadInteger();  // version: not compared with anything
   reader.ReadString();   // header text: likewise
+  return count;
+}
+
+void ReadPack(QIODevice& in, const TPackHandler& handler) {
+  const qint32 count = ReadPackHeader(in);
+  TValueReader reader(in);
   for (qint32 i = 0; i < count; ++i) {
     const QString name = DecodeNameBytes(reader.ReadString());
     const qint32 size = reader.ReadInteger();
