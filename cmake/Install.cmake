@@ -1,6 +1,10 @@
 # What `cmake --install` puts under the prefix (FHS directories from
 # GNUInstallDirs), and the Debian package that CPack makes of it:
 #   cmake --build --preset normal --target package
+# Desktop integration as freedesktop.org systems have it: Linux only.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
 
 set(pl_id com.example.pictolumina)
 set(pl_res ${CMAKE_SOURCE_DIR}/resources)
