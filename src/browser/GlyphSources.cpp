@@ -3,6 +3,7 @@
 // last run, and packs, shown directly or unpacked into the "Tmp" folder.
 #include "browser/Glyphmain.h"
 
+#include "browser/CommandLine.h"
 #include "browser/PackSource.h"
 #include "collections/PackFile.h"
 #include "platform/CheckListBox.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 
 #include <exception>
+#include <utility>
 
 namespace pl {
 
@@ -106,7 +108,27 @@ void TGlyphMainForm::UpdatePathsMenu() {
   }
 }
 
+void TGlyphMainForm::OpenSourceFromCommandLine(const QString& path) {
+  commandLineSource_ = path;
+  if (FormStorage1->Restored()) OpenCommandLineSource();
+}
+
+bool TGlyphMainForm::OpenCommandLineSource() {
+  const QString path = std::exchange(commandLineSource_, QString());
+  if (path.isEmpty()) return false;
+  QString source;
+  Guard([&] { source = CheckCommandLineSource(path); });
+  if (source.isEmpty()) return false;
+  Favmru->SetRecentMenu(MRU);
+  Favmru->Add(source);
+  FavmruClick(Favmru, source, TMRUManager::CaptionOf(source), 0);
+  return true;
+}
+
 void TGlyphMainForm::FormStorage1RestorePlacement(QObject*) {
+  // A source from the command line wins over the stored one, which is then
+  // not opened at all.
+  if (OpenCommandLineSource()) return;
   const QString stored = Find->StartDir();
   if (IsPackPath(stored)) {
     if (favorites_) favorites_->Tree->Add(stored);

@@ -32,6 +32,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QScreen>
+#include <QShowEvent>
 #include <QToolTip>
 #include <QWindow>
 
@@ -243,6 +244,15 @@ void TGlyphMainForm::FormClose() {
 }
 
 void TGlyphMainForm::RemoveTmpFolder() { tmp_.Remove(*Delete); }
+
+void TGlyphMainForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A source from the command line that the restore did not take: no
+  // settings file, or none of this window's values applied.
+  if (!event->spontaneous() && !commandLineSource_.isEmpty()) {
+    Guard([this] { OpenCommandLineSource(); });
+  }
+}
 
 void TGlyphMainForm::closeEvent(QCloseEvent* event) {
   // The pack editor's unsaved glyphs are saved or given up before the

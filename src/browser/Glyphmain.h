@@ -125,6 +125,12 @@ class TGlyphMainForm : public QWidget {
   // before it is shown, it is put in place after.
   void MakeRoomFor(QWidget* side);
   void PlaceBeside(QWidget* side);
+  // A source named on the command line becomes the current source as if
+  // chosen from the recent list, and joins that list. Given before the first
+  // show, it is opened in place of the stored source when the settings are
+  // restored; given later, at once. One that is missing or cannot be read is
+  // reported in the error box, and the stored source opens as usual.
+  void OpenSourceFromCommandLine(const QString& path);
   // Deletes the "Tmp" folder with everything in it, silently, when it exists
   // and is the program's own; a folder that cannot be deleted stays and
   // nothing is reported.
@@ -136,6 +142,7 @@ class TGlyphMainForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -157,11 +164,15 @@ class TGlyphMainForm : public QWidget {
   // stopped, so that it neither puts its glyphs on the grid nor goes on in a
   // folder about to be deleted.
   void SupersedeRunningSearch();
+  // Opens the source the command line named, if one waits; false when none
+  // waits or it cannot be opened (reported).
+  bool OpenCommandLineSource();
 
   std::unique_ptr<::Ui::TGlyphMainForm> ui_;
   std::unique_ptr<TGlyphGrid> grid_;
   std::unique_ptr<TFavorites> favorites_;
   TTmpFolder tmp_;
+  QString commandLineSource_;  // waiting for the first show
   QPointer<TTmpForm> tmpForm_;
   QPointer<TPackForm> packForm_;
 };

@@ -1,3 +1,4 @@
+#include "browser/CommandLine.h"
 #include "browser/Glyphmain.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
@@ -6,13 +7,42 @@
 #include "resources/Resources.h"
 #include "settings/GlyphFavos.h"
 
+#include <QFile>
 #include <QSessionManager>
 
+#include <cstdio>
 #include <memory>
 
+namespace {
+
+void Print(std::FILE* to, const QString& text) { std::fputs(text.toLocal8Bit().constData(), to); }
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Read before the application object: --help and --version need no display.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QFile::decodeName(argv[i]);
+  const pl::TCommandLine commandLine = pl::ParseCommandLine(args);
+  switch (commandLine.Action) {
+    case pl::TCommandLine::ShowHelp:
+      Print(stdout, pl::CommandLineHelp());
+      return 0;
+    case pl::TCommandLine::ShowVersion:
+      Print(stdout, pl::VersionText() + QLatin1Char('\n'));
+      return 0;
+    case pl::TCommandLine::Misuse:
+      Print(stderr, QStringLiteral("pictolumina: %1\n%2\nTry 'pictolumina --help'.\n")
+                        .arg(commandLine.Error, pl::UsageLine()));
+      return 2;
+    case pl::TCommandLine::Run:
+      break;
+  }
+
   pl::TApplication app(argc, argv);
   app.setWindowIcon(pl::ApplicationIcon());
+  // Ties the windows to the installed menu entry (its icon, on Wayland).
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.example.pictolumina"));
   pl::InstallHelpKey();
   pl::EnableMenuAnimation();
 
@@ -23,6 +53,8 @@ int main(int argc, char* argv[]) {
   pl::TTmpForm TmpForm;
   pl::TPackForm PackForm;
   GlyphMainForm.SetSideWindows(&TmpForm, &PackForm);
+  // Opened in place of the stored source when the window first shows.
+  if (!commandLine.Source.isEmpty()) GlyphMainForm.OpenSourceFromCommandLine(commandLine.Source);
 
   // Closing the main window ends the program, whatever side window is open.
   // exit(), not quit(): quit() would ask every window to close again, and

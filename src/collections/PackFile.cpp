@@ -240,14 +240,17 @@ auto NamingPack(const QString& packName, F&& read) {
 
 }  // namespace
 
-void ReadPack(QIODevice& in, const TPackHandler& handler, const QString& packName) {
+int ReadPackHeader(QIODevice& in) {
   TValueReader reader(in);
-  const qint32 count = NamingPack(packName, [&] {
-    const qint32 n = reader.ReadInteger();
-    reader.ReadInteger();  // version: not compared with anything
-    reader.ReadString();   // header text: likewise
-    return n;
-  });
+  const qint32 count = reader.ReadInteger();
+  reader.ReadInteger();  // version: not compared with anything
+  reader.ReadString();   // header text: likewise
+  return count;
+}
+
+void ReadPack(QIODevice& in, const TPackHandler& handler, const QString& packName) {
+  const qint32 count = NamingPack(packName, [&] { return ReadPackHeader(in); });
+  TValueReader reader(in);
   for (qint32 i = 0; i < count; ++i) {
     QString name;
     TBitmap bitmap;

@@ -82,6 +82,10 @@ void WritePack(const QString& path, int count, const std::function<void(TPackWri
 
 // The glyph count at the start of the pack; same failures as ReadPack.
 int ReadPackCount(const QString& path);
+// Reads what comes before the glyph records (count, version, header text)
+// from the device's current position and returns the count; throws as
+// ReadPack does. Tells a damaged header from a damaged first record.
+int ReadPackHeader(QIODevice& in);
 
 // The same on an open device (tests, fuzzing, tools). The device is read or
 // written from its current position; nothing is closed.

@@ -165,6 +165,9 @@ class TestGlyphSources : public QObject {
   void aFolderNamedTmpThatIsNotOursIsNeverTouched_data();
   void aFolderNamedTmpThatIsNotOursIsNeverTouched();
   void semicolonsInTheProgramFolderNameOneFolder();
+  void commandLineSource_data();
+  void commandLineSource();
+  void commandLineSourceAfterTheShow();
 };
 
 void TestGlyphSources::packPaths_data() {
@@ -680,6 +683,90 @@ void TestGlyphSources::semicolonsInTheProgramFolderNameOneFolder() {
   QCOMPARE(FilesIn(apps).size(), 3);
   QCOMPARE(FilesIn(apps + "/Tmp").size(), 2);
   QCOMPARE(TIniFile(p.Ini()).ReadString("TGlyphMainForm", "Find_StartDir", {}), pack);
+}
+
+void TestGlyphSources::commandLineSource_data() {
+  // "@name" stands for the file of that name under the test's folder.
+  QTest::addColumn<QByteArray>("ini");
+  QTest::addColumn<QString>("given");
+  QTest::addColumn<QString>("error");       // the error box's text, "%1" the path given
+  QTest::addColumn<QStringList>("status");  // the source shown, and its count
+  QTest::addColumn<QStringList>("recent");
+  const QByteArray stored =
+      "[TGlyphMainForm]\nFind_StartDir=@large.plk\n[TGlyphMainForm.Favmru]\n"
+      "Item_0=@Glyphs\nItem_1=@large.plk\n";
+  QTest::newRow("a folder over a stored large pack")
+      << stored << "Glyphs"
+      << "" << QStringList{"@Glyphs", "2 Glyphs"} << QStringList{"@Glyphs", "@large.plk"};
+  QTest::newRow("a pack joins the recent list on top")
+      << stored << "small.plk"
+      << "" << QStringList{"@small.plk", "3 Pictures"}
+      << QStringList{"@small.plk", "@Glyphs", "@large.plk"};
+  QTest::newRow("a pack, where the first run would ask")
+      << QByteArray() << "small.plk"
+      << "" << QStringList{"@small.plk", "3 Pictures"} << QStringList{"@small.plk"};
+  QTest::newRow("the window's settings are not applied")
+      << QByteArray("[TGlyphMainForm]\nFormVersion=-1\nFind_StartDir=@large.plk\n") << "Glyphs"
+      << "" << QStringList{"@Glyphs", "2 Glyphs"} << QStringList{"@Glyphs"};
+  QTest::newRow("missing: the stored source opens")
+      << stored << "gone.plk"
+      << "There is no folder or pack \"%1\"." << QStringList{"@large.plk", "45 Glyphs"}
+      << QStringList{"@Glyphs", "@large.plk"};
+}
+
+void TestGlyphSources::commandLineSource() {
+  QFETCH(QByteArray, ini);
+  QFETCH(QString, given);
+  QFETCH(QString, error);
+  QFETCH(QStringList, status);
+  QFETCH(QStringList, recent);
+  Program p;
+  MakePack(p.Path("small.plk"), Names(3));
+  MakePack(p.Path("large.plk"), Names(45));
+  QVERIFY(QDir().mkdir(p.Path("Glyphs")));
+  test::WriteGlyphs(QDir(p.Path("Glyphs")), 2);
+  const QString at = p.root.path() + QLatin1Char('/');
+  test::WriteBytes(p.Ini(), ini.replace("@", at.toUtf8()));
+  auto expand = [&](QStringList list) { return list.replaceInStrings("@", at); };
+  const QString path = p.Path(given);
+
+  if (!error.isEmpty()) {
+    Hooks::SetNextAnswer(mrOk);  // the error box
+  } else {
+    // Would a box or the favourites come, they are answered: no test hangs.
+    Hooks::SetNextAnswer(mrYes);
+    Hooks::SetNextModal([](QDialog* d) { d->close(); });
+  }
+  p.main.OpenSourceFromCommandLine(path);
+  p.main.show();
+  QVERIFY(p.WaitForSearch());
+  QCOMPARE(Hooks::Messages(), error.isEmpty() ? QStringList() : QStringList{error.arg(path)});
+  QCOMPARE(p.Status(), (QStringList{LowerAZ(expand(status)[0]), status[1]}));
+  QCOMPARE(p.main.Favmru->Strings(), expand(recent));
+  QCOMPARE(p.Marked(), QStringList{expand(status)[0]});
+  // The stored large pack was never unpacked when another source won.
+  QCOMPARE(QFileInfo::exists(p.Tmp()), status[1] == "45 Glyphs");
+  p.main.close();
+  QCOMPARE(TIniFile(p.Ini()).ReadString("TGlyphMainForm", "Find_StartDir", {}),
+           error.isEmpty() ? path : at + "large.plk");
+  QCOMPARE(TIniFile(p.Ini()).ReadString("TGlyphMainForm.Favmru", "Item_0", {}), expand(recent)[0]);
+}
+
+void TestGlyphSources::commandLineSourceAfterTheShow() {
+  Program p;
+  const QString dir = p.Path("Glyphs");
+  QVERIFY(QDir().mkdir(dir));
+  test::WriteGlyphs(QDir(dir), 4);
+  test::WriteBytes(p.Ini(), "[TGlyphMainForm]\nFind_StartDir=" + dir.toUtf8() + "\n");
+  p.main.show();
+  QVERIFY(p.WaitForSearch());
+  const QString pack = p.Path("small.plk");
+  MakePack(pack, Names(2));
+  p.main.OpenSourceFromCommandLine(pack);
+  QCOMPARE(p.Status(), (QStringList{LowerAZ(pack), "2 Pictures"}));
+  QCOMPARE(p.main.Favmru->Strings(), QStringList{pack});
+  QCOMPARE(p.Marked(), QStringList{pack});
+  QVERIFY(Hooks::Messages().isEmpty());
 }
 
 QTEST_MAIN(TestGlyphSources)

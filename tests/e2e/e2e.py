@@ -9,6 +9,10 @@ checks what the windows show while it runs, then "pl.ini" and "Tmp" after it
 has ended. The program and the X server are always stopped at the end.
 
     e2e.py SCENARIO --program EXE --probe PROBE.so --pack-tool TOOL --samples DIR
+           [--installed PREFIX]
+
+The scenario "installed" runs PREFIX/bin/pictolumina where a scratch install
+put it, instead of a portable copy.
 
 Environment: PL_E2E_SHOTS=DIR saves screenshots of the main moments there;
 PL_E2E_KEEP=1 keeps the scenario's folder; PL_E2E_TIMEOUT sets how many
@@ -191,19 +195,29 @@ class Session:
         """The glyph files in Tmp, without the mark of the program's own folder."""
         return [n for n in os.listdir(self.tmp) if n != TMP_MARK]
 
+    @property
+    def home(self):
+        return os.path.join(self.run_dir, "home")
+
     # -- start and stop
 
-    def start(self, cwd=None):
+    def start(self, cwd=None, argv=(), installed=None):
+        """Starts the portable copy, or the program under an installed
+        prefix; argv follows the program's name."""
         self._start_xvfb()
         if self.args.wm:
             self._start_window_manager()
-        program = os.path.join(self.app, "pictolumina")
-        shutil.copy2(self.args.program, program)
-        shutil.copy2(os.path.join(os.path.dirname(self.args.program), "Pictolumina.hlp"), self.app)
+        if installed:
+            program = os.path.join(installed, "bin", "pictolumina")
+        else:
+            program = os.path.join(self.app, "pictolumina")
+            shutil.copy2(self.args.program, program)
+            shutil.copy2(os.path.join(os.path.dirname(self.args.program), "Pictolumina.hlp"),
+                         self.app)
         env = dict(os.environ)
         for var in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
             env.pop(var, None)
-        home = os.path.join(self.run_dir, "home")
+        home = self.home
         runtime = os.path.join(self.run_dir, "runtime")
         os.mkdir(home)
         os.mkdir(runtime, 0o700)
@@ -212,7 +226,8 @@ class Session:
                    XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8",
                    LD_PRELOAD=" ".join(self._asan_runtime(program) + [self.args.probe]))
         self.log = open(self.log_path, "wb")
-        self.proc = subprocess.Popen([program], cwd=cwd or self.work, env=env, stdout=self.log,
+        self.proc = subprocess.Popen([program, *argv], cwd=cwd or self.work, env=env,
+                                     stdout=self.log,
                                      stderr=subprocess.STDOUT, start_new_session=True)
         # Shown, though perhaps not yet drawn: a first-run box comes first.
         self.wait("the main window", lambda snap: self.find_window(snap, MAIN_TITLE),
@@ -1047,6 +1062,57 @@ def scenario_side_windows(s):
     check_app_folder(s)
 
 
+def scenario_installed(s):
+    """The program as installed into a scratch prefix, started the way the
+    menu entry starts it, with a pack on its command line: the pack opens
+    without the first-run box, is unpacked into the user's cache, the help
+    opens from the shared files, and the end leaves the settings in the
+    user's configuration folder and nothing beside the program."""
+    prefix = s.args.installed
+    check(prefix and os.path.isfile(os.path.join(prefix, "bin", "pictolumina")),
+          f"no installed program under {prefix!r} (--installed PREFIX)")
+    bin_dir = os.path.join(prefix, "bin")
+    bin_before = sorted(os.listdir(bin_dir))
+    large = s.pack("Large Pack.plk", sample_names(s.args)[:60])
+    config = os.path.join(s.home, ".config", APP_TITLE)
+    cache_tmp = os.path.join(s.home, ".cache", APP_TITLE, "Tmp")
+
+    # As the menu entry's Exec line has it: the program's name and %f.
+    exec_line = desktop_exec(prefix)
+    check_equal(exec_line, ["pictolumina", "%f"], "Exec of the menu entry")
+    s.start(argv=[large], installed=prefix)
+    s.wait_status(large, "60 Glyphs")
+    check_equal(sorted(n for n in os.listdir(cache_tmp) if n != TMP_MARK), sorted(s.pack_names(large)),
+                "files unpacked into the cache")
+    check_equal(s.recent_items(), [(large, True)], "recent sources")
+    s.shot("installed")
+
+    s.click_control(MAIN_TITLE, "HelpBtn")
+    s.wait_window("Pictolumina 2.0 Help")
+    s.shot("installed-help")
+    s.xdo("key", "Escape")  # the help window lies over the main window
+    s.wait_gone("Pictolumina 2.0 Help")
+    exit_program(s)
+
+    check_equal(sorted(os.listdir(bin_dir)), bin_before, "files beside the installed program")
+    check(not os.path.exists(cache_tmp), "the unpacking folder stayed after the end")
+    with open(os.path.join(config, "pl.ini"), "rb") as f:
+        ini = Ini(f.read())
+    check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), large, "stored source")
+    check_equal(ini.items("TGlyphMainForm.Favmru"), [large], "stored recent sources")
+
+
+def desktop_exec(prefix):
+    """The Exec line of the installed menu entry, split into its words."""
+    entry = os.path.join(prefix, "share", "applications", "com.example.pictolumina.desktop")
+    check(os.path.isfile(entry), f"no menu entry {entry}")
+    with open(entry) as f:
+        for line in f:
+            if line.startswith("Exec="):
+                return line[len("Exec="):].split()
+    raise Failure("the menu entry has no Exec line")
+
+
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()
              if name.startswith("scenario_")}
 
@@ -1060,9 +1126,11 @@ def main():
     parser.add_argument("--samples", required=True)
     parser.add_argument("--wm", action="store_true",
                         help="run under a window manager (openbox), as on a desktop")
+    parser.add_argument("--installed", help="the prefix of a scratch install")
     args = parser.parse_args()
-    for path in ("program", "probe", "pack_tool", "samples"):
-        setattr(args, path, os.path.abspath(getattr(args, path)))
+    for path in ("program", "probe", "pack_tool", "samples", "installed"):
+        if getattr(args, path):
+            setattr(args, path, os.path.abspath(getattr(args, path)))
     for tool in ("Xvfb", "xdotool") + (("openbox", "xprop") if args.wm else ()):
         if shutil.which(tool) is None:
             print(f"{tool} is not installed (scripts/deps installs it)", file=sys.stderr)

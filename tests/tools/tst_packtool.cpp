@@ -67,9 +67,13 @@ class TestPackTool : public QObject {
  private slots:
   void helpAndMisuse_data();
   void helpAndMisuse();
+  void commandHelpAndVersion_data();
+  void commandHelpAndVersion();
   void listShowsEveryGlyph();
   void readFailuresReportWhatWasRead_data();
   void readFailuresReportWhatWasRead();
+  void readFailuresNameTheRecord_data();
+  void readFailuresNameTheRecord();
   void extractWritesByTheLastNamePart();
   void extractNeverLeavesItsFolder_data();
   void extractNeverLeavesItsFolder();
@@ -98,6 +102,39 @@ void TestPackTool::helpAndMisuse_data() {
   QTest::newRow("create without pack") << QStringList{"create"} << 2 << QByteArray("create takes");
   QTest::newRow("create over a bmp") << QStringList{"create", "a.bmp", "b.bmp"} << 2
                                      << QByteArray("a.bmp: a pack file must end in .plk");
+  QTest::newRow("help of an unknown command")
+      << QStringList{"help", "frob"} << 2 << QByteArray("unknown command \"frob\"");
+  QTest::newRow("help of two commands")
+      << QStringList{"help", "list", "verify"} << 2 << QByteArray("help takes one command");
+  QTest::newRow("--help of an unknown command")
+      << QStringList{"frob", "--help"} << 2 << QByteArray("\"frob\"");
+}
+
+void TestPackTool::commandHelpAndVersion_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("starts");
+  QTest::newRow("help") << QStringList{"help"} << QByteArray("Usage: pictolumina-pack COMMAND");
+  for (const char* command : {"list", "verify", "extract", "create"}) {
+    const QByteArray usage = "Usage: pictolumina-pack " + QByteArray(command) + ' ';
+    QTest::newRow(QByteArray("help " + QByteArray(command)).constData())
+        << QStringList{"help", command} << usage;
+    QTest::newRow(QByteArray(QByteArray(command) + " --help").constData())
+        << QStringList{command, "--help"} << usage;
+  }
+  QTest::newRow("-h among the arguments")
+      << QStringList{"extract", "a.plk", "-h"} << QByteArray("Usage: pictolumina-pack extract ");
+  QTest::newRow("--version") << QStringList{"--version"}
+                             << QByteArray("pictolumina-pack (Pictolumina 2.0, build ");
+}
+
+void TestPackTool::commandHelpAndVersion() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, starts);
+  const TRun r = Run(args);
+  QCOMPARE(r.code, 0);
+  QVERIFY2(r.out.startsWith(starts), r.out.constData());
+  QVERIFY(r.out.endsWith("\n") && r.out.count('\n') > (args.size() > 1 ? 3 : 0));
+  QCOMPARE(r.err, QByteArray());
 }
 
 void TestPackTool::helpAndMisuse() {
@@ -174,6 +211,39 @@ void TestPackTool::readFailuresReportWhatWasRead() {
   QCOMPARE(r.out, out);
   QVERIFY2(r.err.contains(pack.toUtf8()), r.err.constData());  // names the file
   QVERIFY2(r.err.endsWith(err), r.err.constData());
+}
+
+void TestPackTool::readFailuresNameTheRecord_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QByteArray>("record");
+  const std::vector<TPackItem> two = {{QStringLiteral("  a.bmp"), FromBytes(pl::test::Bmp4())},
+                                      {QStringLiteral("  b.bmp"), FromBytes(pl::test::Bmp4())}};
+  QByteArray badImage = PackWithCount(2, two);
+  badImage[badImage.size() - 246] = 'X';
+  QByteArray badHeaderText = PackWithCount(2, two);
+  badHeaderText[4] = 0x7f;  // the header text's tag, after count 02 02 and version 02 01
+  QByteArray badFirstName = PackWithCount(2, two);
+  const qsizetype first = badFirstName.indexOf("\x06\x07  a.bmp");
+  QVERIFY(first > 0);
+  badFirstName[first] = 0x7f;
+  QTest::newRow("cut short") << PackWithCount(3, two) << QByteArray(", glyph 3: ");
+  QTest::newRow("bad image") << badImage << QByteArray(", glyph 2: ");
+  QTest::newRow("no count") << pl::test::Bmp4() << QByteArray(", header: ");
+  QTest::newRow("bad header text") << badHeaderText << QByteArray(", header: ");
+  QTest::newRow("bad first name") << badFirstName << QByteArray(", glyph 1: ");
+}
+
+void TestPackTool::readFailuresNameTheRecord() {
+  QFETCH(QByteArray, file);
+  QFETCH(QByteArray, record);
+  const QString pack = tmp_.filePath(QStringLiteral("record-%1.plk").arg(QTest::currentDataTag()));
+  WriteAll(pack, file);
+  for (const QStringList& args :
+       {QStringList{"verify", pack}, QStringList{"extract", pack, tmp_.filePath("record-out")}}) {
+    const TRun r = Run(args);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.startsWith("pictolumina-pack: " + pack.toUtf8() + record), r.err.constData());
+  }
 }
 
 void TestPackTool::extractWritesByTheLastNamePart() {

@@ -6,3 +6,5 @@
 // written; a failure is printed and gives -1.
 int MakePictures(const QString& dir);
 int MakeSamples(const QString& dir);
+// The application icon for the hicolor theme: PNG sizes and a scalable SVG.
+int MakeIcons(const QString& dir);

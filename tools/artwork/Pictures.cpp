@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 
 #include <cmath>
 #include <cstdio>
@@ -425,4 +426,34 @@ int MakePictures(const QString& dir) {
     if (!Write(dir, pic)) return -1;
   }
   return int(pictures.size());
+}
+
+int MakeIcons(const QString& dir) {
+  // The program's icon in the sizes desktops ask for, in the hicolor layout.
+  const QString name = QStringLiteral("com.example.pictolumina");
+  int written = 0;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString apps = QStringLiteral("%1/%2x%2/apps").arg(dir).arg(size);
+    const QByteArray file = (QStringLiteral("%1x%1/apps/").arg(size) + name).toLatin1();
+    if (!QDir().mkpath(apps) || !Write(dir, {file.constData(), size, 32, Icon})) return -1;
+    ++written;
+  }
+  const QString scalable = dir + QStringLiteral("/scalable/apps");
+  const QString svg = scalable + QLatin1Char('/') + name + QStringLiteral(".svg");
+  if (!QDir().mkpath(scalable)) return -1;
+  QSvgGenerator generator;
+  generator.setFileName(svg);
+  generator.setSize(QSize(32, 32));
+  generator.setViewBox(QRect(0, 0, 32, 32));
+  generator.setTitle(QStringLiteral("Pictolumina"));
+  {
+    QPainter p;
+    if (!p.begin(&generator)) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(svg));
+      return -1;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    Icon(p);
+  }
+  return written + 1;
 }

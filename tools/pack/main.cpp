@@ -2,6 +2,7 @@
 // command line, with the same format code and naming rules as the program.
 
 #include "BoundedQueue.h"
+#include "BuildInfo.h"
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
 #include "platform/Bitmap.h"
@@ -53,12 +54,69 @@ constexpr char kUsage[] =
     "                      sorted by that name without regard to case. PACK must end\n"
     "                      in \".plk\"; an existing pack is replaced only when the new\n"
     "                      one is complete.\n"
+    "  help COMMAND        Shows the help of a command (also: COMMAND --help).\n"
     "\n"
     "Options:\n"
     "  -h, --help          Shows this help.\n"
+    "      --version       Shows the version.\n"
     "\n"
-    "Exit status: 0 on success, 1 on a failure (the message names the file),\n"
-    "2 on wrong usage.\n";
+    "Exit status: 0 on success, 1 on a failure (the message names the file, and\n"
+    "the glyph where one is concerned), 2 on wrong usage.\n";
+
+// The help of each command: pictolumina-pack help COMMAND, or COMMAND --help.
+struct TCommandHelp {
+  const char* name;
+  const char* text;
+};
+constexpr TCommandHelp kCommandHelp[] = {
+    {"list",
+     "Usage: pictolumina-pack list PACK\n"
+     "\n"
+     "Prints one line per glyph of PACK, in pack order:\n"
+     "  INDEX<TAB>WIDTHxHEIGHT<TAB>IMAGES<TAB>BYTES<TAB>NAME\n"
+     "then \"N glyphs\". INDEX counts from 1; IMAGES is the number of button\n"
+     "images in the strip (width div height, 1 to 4); BYTES is the size of the\n"
+     "stored BMP file; NAME is the stored name.\n"
+     "\n"
+     "Exit status: 0 when every glyph was read, 1 when the pack cannot be read\n"
+     "(the lines before the failure are printed), 2 on wrong usage.\n"},
+    {"verify",
+     "Usage: pictolumina-pack verify PACK\n"
+     "\n"
+     "Reads every glyph of PACK and decodes its image; prints \"N glyphs\".\n"
+     "\n"
+     "Exit status: 0 when every glyph was read and decoded, 1 when one was not\n"
+     "(the message names the pack and the glyph), 2 on wrong usage.\n"},
+    {"extract",
+     "Usage: pictolumina-pack extract PACK DIR\n"
+     "\n"
+     "Writes every glyph of PACK into DIR, made when missing, as a BMP file\n"
+     "named by the part of its stored name after the last \"\\\" or \"/\", in pack\n"
+     "order: a later glyph of the same name overwrites an earlier one. A name\n"
+     "that would land outside DIR is refused. Prints \"N glyphs\".\n"
+     "\n"
+     "Exit status: 0 when every glyph was written, 1 when reading or writing\n"
+     "failed (the files written before stay), 2 on wrong usage.\n"},
+    {"create",
+     "Usage: pictolumina-pack create PACK FILE.bmp...\n"
+     "\n"
+     "Builds the pack that the pack editor saves after these files were added\n"
+     "to it: each glyph is named two blanks, the file name before its first \".\"\n"
+     "with A-Z lowered, and \".bmp\", sorted by that name without regard to case.\n"
+     "Two files that give the same name are refused. PACK must end in \".plk\";\n"
+     "an existing pack is replaced only when the new one is complete. Prints\n"
+     "\"N glyphs\".\n"
+     "\n"
+     "Exit status: 0 when the pack was written, 1 when a file could not be read\n"
+     "or the pack not written (the old pack stays), 2 on wrong usage.\n"},
+};
+
+const char* CommandHelp(const QString& command) {
+  for (const TCommandHelp& help : kCommandHelp) {
+    if (command == QLatin1String(help.name)) return help.text;
+  }
+  return nullptr;
+}
 
 // A failure of the tool's own, with a message that names what failed.
 class ToolError : public pl::Exception {
@@ -93,14 +151,34 @@ QString Describe(const QString& file, const pl::Exception& e) {
 
 QByteArray CountLine(int glyphs) { return QByteArray::number(glyphs) + " glyphs\n"; }
 
-// Reports a failure of the reading or writing of a pack, with the number of
-// glyphs that were done before it.
+// Where in the pack a failure before any glyph lies: a header that does not
+// read, or else the first record.
+bool HeaderFails(const QString& pack) {
+  QFile file(pack);
+  if (!file.open(QIODevice::ReadOnly)) return true;
+  try {
+    pl::ReadPackHeader(file);
+  } catch (const pl::Exception&) {
+    return true;
+  }
+  return false;
+}
+
+// Reports a failure of the reading or writing of a pack: the pack, the
+// record it happened at (its header, or the glyph by number), the failure,
+// and the number of glyphs that were done before it.
 int ReportFailure(const QString& pack, const std::exception_ptr& error, int done) {
   try {
     std::rethrow_exception(error);
   } catch (const pl::Exception& e) {
-    const bool opened = !dynamic_cast<const pl::EFOpenError*>(&e);
-    Err(Describe(pack, e) + (opened ? QStringLiteral(" (after %1 glyphs)").arg(done) : QString()));
+    if (dynamic_cast<const pl::EFOpenError*>(&e) || dynamic_cast<const ToolError*>(&e)) {
+      Err(e.Message());  // names the pack, or the pack and the glyph, already
+    } else {
+      const QString record = done == 0 && HeaderFails(pack)
+                                 ? QStringLiteral("header")
+                                 : QStringLiteral("glyph %1").arg(done + 1);
+      Err(QStringLiteral("%1, %2: %3 (after %4 glyphs)").arg(pack, record, e.Message()).arg(done));
+    }
   }
   return kFailed;
 }
@@ -339,6 +417,27 @@ int main(int argc, char** argv) {
   const QString command = args.takeFirst();
   if (command == QLatin1String("-h") || command == QLatin1String("--help")) {
     Out(kUsage);
+    return kOk;
+  }
+  if (command == QLatin1String("--version")) {
+    Out(QByteArrayLiteral("pictolumina-pack (Pictolumina " PL_VERSION ", build " PL_BUILD_ID
+                          ")\n"));
+    return kOk;
+  }
+  if (command == QLatin1String("help")) {
+    if (args.isEmpty()) {
+      Out(kUsage);
+      return kOk;
+    }
+    if (args.size() != 1) return Misuse(QStringLiteral("help takes one command"));
+    const char* help = CommandHelp(args[0]);
+    if (!help) return Misuse(QStringLiteral("unknown command \"%1\"").arg(args[0]));
+    Out(help);
+    return kOk;
+  }
+  if (const char* help = CommandHelp(command);
+      help && (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h")))) {
+    Out(help);
     return kOk;
   }
 
