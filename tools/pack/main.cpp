@@ -2,6 +2,7 @@
 // command line, with the same format code and naming rules as the program.
 
 #include "BoundedQueue.h"
+#include "Check.h"
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
 #include "platform/Bitmap.h"
@@ -43,6 +44,9 @@ constexpr char kUsage[] =
     "                      in the strip (width div height, 1 to 4), BYTES the size\n"
     "                      of the stored BMP file, NAME the stored name.\n"
     "  verify PACK         Reads every glyph and decodes its image; prints \"N glyphs\".\n"
+    "  check PACK|DIR      Checks that the glyphs of a pack, or the *.bmp files of a\n"
+    "                      folder, fit together in one toolbar; prints one line per\n"
+    "                      finding and exits with 1 when there is one.\n"
     "  extract PACK DIR    Writes every glyph into DIR as a BMP file named by the part\n"
     "                      of its stored name after the last \"\\\" or \"/\"; a later\n"
     "                      glyph of the same name overwrites an earlier one.\n"
@@ -346,6 +350,9 @@ int main(int argc, char** argv) {
   if (command == QLatin1String("list") || command == QLatin1String("verify")) {
     if (args.size() != 1) return Misuse(command + QStringLiteral(" takes one pack file"));
     rc = command == QLatin1String("list") ? List(args[0]) : Verify(args[0]);
+  } else if (command == QLatin1String("check")) {
+    if (args.size() != 1) return Misuse(QStringLiteral("check takes a pack file or a folder"));
+    rc = pl::pack::Check(args[0]);
   } else if (command == QLatin1String("extract")) {
     if (args.size() != 2) return Misuse(QStringLiteral("extract takes a pack file and a folder"));
     rc = Extract(args[0], args[1]);
