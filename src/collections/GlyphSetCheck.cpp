@@ -22,16 +22,52 @@ constexpr QRgb kRgbMask = 0x00ffffff;
 // different pictures share both only by a chance far too small to matter.
 constexpr size_t kSeeds[2] = {0x9e3779b97f4a7c15u, 0xc2b2ae3d27d4eb4fu};
 
-// The picture as 32-bit pixels (0xAARRGGBB), so that a 16-colour and a
-// true-colour copy of the same picture compare equal. What Qt decodes a
-// true-colour BMP to is already such; only the other formats are converted.
-QImage Pixels32(const QImage& image) {
-  if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
-    return image;
-  return image.convertToFormat(QImage::Format_ARGB32);
+// The picture as 32-bit pixels (0xAARRGGBB) row after row, so that a
+// 16-colour and a true-colour copy of the same picture compare equal. What
+// Qt decodes a true-colour BMP to is such already; a colour-table picture is
+// looked up into scratch, as Qt's own conversion does (indexes beyond the
+// table are transparent black) but without a new image for every glyph;
+// anything else is converted.
+struct TPixels {
+  const QRgb* bits = nullptr;
+  int width = 0;
+  int height = 0;
+  QImage converted;  // holds the pixels when they had to be converted
+
+  const QRgb* Line(int y) const { return bits + qsizetype(y) * width; }
+};
+
+TPixels Pixels32(const QImage& image, std::vector<QRgb>& scratch) {
+  TPixels p;
+  p.width = image.width();
+  p.height = image.height();
+  const QImage::Format format = image.format();
+  if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) &&
+      image.bytesPerLine() == qsizetype(p.width) * 4) {
+    p.bits = reinterpret_cast<const QRgb*>(image.constBits());
+  } else if (format == QImage::Format_Indexed8 && image.colorCount() > 0) {
+    QRgb table[256] = {};
+    const int colours = std::min(image.colorCount(), 256);
+    for (int i = 0; i < colours; ++i) table[i] = image.color(i);
+    scratch.resize(size_t(p.width) * size_t(p.height));
+    QRgb* to = scratch.data();
+    for (int y = 0; y < p.height; ++y) {
+      const uchar* from = image.constScanLine(y);
+      for (int x = 0; x < p.width; ++x) *to++ = table[from[x]];
+    }
+    p.bits = scratch.data();
+  } else {
+    p.converted = image.convertToFormat(QImage::Format_ARGB32);
+    p.bits = reinterpret_cast<const QRgb*>(p.converted.constBits());
+  }
+  return p;
 }
 
 QString Quoted(const QString& name) {
+  const bool plain = std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('"');
+  });
+  if (plain) return QLatin1Char('"') + name + QLatin1Char('"');
   QString out;
   out.reserve(name.size() + 2);
   out += QLatin1Char('"');
@@ -109,20 +145,12 @@ void TGlyphSetCheck::Add(const QString& name, const TBitmap& bitmap) {
   g.width = bitmap.Width();
   g.height = bitmap.Height();
   if (!bitmap.Empty()) {
-    const QImage pixels = Pixels32(bitmap.Image());
-    const int w = pixels.width();
-    const int h = pixels.height();
-    const qsizetype lineBytes = qsizetype(w) * 4;
+    const TPixels pixels = Pixels32(bitmap.Image(), scratch_);
+    const int w = pixels.width;
+    const int h = pixels.height;
     size_t hashes[2] = {kSeeds[0] ^ size_t(w) << 32 ^ size_t(h),
                         kSeeds[1] ^ size_t(h) << 32 ^ size_t(w)};
-    if (pixels.bytesPerLine() == lineBytes) {
-      for (size_t& hash : hashes) hash = qHashBits(pixels.constBits(), size_t(lineBytes) * h, hash);
-    } else {
-      for (int y = 0; y < h; ++y) {
-        for (size_t& hash : hashes)
-          hash = qHashBits(pixels.constScanLine(y), size_t(lineBytes), hash);
-      }
-    }
+    for (size_t& hash : hashes) hash = qHashBits(pixels.bits, size_t(w) * size_t(h) * 4, hash);
     g.hash[0] = hashes[0];
     g.hash[1] = hashes[1];
 
@@ -130,11 +158,10 @@ void TGlyphSetCheck::Add(const QString& name, const TBitmap& bitmap) {
     // The key usually sits beside itself in the bottom row, so the search
     // starts there.
     const int firstWidth = w / ImageCount(bitmap);
-    const auto* bottom = reinterpret_cast<const QRgb*>(pixels.constScanLine(h - 1));
-    g.key = bottom[0] & kRgbMask;
+    g.key = pixels.Line(h - 1)[0] & kRgbMask;
     g.keyAlone = true;
     for (int y = h - 1; y >= 0 && g.keyAlone; --y) {
-      const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+      const QRgb* line = pixels.Line(y);
       for (int x = y == h - 1 ? 1 : 0; x < firstWidth; ++x) {
         if ((line[x] & kRgbMask) == g.key) {
           g.keyAlone = false;
@@ -238,23 +265,30 @@ std::vector<TGlyphFinding> TGlyphSetCheck::Findings() const {
 
   // Names the same but for case; exactly equal names (a pack may hold
   // them) are such names too.
-  QHash<QString, int> groupOf;
-  std::vector<QStringList> nameGroups;
-  groupOf.reserve(qsizetype(glyphs_.size()));
-  for (const TGlyph& g : glyphs_) {
-    const QString folded = g.name.toCaseFolded();
-    auto it = groupOf.constFind(folded);
-    if (it == groupOf.cend()) {
-      it = groupOf.insert(folded, int(nameGroups.size()));
-      nameGroups.emplace_back();
-    }
-    nameGroups[size_t(*it)] << g.name;
+  // Each glyph's group is the first glyph of its folded name; a group is
+  // reported where its first glyph stands.
+  QHash<QString, int> firstOf;
+  firstOf.reserve(qsizetype(glyphs_.size()));
+  std::vector<int> groupOf(glyphs_.size());
+  std::vector<int> members(glyphs_.size(), 0);
+  for (int i = 0; i < int(glyphs_.size()); ++i) {
+    const QString folded = glyphs_[size_t(i)].name.toCaseFolded();
+    auto it = firstOf.find(folded);
+    if (it == firstOf.end()) it = firstOf.insert(folded, i);
+    const int first = *it;
+    groupOf[size_t(i)] = first;
+    ++members[size_t(first)];
   }
-  for (QStringList& names : nameGroups) {
-    if (names.size() < 2) continue;
-    F& f = out.emplace_back();
-    f.Kind = F::fkNameCase;
-    f.Names = std::move(names);
+  std::vector<size_t> reported(glyphs_.size(), 0);  // index into out, for a group's first
+  for (size_t i = 0; i < glyphs_.size(); ++i) {
+    const size_t first = size_t(groupOf[i]);
+    if (members[first] < 2) continue;
+    if (first == i) {
+      reported[first] = out.size();
+      F& f = out.emplace_back();
+      f.Kind = F::fkNameCase;
+    }
+    out[reported[first]].Names << glyphs_[i].name;
   }
   return out;
 }

@@ -75,6 +75,7 @@ class TGlyphSetCheck {
     quint64 hash[2] = {0, 0};  // of the decoded pixels
   };
   std::vector<TGlyph> glyphs_;
+  std::vector<QRgb> scratch_;  // the pixels of a colour-table glyph, reused
 };
 
 }  // namespace pl

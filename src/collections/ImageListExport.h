@@ -22,7 +22,10 @@
 //                 BASE.json  the index: {"qrc", "glyphs": [{"index", "file",
 //                            "name", "text", "width", "height"}]}
 // "text" is the glyph's text as given, "name" the file name part made of it
-// (see ExportNames).
+// (see ExportNames). BASE is the path given without a final ".bmp", ".png",
+// ".json" or ".qrc", so a name from a save dialog serves. Files of these
+// names that exist are replaced; one that cannot be written ends the export,
+// and the files written before it stay.
 
 #include "collections/PackFile.h"
 #include "platform/Exception.h"
