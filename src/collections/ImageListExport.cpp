@@ -25,6 +25,7 @@ constexpr QRgb kRgbMask = 0x00ffffff;
 constexpr QRgb kMagenta = 0xff00ff;
 constexpr int kMaxNameLength = 100;
 constexpr int kMaxNamedInMessage = 10;
+constexpr qint64 kMaxImageListPixels = qint64(1) << 26;  // 256 MB in each of the two images
 
 // Every file of an export is written here, so that how files are written
 // (in place, or beside and renamed over) is decided in one spot.
@@ -200,12 +201,20 @@ TImageList MakeImageList(std::span<const TPackItem> glyphs) {
   RequireOneHeight(glyphs);
   TImageList list;
   list.Size = glyphs.front().Bitmap.Height();
+  // A glyph's picture is small for its file, but a narrow one would make a
+  // square cell of its height: a few tall glyphs could ask for gigabytes.
+  if (qint64(list.Size) * list.Size * qint64(glyphs.size()) > kMaxImageListPixels) {
+    throw EExportError(QStringLiteral("An image list of %1 glyphs of %2 x %2 pixels is too large.")
+                           .arg(glyphs.size())
+                           .arg(list.Size));
+  }
   list.Key = CommonKeyColour(glyphs);
   list.Names = ExportNames(glyphs);
   const int size = list.Size;
   const int width = size * int(glyphs.size());
   list.Keyed = QImage(width, size, QImage::Format_RGB32);
   list.Alpha = QImage(width, size, QImage::Format_ARGB32);
+  if (list.Keyed.isNull() || list.Alpha.isNull()) throw EOutOfMemory();
   list.Keyed.fill(list.Key);
   list.Alpha.fill(Qt::transparent);
   for (size_t i = 0; i < glyphs.size(); ++i) {

@@ -69,8 +69,9 @@ struct TImageList {
 };
 
 // The image list of the glyphs, in their order. Throws EExportError for an
-// empty list, a glyph without a picture, and glyphs whose heights differ
-// (naming those whose height is not that of most of them).
+// empty list, a glyph without a picture, glyphs whose heights differ
+// (naming those whose height is not that of most of them), and a list of
+// more than 64 M pixels (2 M toolbar glyphs of 24 x 24).
 TImageList MakeImageList(std::span<const TPackItem> glyphs);
 
 // A 24-bit BMP file of the image (alpha ignored).

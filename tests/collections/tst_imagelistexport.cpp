@@ -73,6 +73,7 @@ class TestImageListExport : public QObject {
   void commonKeyColour();
   void refusals_data();
   void refusals();
+  void tallNarrowGlyphsMakeNoHugeImageList();
   void fileNames_data();
   void fileNames();
   void separateFilesWithResourceFile();
@@ -219,6 +220,18 @@ void TestImageListExport::refusals() {
   QTemporaryDir dir;
   QCOMPARE(ExportError(glyphs, dir.filePath("out")), message);
   QVERIFY(QDir(dir.path()).isEmpty());  // refused before anything is written
+}
+
+// Each image is a square of the height: two 1-pixel-wide glyphs 6000 high
+// would need 72 M pixels in each of the two images.
+void TestImageListExport::tallNarrowGlyphsMakeNoHugeImageList() {
+  const std::vector<TPackItem> glyphs = {Glyph("a", GlyphImage(1, 6000)),
+                                         Glyph("b", GlyphImage(1, 6000, kOlive, 1))};
+  QTemporaryDir dir;
+  QCOMPARE(ExportError(glyphs, dir.filePath("out")),
+           QStringLiteral("An image list of 2 glyphs of 6000 x 6000 pixels is too large."));
+  QVERIFY(QDir(dir.path()).isEmpty());
+  QCOMPARE(pl::ExportGlyphFiles(dir.filePath("out"), glyphs).size(), 4);  // files are their size
 }
 
 void TestImageListExport::fileNames_data() {
