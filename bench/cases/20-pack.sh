@@ -17,3 +17,12 @@ compare "pack create vs tar -cf" 1.2 \
   "cd $GLYPHS/files && $BIN/pictolumina-pack create $P/new.plk ./*.bmp >/dev/null" \
   "cd $GLYPHS/files && tar -cf $P/new.tar ./*.bmp" \
   "rm -f $P/new.plk $P/new.tar"
+
+# check exits with 1 when it finds something, and the generated set has
+# findings (repeated true-colour pictures, lone keys): only 2 and beyond fail.
+compare "pack check vs pack verify" 1.5 \
+  "$BIN/pictolumina-pack check $GLYPHS/glyphs.plk >/dev/null || [ \$? = 1 ]" \
+  "$BIN/pictolumina-pack verify $GLYPHS/glyphs.plk >/dev/null"
+
+report "pack check of the folder" \
+  "$BIN/pictolumina-pack check $GLYPHS/files >/dev/null || [ \$? = 1 ]"

@@ -4,6 +4,7 @@
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
 #include "common/Files.h"
+#include "common/GlyphImage.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,11 @@ class TestPackTool : public QObject {
   void createBuildsWhatTheEditorSaves();
   void createRefusesAndKeepsTheOldPack_data();
   void createRefusesAndKeepsTheOldPack();
+  void checkPackOrFolder_data();
+  void checkPackOrFolder();
+  void checkFolderNamesAFileThatDoesNotRead();
+  void checkGivesNoReportOfHalfAPack_data();
+  void checkGivesNoReportOfHalfAPack();
 
  private:
   QTemporaryDir tmp_;
@@ -99,6 +105,9 @@ void TestPackTool::helpAndMisuse_data() {
       << QStringList{"verify", "a", "b"} << 2 << QByteArray("verify takes");
   QTest::newRow("extract without folder")
       << QStringList{"extract", "a.plk"} << 2 << QByteArray("extract takes");
+  QTest::newRow("check without target") << QStringList{"check"} << 2 << QByteArray("check takes");
+  QTest::newRow("check with two") << QStringList{"check", "a", "b"} << 2
+                                  << QByteArray("check takes");
   QTest::newRow("create without pack") << QStringList{"create"} << 2 << QByteArray("create takes");
   QTest::newRow("create over a bmp") << QStringList{"create", "a.bmp", "b.bmp"} << 2
                                      << QByteArray("a.bmp: a pack file must end in .plk");
@@ -408,6 +417,99 @@ void TestPackTool::createRefusesAndKeepsTheOldPack() {
   QCOMPARE(ReadAll(pack), QByteArray("the older pack"));
   QCOMPARE(QDir(src.path()).entryList({QStringLiteral("*.plk*")}, QDir::Files | QDir::Hidden),
            QStringList{QStringLiteral("kept.plk")});
+}
+
+void TestPackTool::checkPackOrFolder_data() {
+  using pl::test::GlyphImage;
+  QTest::addColumn<QStringList>("names");  // in code-point order: a folder lists them so
+  QTest::addColumn<QList<QImage>>("images");
+  QTest::addColumn<int>("code");
+  QTest::addColumn<QByteArray>("out");
+  QTest::newRow("nothing found") << QStringList{"  a.bmp", "  b.bmp"}
+                                 << QList<QImage>{GlyphImage(16, 16, pl::test::kOlive, 1),
+                                                  GlyphImage(32, 16, pl::test::kSilver, 2)}
+                                 << 0 << QByteArray();
+  QTest::newRow("no glyphs") << QStringList{} << QList<QImage>{} << 0 << QByteArray();
+  QImage keyAlone(16, 16, QImage::Format_RGB32);
+  keyAlone.fill(pl::test::kTeal);
+  keyAlone.setPixel(0, 15, pl::test::kOlive);
+  QTest::newRow("one of each")
+      << QStringList{"  A.bmp",     "  a.bmp",    "  key.bmp", "  same1.bmp",
+                     "  same2.bmp", "  tall.bmp", "  wide.bmp"}
+      << QList<QImage>{GlyphImage(16, 16, pl::test::kOlive, 1),
+                       GlyphImage(16, 16, pl::test::kOlive, 2),
+                       keyAlone,
+                       GlyphImage(16, 16, pl::test::kOlive, 3),
+                       GlyphImage(16, 16, pl::test::kOlive, 3),
+                       GlyphImage(24, 24, pl::test::kOlive, 4),
+                       GlyphImage(20, 16, pl::test::kOlive, 5)}
+      << 1
+      << QByteArray(
+             "\"  wide.bmp\": 20 x 16: the width is not a multiple of the height\n"
+             "\"  tall.bmp\": 24 pixels high, where most of the set is 16\n"
+             "\"  key.bmp\": the key colour #808000 appears nowhere else in the first image, so "
+             "nothing is transparent\n"
+             "\"  same1.bmp\", \"  same2.bmp\": identical images\n"
+             "\"  A.bmp\", \"  a.bmp\": the same name without regard to case\n");
+}
+
+// The same glyphs as a pack and as the folder that extracting it makes give
+// the same report.
+void TestPackTool::checkPackOrFolder() {
+  QFETCH(QStringList, names);
+  QFETCH(QList<QImage>, images);
+  QFETCH(int, code);
+  QFETCH(QByteArray, out);
+  QTemporaryDir dir;
+  std::vector<TPackItem> items;
+  for (qsizetype i = 0; i < names.size(); ++i) items.push_back({names[i], TBitmap(images[i])});
+  const QString pack = dir.filePath(QStringLiteral("set.plk"));
+  pl::WritePack(pack, items);
+  const QString folder = dir.filePath(QStringLiteral("set"));
+  QDir().mkpath(folder);
+  for (const TPackItem& item : items) item.Bitmap.SaveToFile(QDir(folder).filePath(item.Name));
+  for (const QString& target : {pack, folder}) {
+    const TRun r = Run({QStringLiteral("check"), target});
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.out, out);
+    QCOMPARE(r.err, QByteArray());
+  }
+}
+
+void TestPackTool::checkFolderNamesAFileThatDoesNotRead() {
+  QTemporaryDir dir;
+  WriteAll(dir.filePath(QStringLiteral("a.bmp")), pl::test::Bmp4());
+  WriteAll(dir.filePath(QStringLiteral("bad.bmp")), "no bitmap");
+  const TRun r = Run({QStringLiteral("check"), dir.path()});
+  QCOMPARE(r.code, 1);
+  QCOMPARE(r.out, QByteArray("\"bad.bmp\": cannot be read: Bitmap ist ungültig\n"));
+  QCOMPARE(r.err, QByteArray());
+}
+
+void TestPackTool::checkGivesNoReportOfHalfAPack_data() {
+  QTest::addColumn<QByteArray>("file");  // empty: no such file
+  QTest::addColumn<QByteArray>("err");
+  // Two identical glyphs: a finding, were the rest of the pack there.
+  const std::vector<TPackItem> two = {{QStringLiteral("  a.bmp"), FromBytes(pl::test::Bmp4())},
+                                      {QStringLiteral("  b.bmp"), FromBytes(pl::test::Bmp4())}};
+  QTest::newRow("short") << PackWithCount(3, two)
+                         << QByteArray(": Stream-Read-Fehler (after 2 glyphs)\n");
+  QTest::newRow("missing") << QByteArray() << QByteArray(" kann nicht geöffnet werden.\n");
+  QTest::newRow("not a pack") << pl::test::Bmp4()
+                              << QByteArray(": Ungültiger Eigenschaftswert (after 0 glyphs)\n");
+}
+
+void TestPackTool::checkGivesNoReportOfHalfAPack() {
+  QFETCH(QByteArray, file);
+  QFETCH(QByteArray, err);
+  const QString pack = tmp_.filePath(QStringLiteral("check-%1.plk").arg(QTest::currentDataTag()));
+  if (!file.isEmpty()) WriteAll(pack, file);
+  const TRun r = Run({QStringLiteral("check"), pack});
+  QCOMPARE(r.code, 1);
+  QCOMPARE(r.out, QByteArray());
+  QVERIFY2(r.err.startsWith("pictolumina-pack: "), r.err.constData());
+  QVERIFY2(r.err.contains(pack.toUtf8()), r.err.constData());
+  QVERIFY2(r.err.endsWith(err), r.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestPackTool)

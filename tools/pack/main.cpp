@@ -3,6 +3,7 @@
 
 #include "BoundedQueue.h"
 #include "BuildInfo.h"
+#include "Check.h"
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
 #include "platform/Bitmap.h"
@@ -44,6 +45,9 @@ constexpr char kUsage[] =
     "                      in the strip (width div height, 1 to 4), BYTES the size\n"
     "                      of the stored BMP file, NAME the stored name.\n"
     "  verify PACK         Reads every glyph and decodes its image; prints \"N glyphs\".\n"
+    "  check PACK|DIR      Checks that the glyphs of a pack, or the *.bmp files of a\n"
+    "                      folder, fit together in one toolbar; prints one line per\n"
+    "                      finding and exits with 1 when there is one.\n"
     "  extract PACK DIR    Writes every glyph into DIR as a BMP file named by the part\n"
     "                      of its stored name after the last \"\\\" or \"/\"; a later\n"
     "                      glyph of the same name overwrites an earlier one.\n"
@@ -87,6 +91,18 @@ constexpr TCommandHelp kCommandHelp[] = {
      "\n"
      "Exit status: 0 when every glyph was read and decoded, 1 when one was not\n"
      "(the message names the pack and the glyph), 2 on wrong usage.\n"},
+    {"check",
+     "Usage: pictolumina-pack check PACK|DIR\n"
+     "\n"
+     "Checks that the glyphs of PACK, or the *.bmp files of the folder DIR, fit\n"
+     "together in one toolbar, and prints one line per finding, naming the\n"
+     "glyphs involved: a strip whose width is not a multiple of its height,\n"
+     "heights that differ within the set, a colour key (the bottom-left pixel)\n"
+     "found nowhere else in the first image, identical images under different\n"
+     "names, and names that are equal without regard to case.\n"
+     "\n"
+     "Exit status: 0 when nothing was found, 1 when something was (or the pack\n"
+     "cannot be read), 2 on wrong usage.\n"},
     {"extract",
      "Usage: pictolumina-pack extract PACK DIR\n"
      "\n"
@@ -445,6 +461,9 @@ int main(int argc, char** argv) {
   if (command == QLatin1String("list") || command == QLatin1String("verify")) {
     if (args.size() != 1) return Misuse(command + QStringLiteral(" takes one pack file"));
     rc = command == QLatin1String("list") ? List(args[0]) : Verify(args[0]);
+  } else if (command == QLatin1String("check")) {
+    if (args.size() != 1) return Misuse(QStringLiteral("check takes a pack file or a folder"));
+    rc = pl::pack::Check(args[0]);
   } else if (command == QLatin1String("extract")) {
     if (args.size() != 2) return Misuse(QStringLiteral("extract takes a pack file and a folder"));
     rc = Extract(args[0], args[1]);
