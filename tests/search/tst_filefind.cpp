@@ -590,6 +590,10 @@ void TestFileFind::destroyedWhileSearching() {
     if (round % 2) QThread::msleep(2);  // the walk may be over, its report queued
     delete find;
     deleted = true;
+    // Its worker is over: no walk goes on changing the current directory.
+    for (const pl::TThread* worker : qApp->findChildren<pl::TThread*>()) {
+      QVERIFY(worker->Finished());
+    }
     QTest::qWait(20);
     QCOMPARE(late, 0);
   }
