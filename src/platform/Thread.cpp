@@ -15,7 +15,8 @@ std::function<void(const std::exception&)> g_exceptionHandler;
 // Run as the application object goes, while it still serves the workers'
 // calls: the threads that free themselves and still run are its children.
 void EndSelfFreeingThreads() {
-  const QList<TThread*> threads = qApp->findChildren<TThread*>(Qt::FindDirectChildrenOnly);
+  const QList<TThread*> threads =
+      QCoreApplication::instance()->findChildren<TThread*>(Qt::FindDirectChildrenOnly);
   for (TThread* thread : threads) thread->Terminate();  // all at once, so they end side by side
   for (TThread* thread : threads) {
     thread->WaitFor();
@@ -136,7 +137,8 @@ void TThread::WaitFor() {
   // Only the calls queued on the application object, which the workers'
   // calls are: WaitFor often runs in a destructor, where no timer or other
   // handler should run.
-  while (!runner_->wait(1)) QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+  QObject* app = QCoreApplication::instance();
+  while (!runner_->wait(1)) QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
 }
 
 }  // namespace pl

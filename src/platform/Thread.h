@@ -49,10 +49,10 @@ class TThread : public QObject {
   virtual void Terminate() { terminated_.store(true, std::memory_order_relaxed); }
   bool Terminated() const { return terminated_.load(std::memory_order_relaxed); }
   // Blocks until the run, end handler included, is over. On the main thread
-  // it serves the workers' calls meanwhile, so the worker never deadlocks,
-  // and nothing else (no timer, no other event). Within one of this
-  // thread's own calls it cannot wait for the worker that made the call, and
-  // returns at once.
+  // it runs the workers' calls meanwhile, so the worker never deadlocks, and
+  // nothing else: no timer, no input, no call queued for another object.
+  // From within one of this thread's own calls it cannot wait for the
+  // worker that is waiting for the call, and returns at once.
   void WaitFor();
   bool Finished() const { return runner_->isFinished(); }
 

@@ -591,7 +591,7 @@ void TestFileFind::destroyedWhileSearching() {
     delete find;
     deleted = true;
     // Its worker is over: no walk goes on changing the current directory.
-    for (const pl::TThread* worker : qApp->findChildren<pl::TThread*>()) {
+    for (const pl::TThread* worker : QCoreApplication::instance()->findChildren<pl::TThread*>()) {
       QVERIFY(worker->Finished());
     }
     QTest::qWait(20);
