@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QObject>
+#include <QThread>
 
 #include <atomic>
 #include <exception>
@@ -16,10 +17,6 @@ enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest,
 // True on the thread of the application object.
 bool IsMainThread();
 
-// Runs the synchronized calls that workers are waiting on. The main thread's
-// event loop does this by itself; WaitFor does it while it waits.
-void CheckSynchronize();
-
 // Where an exception goes that an event handler of ours lets escape when it
 // runs on the main thread from a worker's call (an end handler, say): the
 // application object installs its error box here, so that the exception is
@@ -28,33 +25,36 @@ void SetApplicationExceptionHandler(std::function<void(const std::exception&)> h
 // Runs an event handler and hands whatever it throws to that handler.
 void RunEventHandler(const std::function<void()>& handler);
 
-// The framework's thread: Execute runs on a thread of its own; Synchronize
-// runs a call on the main thread and blocks until it has run; OnTerminate
-// runs on the main thread, by such a blocking call, when Execute is over.
+// The framework's thread: Execute runs on a QThread of its own; Synchronize
+// runs a call on the main thread, as a blocking queued call to the
+// application object, and waits until it has run; OnTerminate runs on the
+// main thread, by such a call, when Execute is over.
 //
-// Needs the application object (QCoreApplication) for the calls into the
-// main thread. With FreeOnTerminate set the thread deletes itself after its
-// end; those still running when the application object is destroyed are
-// told to terminate and waited for, so none outlives it.
-class TThread {
+// The object itself belongs to the main thread. One with FreeOnTerminate set
+// deletes itself (later, from the event loop) after its end, and is a child
+// of the application object meanwhile: those still running when that object
+// goes are told to terminate and waited for, so none outlives it.
+class TThread : public QObject {
+  Q_OBJECT
  public:
   TThread();
-  TThread(const TThread&) = delete;
-  TThread& operator=(const TThread&) = delete;
   // Terminates and waits when still running. A subclass whose Execute uses
   // its own members must wait in its own destructor (or free on terminate).
-  virtual ~TThread();
+  ~TThread() override;
 
-  // Begins the run; once only.
+  // Begins the run; once only. One that frees itself starts on the main thread.
   void Start();
   // Asks Execute to stop: sets Terminated, which Execute checks. A subclass
   // with a stop signal of its own passes the request on.
   virtual void Terminate() { terminated_.store(true, std::memory_order_relaxed); }
   bool Terminated() const { return terminated_.load(std::memory_order_relaxed); }
   // Blocks until the run, end handler included, is over. On the main thread
-  // it serves synchronized calls meanwhile, so the worker never deadlocks.
+  // it runs the workers' calls meanwhile, so the worker never deadlocks, and
+  // nothing else: no timer, no input, no call queued for another object.
+  // From within one of this thread's own calls it cannot wait for the
+  // worker that is waiting for the call, and returns at once.
   void WaitFor();
-  bool Finished() const;
+  bool Finished() const { return runner_->isFinished(); }
 
   TThreadPriority Priority() const { return priority_; }
   void SetPriority(TThreadPriority priority);
@@ -77,16 +77,13 @@ class TThread {
   void Synchronize(const std::function<void()>& method);
 
  private:
-  class Runner;
-  friend class Runner;
   void Run();
 
-  std::unique_ptr<Runner> runner_;
+  std::unique_ptr<QThread> runner_;
   std::atomic<bool> terminated_{false};
   bool started_ = false;
-  bool finished_ = false;  // guarded by the synchronization mutex
   bool freeOnTerminate_ = false;
-  quint64 serial_ = 0;  // while it frees itself
+  bool inCall_ = false;  // one of its calls runs on the main thread (main thread only)
   TThreadPriority priority_ = tpNormal;
   std::exception_ptr fatal_;
 };

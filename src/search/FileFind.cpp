@@ -49,7 +49,10 @@ TFileFind::TFileFind(QObject* owner) : QObject(owner), splitter_(new TBrkApart(t
   SetLangType(ltFrench);
 }
 
-TFileFind::~TFileFind() { StopSearch(); }
+TFileFind::~TFileFind() {
+  StopSearch();
+  if (worker_) worker_->WaitFor();
+}
 
 QString TFileFind::FilePattern() const {
   splitter_->SetStringList(patterns_);
@@ -137,6 +140,7 @@ void TFileFind::StartSearch() {
       if (!job->Cancelled.load() && job->Owner) job->Owner->DirectoryEntered(directory);
     };
   }
+  worker_ = thread;
   thread->Start();
 }
 

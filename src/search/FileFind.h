@@ -6,6 +6,7 @@
 #include "search/FindThread.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -61,7 +62,8 @@ using TChangeDirectoryEvent = std::function<void(QObject* sender, const QString&
 // search runs, and:
 // - StartSearch while a search runs stops that search and starts a new one;
 //   the one stopped never reports, the new one does (the last choice wins).
-// - Destroying the component stops its search, which then never reports.
+// - Destroying the component stops its search, which then never reports,
+//   and waits for its worker, so that no walk of its own goes on.
 // OnTerminated is raised exactly once for every search that is neither
 // stopped so nor cut short by the application's end.
 class TFileFind : public QObject {
@@ -158,6 +160,7 @@ class TFileFind : public QObject {
   bool splitStartDir_ = true;
   TBrkApart* splitter_;
   std::shared_ptr<TFindJob> job_;  // the search in flight
+  QPointer<TFindThread> worker_;   // the last search's worker, until it frees itself
   QString lastError_;
 };
 

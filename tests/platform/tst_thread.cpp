@@ -38,6 +38,7 @@ class TestThread : public QObject {
   void synchronizeRunsOnMainThreadAndPassesExceptionsBack();
   void waitForServesSynchronizedCalls();
   void freeOnTerminateDeletesTheThread();
+  void whatExecuteThrowsIsKept();
   void prioritiesMapInOrder_data();
   void prioritiesMapInOrder();
   void handlerExceptionsGoToTheApplicationHandler();
@@ -51,6 +52,7 @@ void TestThread::endHandlerRunsOnMainThreadWhileWorkerWaits() {
   thread.OnTerminate = [&](TThread* sender) {
     ++calls;
     onMain = pl::IsMainThread() && sender == &thread && executed;
+    sender->WaitFor();  // from within its own call: returns, never deadlocks
     finishedDuringHandler = sender->Finished();
   };
   thread.Start();
@@ -78,7 +80,8 @@ void TestThread::synchronizeRunsOnMainThreadAndPassesExceptionsBack() {
 }
 
 // The main thread waiting for a worker that waits for the main thread must
-// not deadlock: WaitFor serves the call.
+// not deadlock: WaitFor serves the call, and runs nothing else meanwhile (it
+// is called from destructors).
 void TestThread::waitForServesSynchronizedCalls() {
   int served = 0;
   LambdaThread thread([&](LambdaThread* self) {
@@ -86,10 +89,15 @@ void TestThread::waitForServesSynchronizedCalls() {
   });
   bool endHandler = false;
   thread.OnTerminate = [&](TThread*) { endHandler = true; };
+  QObject context;
+  bool otherEvent = false;
+  QTimer::singleShot(0, &context, [&] { otherEvent = true; });
   thread.Start();
   thread.WaitFor();  // no event loop runs here
   QCOMPARE(served, 20);
   QVERIFY(endHandler);
+  QVERIFY(!otherEvent);
+  QTRY_VERIFY(otherEvent);  // left for the event loop
 }
 
 void TestThread::freeOnTerminateDeletesTheThread() {
@@ -98,6 +106,21 @@ void TestThread::freeOnTerminateDeletesTheThread() {
   thread->SetFreeOnTerminate(true);
   thread->Start();
   QTRY_VERIFY(deleted);
+}
+
+void TestThread::whatExecuteThrowsIsKept() {
+  bool endHandler = false;
+  LambdaThread thread([](LambdaThread*) { throw pl::EReadError(); });
+  thread.OnTerminate = [&](TThread*) { endHandler = true; };
+  thread.Start();
+  thread.WaitFor();
+  QVERIFY(endHandler);
+  QVERIFY(thread.FatalException());
+  try {
+    std::rethrow_exception(thread.FatalException());
+  } catch (const pl::Exception& e) {
+    QCOMPARE(e.Message(), QStringLiteral("Stream-Read-Fehler"));
+  }
 }
 
 void TestThread::prioritiesMapInOrder_data() {

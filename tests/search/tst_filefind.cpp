@@ -592,6 +592,10 @@ void TestFileFind::destroyedWhileSearching() {
     if (round % 2) QThread::msleep(2);  // the walk may be over, its report queued
     delete find;
     deleted = true;
+    // Its worker is over: no walk goes on changing the current directory.
+    for (const pl::TThread* worker : QCoreApplication::instance()->findChildren<pl::TThread*>()) {
+      QVERIFY(worker->Finished());
+    }
     QTest::qWait(20);
     QCOMPARE(late, 0);
   }
