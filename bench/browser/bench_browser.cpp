@@ -12,6 +12,7 @@
 #include "platform/GlyphSpeedButton.h"
 
 #include "search/FileFind.h"
+#include "sources/GlyphSourceController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,10 +57,9 @@ int Make(const QString& dir, int n) {
 
 int Page(const QString& dir) {
   pl::TGlyphMainForm form;
-  form.FormStorage1->SetActive(false);  // no stored source, no first-run prompt
+  form.FormStorage1()->SetActive(false);  // no stored source, no first-run prompt
   form.show();
-  form.Grid().Reset(Glyphs(dir));
-  form.Grid().FillFirstPage();
+  form.Sources().ShowFound(Glyphs(dir));
   QCoreApplication::processEvents();
   auto* next = form.findChild<QPushButton*>(QStringLiteral("NextBtn"));
   int pages = 1;
@@ -90,30 +90,30 @@ int Show(const QString& dir) {
   pl::TPackForm pack;
   form.SetSideWindows(&tmp, &pack);
   // A look, not a session: no settings read or written.
-  form.FormStorage1->SetActive(false);
+  form.FormStorage1()->SetActive(false);
   pack.Storage->SetActive(false);
   form.show();
-  form.Find->SetStartDir(dir);
-  form.Find->StartSearch();
+  form.Find()->SetStartDir(dir);
+  form.Find()->StartSearch();
   return QApplication::exec();
 }
 
 int Search(const QString& dir) {
   pl::TGlyphMainForm form;
-  form.FormStorage1->SetActive(false);
+  form.FormStorage1()->SetActive(false);
   form.show();
-  const auto terminated = form.Find->OnTerminated;
+  const auto terminated = form.Find()->OnTerminated;
   QElapsedTimer clock;
   qint64 fillNs = 0;
-  form.Find->OnTerminated = [&](QObject* sender) {
+  form.Find()->OnTerminated = [&](QObject* sender) {
     clock.start();
     terminated(sender);
     form.repaint();
     fillNs = clock.nsecsElapsed();
     QCoreApplication::quit();
   };
-  form.Find->SetStartDir(dir);
-  form.Find->StartSearch();
+  form.Find()->SetStartDir(dir);
+  form.Find()->StartSearch();
   QApplication::exec();
   // The end of the search to the first page drawn, without the walk itself.
   std::printf("%d glyphs, first page %.2f ms\n", form.GlyphCount(), fillNs / 1e6);

@@ -1,8 +1,8 @@
 #include "browser/CommandLine.h"
 
 #include "BuildInfo.h"
-#include "browser/PackSource.h"
 #include "platform/Exception.h"
+#include "sources/PackSource.h"
 
 #include <QDir>
 #include <QFile>

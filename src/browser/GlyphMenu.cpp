@@ -9,14 +9,61 @@
 #include "platform/GlyphSpeedButton.h"
 #include "platform/SavePictureDialog.h"
 #include "platform/TextCompare.h"
+#include "resources/Resources.h"
+#include "sources/GlyphSourceController.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 
+#include <array>
+
 namespace pl {
+
+void TGlyphMainForm::BuildGlyphMenu() {
+  // Its pictures come from the image list in this order: 0 copy, 1 save,
+  // 2 image count, 3 add, 4 add all.
+  const std::array<QIcon, 5> List = {Picture("copy"), Picture("save"), Picture("numglyphs"),
+                                     Picture("add"), Picture("addall")};
+  pmNumGl_->setObjectName(QStringLiteral("PMNumGl"));
+  auto item = [this](const char* name, const QString& caption, const QIcon& icon = {}) {
+    QAction* a = pmNumGl_->addAction(icon, caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+  };
+  auto on = [this](QAction* a, void (TGlyphMainForm::*handler)(QObject*)) {
+    connect(a, &QAction::triggered, this,
+            [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
+  };
+  item("CmNumGlyphs", QStringLiteral("Num Glyphs:"), List[2]);
+  cm1glyph_ = item("cm1glyph", QStringLiteral(" 1"));
+  cm2Glyph_ = item("cm2Glyph", QStringLiteral(" 2"));
+  cm3Glyph_ = item("cm3Glyph", QStringLiteral(" 3"));
+  cm4Glyph_ = item("cm4Glyph", QStringLiteral(" 4"));
+  for (QAction* a : {cm1glyph_, cm2Glyph_, cm3Glyph_, cm4Glyph_}) a->setCheckable(true);
+  pmNumGl_->addSeparator()->setObjectName(QStringLiteral("N2"));
+  addtoPack1_ = item("AddtoPack1", QStringLiteral("&Add to Pack"), List[3]);
+  addallGlypstoPack1_ =
+      item("AddallGlypstoPack1", QStringLiteral("A&dd all Glyphs to Pack"), List[4]);
+  addtoSelection1_ = item("AddtoSelection1", QStringLiteral("&Add to Selection"), List[3]);
+  pmNumGl_->addSeparator()->setObjectName(QStringLiteral("cmBreak2"));
+  cmCopy_ = item("cmCopy", QStringLiteral("&Copy Glyph"), List[0]);
+  pmNumGl_->addSeparator()->setObjectName(QStringLiteral("N1"));
+  saveGlyph1_ = item("SaveGlyph1", QStringLiteral("&Save Glyph"), List[1]);
+  SwitchMenuToPack(false);
+  on(cm1glyph_, &TGlyphMainForm::cm1glyphClick);
+  on(cm2Glyph_, &TGlyphMainForm::cm2GlyphClick);
+  on(cm3Glyph_, &TGlyphMainForm::cm3GlyphClick);
+  on(cm4Glyph_, &TGlyphMainForm::cm4GlyphClick);
+  on(addtoPack1_, &TGlyphMainForm::AddtoPack1Click);
+  on(addallGlypstoPack1_, &TGlyphMainForm::AddallGlypstoPack1Click);
+  on(addtoSelection1_, &TGlyphMainForm::AddtoSelection1Click);
+  on(cmCopy_, &TGlyphMainForm::cmCopyClick);
+  on(saveGlyph1_, &TGlyphMainForm::SaveGlyph1Click);
+}
 
 void TGlyphMainForm::SpeedButtonMouseDown(QObject* sender, Qt::MouseButton button,
                                           Qt::KeyboardModifiers, int x, int y) {
@@ -24,19 +71,19 @@ void TGlyphMainForm::SpeedButtonMouseDown(QObject* sender, Qt::MouseButton butto
   auto* b = qobject_cast<TGlyphSpeedButton*>(sender);
   if (!b) return;
   const QPoint at = b->mapToGlobal(QPoint(x, y));
-  MenuButtonName = b->objectName();
-  const std::array<QAction*, 4> counts = {cm1glyph, cm2Glyph, cm3Glyph, cm4Glyph};
+  menuButtonName_ = b->objectName();
+  const std::array<QAction*, 4> counts = {cm1glyph_, cm2Glyph_, cm3Glyph_, cm4Glyph_};
   for (QAction* a : counts) a->setChecked(false);
   counts.at(b->NumGlyphs() - 1)->setChecked(true);
   // A button whose file could not be shown has nothing to copy, save or add.
   const bool hasGlyph = !b->Glyph().Empty();
-  for (QAction* a : {cmCopy, SaveGlyph1, AddtoSelection1, AddtoPack1}) a->setEnabled(hasGlyph);
-  PMNumGl->popup(at);
+  for (QAction* a : {cmCopy_, saveGlyph1_, addtoSelection1_, addtoPack1_}) a->setEnabled(hasGlyph);
+  pmNumGl_->popup(at);
 }
 
 TGlyphSpeedButton* TGlyphMainForm::MenuButton() const {
-  if (MenuButtonName.isEmpty()) return nullptr;
-  return findChild<TGlyphSpeedButton*>(MenuButtonName);
+  if (menuButtonName_.isEmpty()) return nullptr;
+  return findChild<TGlyphSpeedButton*>(menuButtonName_);
 }
 
 void TGlyphMainForm::SetMenuButtonCount(int count) {
@@ -62,7 +109,7 @@ void TGlyphMainForm::cmCopyClick(QObject*) {
 void TGlyphMainForm::SaveGlyph1Click(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || b->Glyph().Empty()) return;
-  Save->SaveGlyph(BaseName(b) + QStringLiteral(".bmp"), b->Glyph());
+  save_->SaveGlyph(BaseName(b) + QStringLiteral(".bmp"), b->Glyph());
 }
 
 void TGlyphMainForm::AddtoSelection1Click(QObject*) {
@@ -87,7 +134,7 @@ void TGlyphMainForm::AddallGlypstoPack1Click(QObject*) {
   if (!packForm_) return;
   // The copy of the found list taken when the last search ended: never the
   // list that a running search is refilling.
-  const QStringList entries = grid_->Entries();
+  const QStringList entries = sources_->Pager().Entries();
   for (const QString& path : entries) {
     const QString text = GlyphItemText(QFileInfo(path).fileName());
     TBitmap glyph;

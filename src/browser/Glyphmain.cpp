@@ -17,9 +17,9 @@
 
 #include "resources/Resources.h"
 #include "search/FileFind.h"
-#include "search/FileOp.h"
 #include "settings/About.h"
 #include "settings/GlyphFavos.h"
+#include "sources/GlyphSourceController.h"
 
 #include "ui_Glyphmain.h"
 
@@ -49,16 +49,31 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ui_(new ::Ui::TGlyphMainForm) {
+      ui_(new ::Ui::TGlyphMainForm),
+      sources_(new TGlyphSourceController(this)),
+      formStorage1_(new TFormStorage(this)),
+      save_(new TSavePictureDialog(this)),
+      favmru_(new TMRUManager(this)),
+      mru_(new QMenu(this)),
+      pmNumGl_(new QMenu(this)) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("GlyphMainForm"));
   setFont(FormFont());
   setFixedSize(287, 289);
   setWindowIcon(ApplicationIcon());
   SetHelpContext(this, kControlsHelp);
+  SetUpGrid();
+  SetUpCommandButtons();
+  SetUpComponents();
+  BuildGlyphMenu();
+  ConnectCommands();
+  // In the middle of the screen until a stored placement says otherwise.
+  CenterOnScreen(this);
+  FormCreate();
+}
 
-  TGlyphGrid::TButtons buttons{};
-  for (int k = 1; k <= TGlyphGrid::kButtons; ++k) {
+void TGlyphMainForm::SetUpGrid() {
+  for (int k = 1; k <= kButtons; ++k) {
     auto* b = findChild<TGlyphSpeedButton*>(QStringLiteral("SpeedButton%1").arg(k));
     b->SetGroupIndex(1);
     b->SetAllowAllUp(false);
@@ -67,11 +82,20 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
                             int x, int y) {
       Guard([&] { SpeedButtonMouseDown(sender, button, shift, x, y); });
     };
-    buttons[k - 1] = b;
+    buttons_[k - 1] = b;
   }
-  grid_ = std::make_unique<TGlyphGrid>(buttons, ui_->NextBtn, ui_->PrevBtn);
+  connect(sources_, &TGlyphSourceController::PageChanged, this, &TGlyphMainForm::DrawPage);
+  connect(sources_, &TGlyphSourceController::StatusChanged, this, &TGlyphMainForm::ShowStatus);
+  connect(sources_, &TGlyphSourceController::NothingFound, this,
+          [] { ShowMessage(QStringLiteral("No Glyphs Here!")); });
+  ui_->SBar->SetPanelCount(2);
+  ui_->SBar->SetPanelWidth(0, 210);
+  ui_->SBar->SetPanelText(0, QStringLiteral("No Glyphs Here"));
+  ui_->SBar->SetPanelWidth(1, 50);
+  ui_->SBar->SetPanelAlignment(1, Qt::AlignHCenter);
+}
 
-  // Pictures and help topics of the command buttons.
+void TGlyphMainForm::SetUpCommandButtons() {
   ui_->RxSpeedButton1->setIcon(Picture("about"));
   ui_->NextBtn->setIcon(Picture("next"));
   ui_->PrevBtn->setIcon(Picture("prev"));
@@ -86,106 +110,38 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
                      static_cast<QWidget*>(ui_->FlatBtn), static_cast<QWidget*>(ui_->DisableBtn)}) {
     SetHelpContext(w, kControlsHelp);
   }
+}
 
-  ui_->SBar->SetPanelCount(2);
-  ui_->SBar->SetPanelWidth(0, 210);
-  ui_->SBar->SetPanelText(0, QStringLiteral("No Glyphs Here"));
-  ui_->SBar->SetPanelWidth(1, 50);
-  ui_->SBar->SetPanelAlignment(1, Qt::AlignHCenter);
-
-  // Non-visual components.
-  Find = new TFileFind(this);
-  Find->setObjectName(QStringLiteral("Find"));
-  Find->SetFilePattern(QStringLiteral("*.bmp"));
-  Find->SetMatchCaseSensitive(false);
-  Find->SetMatchEnabled(false);
-  Find->SetRecursive(false);
-  Find->SetThreadPriority(tpHighest);
-  // A source is one folder or pack, whatever its name holds.
-  Find->SetSplitStartDir(false);
-  // "A.bmp" and "a.bmp" are two glyphs where the file system tells them apart.
-  Find->FoundFiles().SetCaseSensitive(true);
-  Find->OnTerminated = [this](QObject* sender) { Guard([&] { FindTerminated(sender); }); };
-
-  Delete = new TFileOperation(this);
-  Delete->setObjectName(QStringLiteral("Delete"));
-  Delete->SetOperation(foDelete);
-  Delete->SetFlags({fofNoConfirmation, fofNoConfirmMkDir, fofSilent});
-  tmp_.SetPath(TmpDirPath());
-
-  Save = new TSavePictureDialog(this);
-  Save->setObjectName(QStringLiteral("Save"));
-  Save->Title = QStringLiteral("Save Glyph to File");
-  Save->Filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp");
-  Save->DialogOptions =
+void TGlyphMainForm::SetUpComponents() {
+  save_->setObjectName(QStringLiteral("Save"));
+  save_->Title = QStringLiteral("Save Glyph to File");
+  save_->Filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp");
+  save_->DialogOptions =
       TOpenDialog::Options(TOpenDialog::ofOverwritePrompt) | TOpenDialog::ofHideReadOnly;
 
   // The window's placement and two of its values live in the settings file;
   // the file is named in FormCreate.
-  FormStorage1 = new TFormStorage(this);
-  FormStorage1->setObjectName(QStringLiteral("FormStorage1"));
-  FormStorage1->SetOptions(TPlacementOptions(fpState) | fpPosition);
-  FormStorage1->SetStoredProps(
+  formStorage1_->setObjectName(QStringLiteral("FormStorage1"));
+  formStorage1_->SetOptions(TPlacementOptions(fpState) | fpPosition);
+  formStorage1_->SetStoredProps(
       {QStringLiteral("Find.StartDir"), QStringLiteral("Save.InitialDir")});
-  FormStorage1->OnRestorePlacement = [this](QObject* sender) {
+  formStorage1_->OnRestorePlacement = [this](QObject* sender) {
     FormStorage1RestorePlacement(sender);
   };
 
-  Favmru = new TMRUManager(this);
-  Favmru->setObjectName(QStringLiteral("Favmru"));
-  Favmru->SetCapacity(30);
-  Favmru->SetIniStorage(FormStorage1);
+  favmru_->setObjectName(QStringLiteral("Favmru"));
+  favmru_->SetCapacity(30);
+  favmru_->SetIniStorage(formStorage1_);
   // Its entries are paths, which may hold "|".
-  Favmru->SetSplitsCaptionAndHint(false);
-  Favmru->OnChange = [this](QObject* sender) { FavmruChange(sender); };
-  Favmru->OnClick = [this](QObject* sender, const QString& recentName, const QString& caption,
-                           int userData) { FavmruClick(sender, recentName, caption, userData); };
+  favmru_->SetSplitsCaptionAndHint(false);
+  favmru_->OnChange = [this](QObject* sender) { FavmruChange(sender); };
+  favmru_->OnClick = [this](QObject* sender, const QString& recentName, const QString& caption,
+                            int userData) { FavmruClick(sender, recentName, caption, userData); };
+  mru_->setObjectName(QStringLiteral("MRU"));
+  ui_->DropdownBtn->SetDropDownMenu(mru_);
+}
 
-  MRU = new QMenu(this);
-  MRU->setObjectName(QStringLiteral("MRU"));
-  ui_->DropdownBtn->SetDropDownMenu(MRU);
-
-  // The glyph menu; its pictures come from the image list in this order:
-  // 0 copy, 1 save, 2 image count, 3 add, 4 add all.
-  const std::array<QIcon, 5> List = {Picture("copy"), Picture("save"), Picture("numglyphs"),
-                                     Picture("add"), Picture("addall")};
-  PMNumGl = new QMenu(this);
-  PMNumGl->setObjectName(QStringLiteral("PMNumGl"));
-  auto item = [this](const char* name, const QString& caption, const QIcon& icon = {}) {
-    QAction* a = PMNumGl->addAction(icon, caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-  };
-  auto on = [this](QAction* a, void (TGlyphMainForm::*handler)(QObject*)) {
-    connect(a, &QAction::triggered, this,
-            [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
-  };
-  CmNumGlyphs = item("CmNumGlyphs", QStringLiteral("Num Glyphs:"), List[2]);
-  cm1glyph = item("cm1glyph", QStringLiteral(" 1"));
-  cm2Glyph = item("cm2Glyph", QStringLiteral(" 2"));
-  cm3Glyph = item("cm3Glyph", QStringLiteral(" 3"));
-  cm4Glyph = item("cm4Glyph", QStringLiteral(" 4"));
-  for (QAction* a : {cm1glyph, cm2Glyph, cm3Glyph, cm4Glyph}) a->setCheckable(true);
-  PMNumGl->addSeparator()->setObjectName(QStringLiteral("N2"));
-  AddtoPack1 = item("AddtoPack1", QStringLiteral("&Add to Pack"), List[3]);
-  AddallGlypstoPack1 =
-      item("AddallGlypstoPack1", QStringLiteral("A&dd all Glyphs to Pack"), List[4]);
-  AddtoSelection1 = item("AddtoSelection1", QStringLiteral("&Add to Selection"), List[3]);
-  PMNumGl->addSeparator()->setObjectName(QStringLiteral("cmBreak2"));
-  cmCopy = item("cmCopy", QStringLiteral("&Copy Glyph"), List[0]);
-  PMNumGl->addSeparator()->setObjectName(QStringLiteral("N1"));
-  SaveGlyph1 = item("SaveGlyph1", QStringLiteral("&Save Glyph"), List[1]);
-  SwitchMenuToPack(false);
-  on(cm1glyph, &TGlyphMainForm::cm1glyphClick);
-  on(cm2Glyph, &TGlyphMainForm::cm2GlyphClick);
-  on(cm3Glyph, &TGlyphMainForm::cm3GlyphClick);
-  on(cm4Glyph, &TGlyphMainForm::cm4GlyphClick);
-  on(AddtoPack1, &TGlyphMainForm::AddtoPack1Click);
-  on(AddallGlypstoPack1, &TGlyphMainForm::AddallGlypstoPack1Click);
-  on(AddtoSelection1, &TGlyphMainForm::AddtoSelection1Click);
-  on(cmCopy, &TGlyphMainForm::cmCopyClick);
-  on(SaveGlyph1, &TGlyphMainForm::SaveGlyph1Click);
-
+void TGlyphMainForm::ConnectCommands() {
   auto click = [this](QAbstractButton* b, void (TGlyphMainForm::*handler)(QObject*)) {
     connect(b, &QAbstractButton::clicked, this,
             [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
@@ -199,22 +155,24 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   click(ui_->NextBtn, &TGlyphMainForm::NextBtnClick);
   click(ui_->PrevBtn, &TGlyphMainForm::PrevBtnClick);
   click(ui_->PathBtn, &TGlyphMainForm::PathBtnClick);
-
-  // In the middle of the screen until a stored placement says otherwise.
-  CenterOnScreen(this);
-
-  FormCreate();
 }
 
 TGlyphMainForm::~TGlyphMainForm() {
   // Saved while every control still exists, when the window goes while open.
-  FormStorage1->FormDestroy();
+  formStorage1_->FormDestroy();
 }
+
+TFileFind* TGlyphMainForm::Find() const { return &sources_->Find(); }
+int TGlyphMainForm::GlyphCount() const { return sources_->Pager().GlyphCount(); }
+int TGlyphMainForm::GlyphIndex() const { return sources_->Pager().GlyphIndex(); }
+const QString& TGlyphMainForm::TmpFolder() const { return sources_->TmpFolder(); }
+void TGlyphMainForm::SetTmpFolder(const QString& path) { sources_->SetTmpFolder(path); }
+QString TGlyphMainForm::CurrentSource() const { return sources_->CurrentSource(); }
 
 void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
   tmpForm_ = tmpForm;
   packForm_ = packForm;
-  if (tmpForm_) tmpForm_->Save = Save;
+  if (tmpForm_) tmpForm_->Save = save_;
   if (packForm_) {
     packForm_->OnFormClose = [this](QObject*) { SwitchMenuToPack(false); };
   }
@@ -223,27 +181,17 @@ void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
 void TGlyphMainForm::SetFavorites(std::unique_ptr<TFavorites> favorites) {
   favorites_ = std::move(favorites);
   if (!favorites_) return;
-  favorites_->Favmru = Favmru;
+  favorites_->Favmru = favmru_;
   favorites_->CurrentSource = [this] { return CurrentSource(); };
   favorites_->UpdatePathsMenu = [this] { UpdatePathsMenu(); };
 }
 
-void TGlyphMainForm::FormCreate() {
-  PackBrowsing = false;
-  FormStorage1->SetIniFileName(SettingsFilePath());
-}
+void TGlyphMainForm::FormCreate() { formStorage1_->SetIniFileName(SettingsFilePath()); }
 
 void TGlyphMainForm::FormClose() {
-  // Closed while the folder of an unpacked pack is searched: the pack is the
-  // source that is stored, and the search, whose folder goes now, reports to
-  // nobody.
-  if (CurrentSource() != Find->StartDir()) Find->SetStartDir(CurrentSource());
-  SupersedeRunningSearch();
-  RemoveTmpFolder();
+  sources_->Close();
   favorites_.reset();
 }
-
-void TGlyphMainForm::RemoveTmpFolder() { tmp_.Remove(*Delete); }
 
 void TGlyphMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -272,6 +220,29 @@ void TGlyphMainForm::closeEvent(QCloseEvent* event) {
   emit Closed();
 }
 
+void TGlyphMainForm::DrawPage() {
+  const TGlyphPager& pager = sources_->Pager();
+  for (int k = 0; k < kButtons; ++k) {
+    TGlyphSpeedButton* b = buttons_[k];
+    const TGlyphCell& cell = pager.Cells()[k];
+    if (drawn_[k] != cell.Serial) {
+      drawn_[k] = cell.Serial;
+      b->SetGlyph(cell.Glyph);
+      b->SetNumGlyphs(cell.NumGlyphs);
+      b->SetHint(cell.Hint);
+    }
+    b->setVisible(k < pager.VisibleCount());
+  }
+  ui_->NextBtn->setEnabled(pager.NextEnabled());
+  ui_->PrevBtn->setEnabled(pager.PrevEnabled());
+}
+
+void TGlyphMainForm::ShowStatus(const QString& source, const QString& count) {
+  ui_->SBar->SetHint(source);
+  ui_->SBar->SetPanelText(0, source);
+  ui_->SBar->SetPanelText(1, count);
+}
+
 QString TGlyphMainForm::DisplayHint(const QString& hint) {
   QString shown = hint;
   shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
@@ -293,25 +264,25 @@ bool TGlyphMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TGlyphMainForm::FlatBtnClick(QObject*) {
   // From the last button to the first, hidden ones included, so that a page
   // filled later shows the same style.
-  for (int k = TGlyphGrid::kButtons; k >= 1; --k) {
+  for (int k = kButtons; k >= 1; --k) {
     TGlyphSpeedButton* b = GridButton(k);
     b->SetFlat(!b->Flat());
-    GlyphsFlat = b->Flat();
+    glyphsFlat_ = b->Flat();
   }
-  ui_->FlatBtn->setText(GlyphsFlat ? QStringLiteral("&Normal") : QStringLiteral("&Flat"));
-  ui_->FlatBtn->setToolTip(GlyphsFlat ? QStringLiteral("Buttonstyle Normal")
-                                      : QStringLiteral("Buttonstyle Flat"));
+  ui_->FlatBtn->setText(glyphsFlat_ ? QStringLiteral("&Normal") : QStringLiteral("&Flat"));
+  ui_->FlatBtn->setToolTip(glyphsFlat_ ? QStringLiteral("Buttonstyle Normal")
+                                       : QStringLiteral("Buttonstyle Flat"));
 }
 
 void TGlyphMainForm::DisableBtnClick(QObject*) {
-  for (int k = TGlyphGrid::kButtons; k >= 1; --k) {
+  for (int k = kButtons; k >= 1; --k) {
     TGlyphSpeedButton* b = GridButton(k);
     b->setEnabled(!b->isEnabled());
-    GlyphsEnabled = b->isEnabled();
+    glyphsEnabled_ = b->isEnabled();
   }
-  ui_->DisableBtn->setText(GlyphsEnabled ? QStringLiteral("&Disable") : QStringLiteral("&Enable"));
-  ui_->DisableBtn->setToolTip(GlyphsEnabled ? QStringLiteral("Disable all Buttons")
-                                            : QStringLiteral("Enable all Buttons"));
+  ui_->DisableBtn->setText(glyphsEnabled_ ? QStringLiteral("&Disable") : QStringLiteral("&Enable"));
+  ui_->DisableBtn->setToolTip(glyphsEnabled_ ? QStringLiteral("Disable all Buttons")
+                                             : QStringLiteral("Enable all Buttons"));
 }
 
 void TGlyphMainForm::HelpBtnClick(QObject*) {
@@ -368,29 +339,13 @@ void TGlyphMainForm::PackBtnClick(QObject*) {
 }
 
 void TGlyphMainForm::SwitchMenuToPack(bool pack) {
-  AddtoSelection1->setVisible(!pack);
-  AddtoPack1->setVisible(pack);
-  AddallGlypstoPack1->setVisible(pack);
+  addtoSelection1_->setVisible(!pack);
+  addtoPack1_->setVisible(pack);
+  addallGlypstoPack1_->setVisible(pack);
 }
 
-void TGlyphMainForm::FindTerminated(QObject*) {
-  if (PackBrowsing) Find->SetStartDir(PackPath);
-  TStringList& found = Find->FoundFiles();
-  found.SetSorted(true);
-  grid_->Reset(found.ToStringList());
-  const QString source = LowerAZ(Find->StartDir());
-  ui_->SBar->SetHint(source);
-  ui_->SBar->SetPanelText(0, source);
-  ui_->SBar->SetPanelText(1, QStringLiteral("%1 Glyphs").arg(grid_->GlyphCount()));
-  if (grid_->GlyphCount() == 0) {
-    ShowMessage(QStringLiteral("No Glyphs Here!"));
-    Find->SetStartDir(QString());
-  }
-  grid_->FillFirstPage();
-}
+void TGlyphMainForm::NextBtnClick(QObject*) { sources_->Next(); }
 
-void TGlyphMainForm::NextBtnClick(QObject*) { grid_->NextBtnClick(); }
-
-void TGlyphMainForm::PrevBtnClick(QObject*) { grid_->PrevBtnClick(); }
+void TGlyphMainForm::PrevBtnClick(QObject*) { sources_->Prev(); }
 
 }  // namespace pl

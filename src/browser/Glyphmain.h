@@ -1,16 +1,13 @@
 #pragma once
 
-#include "browser/GlyphGrid.h"
-#include "browser/PackSource.h"
-
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class QAction;
-class QIcon;
 class QMenu;
 
 namespace Ui {
@@ -21,19 +18,22 @@ namespace pl {
 
 class TFavorites;
 class TFileFind;
-class TFileOperation;
 class TFormStorage;
+class TGlyphSourceController;
 class TGlyphSpeedButton;
 class TMRUManager;
 class TPackForm;
 class TSavePictureDialog;
 class TTmpForm;
 
-// The main window: the grid of 42 glyph buttons, its paging, the menu of a
-// glyph and the commands around them.
+// The main window: the grid of 42 glyph buttons, the glyph menu and the
+// commands around them. It draws what its source controller shows and
+// forwards the clicks; the source logic lives there.
 class TGlyphMainForm : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kButtons = 42;
+
   explicit TGlyphMainForm(QWidget* parent = nullptr);
   ~TGlyphMainForm() override;
 
@@ -43,42 +43,26 @@ class TGlyphMainForm : public QWidget {
   void SetFavorites(std::unique_ptr<TFavorites> favorites);
   TFavorites* Favorites() const { return favorites_.get(); }
 
-  // Components.
-  TFileFind* Find = nullptr;
-  TSavePictureDialog* Save = nullptr;
-  TFormStorage* FormStorage1 = nullptr;
-  TFileOperation* Delete = nullptr;
-  TMRUManager* Favmru = nullptr;
-  QMenu* MRU = nullptr;
-  QMenu* PMNumGl = nullptr;
-  QAction* CmNumGlyphs = nullptr;
-  QAction* cm1glyph = nullptr;
-  QAction* cm2Glyph = nullptr;
-  QAction* cm3Glyph = nullptr;
-  QAction* cm4Glyph = nullptr;
-  QAction* AddtoPack1 = nullptr;
-  QAction* AddallGlypstoPack1 = nullptr;
-  QAction* AddtoSelection1 = nullptr;
-  QAction* cmCopy = nullptr;
-  QAction* SaveGlyph1 = nullptr;
+  // What the window is made of, for the main routine and tests.
+  TGlyphSourceController& Sources() const { return *sources_; }
+  TFileFind* Find() const;
+  TFormStorage* FormStorage1() const { return formStorage1_; }
+  TMRUManager* Favmru() const { return favmru_; }
+  QMenu* MRU() const { return mru_; }
+  TSavePictureDialog* Save() const { return save_; }
+  // SpeedButton1 to SpeedButton42 by number.
+  TGlyphSpeedButton* GridButton(int number) const { return buttons_.at(number - 1); }
 
   // The state of the window.
-  bool GlyphsFlat = false;
-  bool GlyphsEnabled = true;
-  QString MenuButtonName;
-  QString PackPath;
-  bool PackBrowsing = false;
-  // Where large packs are unpacked for browsing: "Tmp" in the program's data
-  // folder (see AppPaths), or a folder of the program's own beside it when a
-  // foreign "Tmp" is in the way.
-  const QString& TmpFolder() const { return tmp_.Path(); }
-  void SetTmpFolder(const QString& path) { tmp_.SetPath(path); }
-
-  TGlyphGrid& Grid() { return *grid_; }
-  int GlyphCount() const { return grid_->GlyphCount(); }
-  int GlyphIndex() const { return grid_->GlyphIndex(); }
-  // SpeedButton1 to SpeedButton42 by number.
-  TGlyphSpeedButton* GridButton(int number) const { return grid_->Buttons().at(number - 1); }
+  bool GlyphsFlat() const { return glyphsFlat_; }
+  bool GlyphsEnabled() const { return glyphsEnabled_; }
+  const QString& MenuButtonName() const { return menuButtonName_; }
+  int GlyphCount() const;
+  int GlyphIndex() const;
+  const QString& TmpFolder() const;
+  void SetTmpFolder(const QString& path);
+  // The source the window shows and stores.
+  QString CurrentSource() const;
 
   // Handlers.
   void FormCreate();
@@ -89,7 +73,6 @@ class TGlyphMainForm : public QWidget {
   void RxSpeedButton1Click(QObject* sender);
   void ExitBtnClick(QObject* sender);
   void PackBtnClick(QObject* sender);
-  void FindTerminated(QObject* sender);
   void NextBtnClick(QObject* sender);
   void PrevBtnClick(QObject* sender);
   void SpeedButtonMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
@@ -111,15 +94,6 @@ class TGlyphMainForm : public QWidget {
 
   // Marks the item of the recent-sources menu that names the current source.
   void UpdatePathsMenu();
-  // The pack routines, on the full path of a pack file: OpenPack shows a pack
-  // of one page directly (ShowPackGlyphs) and unpacks a larger one into the
-  // "Tmp" folder, which is then searched (ExtractPack).
-  void OpenPack(const QString& path);
-  void ShowPackGlyphs(const QString& path);
-  void ExtractPack(const QString& path);
-  // The source the window shows and stores: StartDir, except while the
-  // folder of an unpacked pack is being searched, when it is that pack.
-  QString CurrentSource() const;
 
   // The two halves of placing a side window beside this one: room is made
   // before it is shown, it is put in place after.
@@ -131,21 +105,25 @@ class TGlyphMainForm : public QWidget {
   // restored; given later, at once. One that is missing or cannot be read is
   // reported in the error box, and the stored source opens as usual.
   void OpenSourceFromCommandLine(const QString& path);
-  // Deletes the "Tmp" folder with everything in it, silently, when it exists
-  // and is the program's own; a folder that cannot be deleted stays and
-  // nothing is reported.
-  void RemoveTmpFolder();
 
  signals:
   // The window has closed: the program ends.
   void Closed();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void SetUpGrid();
+  void SetUpCommandButtons();
+  void SetUpComponents();
+  void BuildGlyphMenu();
+  void ConnectCommands();
+  // Puts the controller's page on the buttons: only the cells that changed.
+  void DrawPage();
+  void ShowStatus(const QString& source, const QString& count);
   // The grid button that the menu was opened for, or null.
   TGlyphSpeedButton* MenuButton() const;
   void SetMenuButtonCount(int count);
@@ -155,23 +133,33 @@ class TGlyphMainForm : public QWidget {
   // The hint of a button up to its first "." or line break: the glyph's name.
   static QString BaseName(const TGlyphSpeedButton* button);
   void SwitchMenuToPack(bool pack);
-  // A search of path as a directory source: ends the browsing of a pack.
-  void StartDirectorySearch(const QString& path);
-  // Every search of the window starts here: a new search replaces the one
-  // running, whose end then never reports.
-  void StartFindSearch();
-  // The source changes without a search: the search still running is
-  // stopped, so that it neither puts its glyphs on the grid nor goes on in a
-  // folder about to be deleted.
-  void SupersedeRunningSearch();
   // Opens the source the command line named, if one waits; false when none
   // waits or it cannot be opened (reported).
   bool OpenCommandLineSource();
 
   std::unique_ptr<::Ui::TGlyphMainForm> ui_;
-  std::unique_ptr<TGlyphGrid> grid_;
+  std::array<TGlyphSpeedButton*, kButtons> buttons_{};
+  std::array<std::uint64_t, kButtons> drawn_{};  // the cell serial each button shows
+  TGlyphSourceController* sources_;
+  TFormStorage* formStorage1_;
+  TSavePictureDialog* save_;
+  TMRUManager* favmru_;
+  QMenu* mru_;
+  QMenu* pmNumGl_;
+  QAction* cm1glyph_;
+  QAction* cm2Glyph_;
+  QAction* cm3Glyph_;
+  QAction* cm4Glyph_;
+  QAction* addtoPack1_;
+  QAction* addallGlypstoPack1_;
+  QAction* addtoSelection1_;
+  QAction* cmCopy_;
+  QAction* saveGlyph1_;
+
+  bool glyphsFlat_ = false;
+  bool glyphsEnabled_ = true;
+  QString menuButtonName_;
   std::unique_ptr<TFavorites> favorites_;
-  TTmpFolder tmp_;
   QString commandLineSource_;  // waiting for the first show
   QPointer<TTmpForm> tmpForm_;
   QPointer<TPackForm> packForm_;

@@ -17,6 +17,7 @@
 
 #include "common/Files.h"
 #include "search/FileFind.h"
+#include "sources/GlyphSourceController.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -45,21 +46,21 @@ struct Program {
   Program() {
     // These tests put glyphs on the grid themselves: the start-up choice of a
     // source (and its first-run prompt) stays out of the way.
-    main.FormStorage1->OnRestorePlacement = {};
+    main.FormStorage1()->OnRestorePlacement = {};
     main.SetSideWindows(&tmp, &pack);
-    main.FormStorage1->SetIniFileName(IniFile());
+    main.FormStorage1()->SetIniFileName(IniFile());
     pack.Storage->SetIniFileName(IniFile());
   }
   QString IniFile() const { return settings.filePath(QStringLiteral("pl.ini")); }
+  // The glyph menu and its items, found by their names.
+  QMenu* GlyphMenu() const { return main.findChild<QMenu*>(QStringLiteral("PMNumGl")); }
+  QAction* Item(const char* name) const { return main.findChild<QAction*>(QLatin1String(name)); }
 
   QAbstractButton* Button(const char* name) {
     return main.findChild<QAbstractButton*>(QLatin1String(name));
   }
   // Puts these files on the grid as a search that found them would.
-  void Show(const QStringList& paths) {
-    main.Grid().Reset(paths);
-    main.Grid().FillFirstPage();
-  }
+  void Show(const QStringList& paths) { main.Sources().ShowFound(paths); }
   // Opens the glyph menu of grid button k as a right press at (x, y) does.
   void OpenMenu(int k, QPoint at = {12, 12}) {
     if (!main.isVisible()) main.show();
@@ -67,7 +68,7 @@ struct Program {
   }
   // Closes the menu as a click elsewhere would.
   void CloseMenu() {
-    main.PMNumGl->hide();
+    GlyphMenu()->hide();
     QTest::mouseRelease(&main, Qt::RightButton, {}, QPoint(1, 1));
   }
 };
@@ -190,9 +191,9 @@ void TestGlyphMain::startState() {
   }
   QVERIFY(p.Button("NextBtn")->isEnabled());
   QVERIFY(!p.Button("PrevBtn")->isEnabled());
-  QVERIFY(p.main.AddtoSelection1->isVisible());
-  QVERIFY(!p.main.AddtoPack1->isVisible());
-  QVERIFY(!p.main.AddallGlypstoPack1->isVisible());
+  QVERIFY(p.Item("AddtoSelection1")->isVisible());
+  QVERIFY(!p.Item("AddtoPack1")->isVisible());
+  QVERIFY(!p.Item("AddallGlypstoPack1")->isVisible());
   auto* bar = p.main.findChild<pl::TStatusBar*>("SBar");
   QCOMPARE(bar->PanelCount(), 2);
   QCOMPARE(bar->Panel(0).Text, QStringLiteral("No Glyphs Here"));
@@ -204,10 +205,10 @@ void TestGlyphMain::startState() {
   for (const char* name : {"HelpBtn", "ExitBtn", "NextBtn", "PrevBtn", "FlatBtn", "DisableBtn"}) {
     QCOMPARE(pl::HelpContextOf(p.Button(name)), 70);
   }
-  QCOMPARE(p.main.Save->Title, QStringLiteral("Save Glyph to File"));
-  QCOMPARE(p.main.Save->Filter, QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
-  QVERIFY(p.main.Save->DialogOptions.testFlag(pl::TOpenDialog::ofOverwritePrompt));
-  QCOMPARE(p.main.PMNumGl->actions().size(), 13);
+  QCOMPARE(p.main.Save()->Title, QStringLiteral("Save Glyph to File"));
+  QCOMPARE(p.main.Save()->Filter, QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
+  QVERIFY(p.main.Save()->DialogOptions.testFlag(pl::TOpenDialog::ofOverwritePrompt));
+  QCOMPARE(p.GlyphMenu()->actions().size(), 13);
 }
 
 void TestGlyphMain::flatAndDisableToggleEveryButton_data() {
@@ -235,7 +236,7 @@ void TestGlyphMain::flatAndDisableToggleEveryButton() {
   };
   b->click();
   QCOMPARE(QStringList({b->text(), b->toolTip()}), first);
-  QCOMPARE(flat ? p.main.GlyphsFlat : !p.main.GlyphsEnabled, true);
+  QCOMPARE(flat ? p.main.GlyphsFlat() : !p.main.GlyphsEnabled(), true);
   for (int k = 1; k <= 42; ++k) QVERIFY2(changed(k), qPrintable(QString::number(k)));  // hidden too
   b->click();
   QCOMPARE(QStringList({b->text(), b->toolTip()}), second);
@@ -275,22 +276,23 @@ void TestGlyphMain::rightPressOpensTheMenuAtThePress() {
   QVERIFY(QTest::qWaitForWindowExposed(&p.main));
 
   QTest::mousePress(p.main.GridButton(2), Qt::LeftButton, {}, QPoint(5, 5));
-  QVERIFY(!p.main.PMNumGl->isVisible());
-  QVERIFY(p.main.MenuButtonName.isEmpty());
+  QVERIFY(!p.GlyphMenu()->isVisible());
+  QVERIFY(p.main.MenuButtonName().isEmpty());
   QTest::mouseRelease(p.main.GridButton(2), Qt::LeftButton, {}, QPoint(5, 5));
 
   p.OpenMenu(1, QPoint(7, 9));
-  QVERIFY(p.main.PMNumGl->isVisible());
-  QCOMPARE(p.main.PMNumGl->pos(), p.main.GridButton(1)->mapToGlobal(QPoint(7, 9)));
-  QCOMPARE(p.main.MenuButtonName, QStringLiteral("SpeedButton1"));
-  QVERIFY(p.main.cm2Glyph->isChecked());
-  for (QAction* a : {p.main.cm1glyph, p.main.cm3Glyph, p.main.cm4Glyph}) QVERIFY(!a->isChecked());
+  QVERIFY(p.GlyphMenu()->isVisible());
+  QCOMPARE(p.GlyphMenu()->pos(), p.main.GridButton(1)->mapToGlobal(QPoint(7, 9)));
+  QCOMPARE(p.main.MenuButtonName(), QStringLiteral("SpeedButton1"));
+  QVERIFY(p.Item("cm2Glyph")->isChecked());
+  for (QAction* a : {p.Item("cm1glyph"), p.Item("cm3Glyph"), p.Item("cm4Glyph")})
+    QVERIFY(!a->isChecked());
   p.CloseMenu();
 
   p.OpenMenu(2);
-  QCOMPARE(p.main.MenuButtonName, QStringLiteral("SpeedButton2"));
-  QVERIFY(p.main.cm1glyph->isChecked());
-  QVERIFY(!p.main.cm2Glyph->isChecked());
+  QCOMPARE(p.main.MenuButtonName(), QStringLiteral("SpeedButton2"));
+  QVERIFY(p.Item("cm1glyph")->isChecked());
+  QVERIFY(!p.Item("cm2Glyph")->isChecked());
   p.CloseMenu();
 }
 
@@ -301,8 +303,10 @@ void TestGlyphMain::countItemsRedrawButKeepTheHint() {
   const QString hint = p.main.GridButton(1)->Hint();
   p.OpenMenu(1);
   p.CloseMenu();
-  const std::pair<QAction*, int> items[] = {
-      {p.main.cm4Glyph, 4}, {p.main.cm3Glyph, 3}, {p.main.cm1glyph, 1}, {p.main.cm2Glyph, 2}};
+  const std::pair<QAction*, int> items[] = {{p.Item("cm4Glyph"), 4},
+                                            {p.Item("cm3Glyph"), 3},
+                                            {p.Item("cm1glyph"), 1},
+                                            {p.Item("cm2Glyph"), 2}};
   for (const auto& [action, count] : items) {
     action->trigger();
     QCOMPARE(p.main.GridButton(1)->NumGlyphs(), count);
@@ -317,8 +321,8 @@ void TestGlyphMain::copyPutsTheWholeStripOnTheClipboard() {
   p.Show({path});
   p.OpenMenu(1);
   p.CloseMenu();
-  p.main.cm1glyph->trigger();  // the button shows one image; the copy is still whole
-  p.main.cmCopy->trigger();
+  p.Item("cm1glyph")->trigger();  // the button shows one image; the copy is still whole
+  p.Item("cmCopy")->trigger();
   const QImage copied = QGuiApplication::clipboard()->image();
   QCOMPARE(copied.size(), QSize(64, 16));
   QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
@@ -342,14 +346,14 @@ void TestGlyphMain::saveProposesTheBaseName() {
   QTemporaryDir dir;
   Program p;
   p.Show({pl::test::WriteGlyph(QDir(dir.path()), file)});
-  p.main.Save->InitialDir = QStringLiteral("/start/");
+  p.main.Save()->InitialDir = QStringLiteral("/start/");
   p.OpenMenu(1);
   p.CloseMenu();
   const QStringList before = QDir(dir.path()).entryList(QDir::Files);
   Hooks::SetNextFileName(QString());  // Cancel
-  p.main.SaveGlyph1->trigger();
-  QCOMPARE(p.main.Save->FileName, proposal);
-  QCOMPARE(p.main.Save->InitialDir, QStringLiteral("/start/"));
+  p.Item("SaveGlyph1")->trigger();
+  QCOMPARE(p.main.Save()->FileName, proposal);
+  QCOMPARE(p.main.Save()->InitialDir, QStringLiteral("/start/"));
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
 }
 
@@ -364,28 +368,28 @@ void TestGlyphMain::saveWritesTheGlyphAndMovesTheStartFolder() {
   p.CloseMenu();
   const QString target = d.filePath("out/copy.bmp");
   Hooks::SetNextFileName(target);
-  p.main.SaveGlyph1->trigger();
+  p.Item("SaveGlyph1")->trigger();
   QVERIFY(Hooks::Messages().isEmpty());
   QFile a(source), b(target);
   QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
   QCOMPARE(b.readAll(), a.readAll());  // the file's own bytes
-  QCOMPARE(p.main.Save->InitialDir, d.filePath("out") + QLatin1Char('/'));
+  QCOMPARE(p.main.Save()->InitialDir, d.filePath("out") + QLatin1Char('/'));
 }
 
 void TestGlyphMain::saveFailureIsReportedAndKeepsTheStartFolder() {
   QTemporaryDir dir;
   Program p;
   p.Show({pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp")});
-  p.main.Save->InitialDir = QStringLiteral("/start/");
+  p.main.Save()->InitialDir = QStringLiteral("/start/");
   p.OpenMenu(1);
   p.CloseMenu();
   const QString target = QDir(dir.path()).filePath("missing/arrow.bmp");
   Hooks::SetNextFileName(target);
   Hooks::SetNextAnswer(pl::mrOk);  // the error box
-  p.main.SaveGlyph1->trigger();
+  p.Item("SaveGlyph1")->trigger();
   QCOMPARE(Hooks::Messages(), QStringList{pl::EFCreateError(target).Message()});
   QCOMPARE(Hooks::Titles(), QStringList{pl::ApplicationTitle()});
-  QCOMPARE(p.main.Save->InitialDir, QStringLiteral("/start/"));
+  QCOMPARE(p.main.Save()->InitialDir, QStringLiteral("/start/"));
 }
 
 void TestGlyphMain::saveKeepsTheGlyphOfTheMenuWhenThePageRefills() {
@@ -397,7 +401,7 @@ void TestGlyphMain::saveKeepsTheGlyphOfTheMenuWhenThePageRefills() {
   const QString first = pl::test::WriteGlyph(d, "arrow.bmp", 32, 16, Qt::red);
   const QString other = pl::test::WriteGlyph(d, "bell.bmp", 16, 16, Qt::blue);
   p.Show({first});
-  p.main.Save->InitialDir = dir.path();
+  p.main.Save()->InitialDir = dir.path();
   p.OpenMenu(1);
   p.CloseMenu();
   const QString target = d.filePath("saved.bmp");
@@ -408,7 +412,7 @@ void TestGlyphMain::saveKeepsTheGlyphOfTheMenuWhenThePageRefills() {
     files->selectFile(target);
     dialog->accept();  // QFileDialog's own accept, as its Save button
   });
-  p.main.SaveGlyph1->trigger();
+  p.Item("SaveGlyph1")->trigger();
   QCOMPARE(pl::test::ReadAll(target), pl::test::ReadAll(first));
 }
 
@@ -417,7 +421,7 @@ void TestGlyphMain::saveDialogShowsTheGlyph() {
   QTemporaryDir dir;
   Program p;
   p.Show({pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp", 32, 16, Qt::red)});
-  p.main.Save->InitialDir = dir.path();
+  p.main.Save()->InitialDir = dir.path();
   p.OpenMenu(1);
   p.CloseMenu();
   QImage preview;
@@ -428,7 +432,7 @@ void TestGlyphMain::saveDialogShowsTheGlyph() {
       preview = label->pixmap().toImage();
     dialog->reject();
   });
-  p.main.SaveGlyph1->trigger();
+  p.Item("SaveGlyph1")->trigger();
   QCOMPARE(title, QStringLiteral("Save Glyph to File"));
   QCOMPARE(preview.size(), QSize(96, 48));  // enlarged by a whole factor
   QCOMPARE(preview.pixelColor(40, 10), QColor(Qt::red));
@@ -443,18 +447,18 @@ void TestGlyphMain::emptyButtonOffersNothingToCopySaveOrAdd() {
   p.Button("PackBtn")->click();  // the pack item too
   p.OpenMenu(1);
   p.CloseMenu();
-  for (QAction* a : {p.main.cmCopy, p.main.SaveGlyph1, p.main.AddtoPack1}) {
+  for (QAction* a : {p.Item("cmCopy"), p.Item("SaveGlyph1"), p.Item("AddtoPack1")}) {
     QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
   }
   p.pack.close();
   p.OpenMenu(1);
   p.CloseMenu();
-  QVERIFY(!p.main.AddtoSelection1->isEnabled());
-  QVERIFY(p.main.cm1glyph->isEnabled());
+  QVERIFY(!p.Item("AddtoSelection1")->isEnabled());
+  QVERIFY(p.Item("cm1glyph")->isEnabled());
   p.OpenMenu(2);
-  QCOMPARE(p.main.MenuButtonName, QStringLiteral("SpeedButton2"));
+  QCOMPARE(p.main.MenuButtonName(), QStringLiteral("SpeedButton2"));
   p.CloseMenu();
-  for (QAction* a : {p.main.cmCopy, p.main.SaveGlyph1, p.main.AddtoSelection1}) {
+  for (QAction* a : {p.Item("cmCopy"), p.Item("SaveGlyph1"), p.Item("AddtoSelection1")}) {
     QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
   }
 }
@@ -469,7 +473,7 @@ void TestGlyphMain::addToSelectionShowsTheWindowBesideAndRefusesTwins() {
   QVERIFY(p.tmp.isHidden());
   p.OpenMenu(1);
   p.CloseMenu();
-  p.main.AddtoSelection1->trigger();
+  p.Item("AddtoSelection1")->trigger();
   QVERIFY(p.tmp.isVisible());
   const QRect main = p.main.frameGeometry();
   QCOMPARE(p.tmp.frameGeometry().topLeft(), QPoint(main.right() + 1, main.top()));
@@ -477,10 +481,10 @@ void TestGlyphMain::addToSelectionShowsTheWindowBesideAndRefusesTwins() {
   QCOMPARE(p.tmp.ListBox->Count(), 1);
   QCOMPARE(p.tmp.ListBox->Items().Item(0).Text, QStringLiteral("  arrow.bmp"));
   // The same name again, from this button or another, adds nothing.
-  p.main.AddtoSelection1->trigger();
+  p.Item("AddtoSelection1")->trigger();
   p.OpenMenu(2);
   p.CloseMenu();
-  p.main.AddtoSelection1->trigger();
+  p.Item("AddtoSelection1")->trigger();
   QCOMPARE(p.tmp.ListBox->Count(), 1);
   QCOMPARE(p.tmp.ListBox->Items().Item(0).Bitmap.Width(), 16);
 }
@@ -491,12 +495,12 @@ void TestGlyphMain::addToPackRefusesTwinsWithoutTouchingTheFlag() {
   p.Show({pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp")});
   p.OpenMenu(1);
   p.CloseMenu();
-  p.main.AddtoPack1->trigger();
+  p.Item("AddtoPack1")->trigger();
   QCOMPARE(p.pack.ListBox->Count(), 1);
   QVERIFY(p.pack.PackModified());
   QCOMPARE(p.pack.findChild<QLabel*>("Panel1")->text(), QStringLiteral("1 Glyphs"));
   p.pack.SetPackModified(false);
-  p.main.AddtoPack1->trigger();
+  p.Item("AddtoPack1")->trigger();
   QCOMPARE(p.pack.ListBox->Count(), 1);
   QVERIFY(!p.pack.PackModified());
 }
@@ -508,7 +512,7 @@ void TestGlyphMain::addAllStopsAtTheFirstGlyphAlreadyInThePack() {
   p.Show({pl::test::WriteGlyph(d, "a.bmp"), pl::test::WriteGlyph(d, "b.bmp"),
           pl::test::WriteGlyph(d, "C.bmp"), pl::test::WriteGlyph(d, "d.bmp")});
   p.pack.ListBox->Add(QStringLiteral("  c.bmp"), pl::TBitmap());
-  p.main.AddallGlypstoPack1->trigger();
+  p.Item("AddallGlypstoPack1")->trigger();
   QCOMPARE(p.pack.ListBox->Count(), 3);
   QCOMPARE(p.pack.ListBox->IndexOf(QStringLiteral("  a.bmp")), 0);
   QCOMPARE(p.pack.ListBox->IndexOf(QStringLiteral("  b.bmp")), 1);
@@ -522,7 +526,7 @@ void TestGlyphMain::addAllIntoAnEmptyPackTakesEveryEntry() {
   Program p;
   const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 50);
   p.Show(paths);
-  p.main.AddallGlypstoPack1->trigger();
+  p.Item("AddallGlypstoPack1")->trigger();
   QCOMPARE(p.pack.ListBox->Count(), 50);
   for (int i = 0; i < 50; ++i) {
     QCOMPARE(p.pack.ListBox->Items().Item(i).Text,
@@ -540,7 +544,7 @@ void TestGlyphMain::addAllReportsAFileThatCannotBeLoaded() {
   pl::test::WriteBytes(bad, "no bitmap");
   p.Show({pl::test::WriteGlyph(d, "a.bmp"), bad, pl::test::WriteGlyph(d, "c.bmp")});
   Hooks::SetNextAnswer(pl::mrOk);
-  p.main.AddallGlypstoPack1->trigger();
+  p.Item("AddallGlypstoPack1")->trigger();
   QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Bitmap ist ungültig")});
   QCOMPARE(p.pack.ListBox->Count(), 1);  // what came before stays
 }
@@ -560,9 +564,9 @@ void TestGlyphMain::packsMakesRoomAndSwitchesTheMenu() {
   QCOMPARE(p.pack.frameGeometry().topLeft(),
            QPoint(p.main.frameGeometry().right() + 1, p.main.frameGeometry().top()));
   QCOMPARE(p.pack.frameGeometry().height(), p.main.frameGeometry().height());
-  QVERIFY(!p.main.AddtoSelection1->isVisible());
-  QVERIFY(p.main.AddtoPack1->isVisible());
-  QVERIFY(p.main.AddallGlypstoPack1->isVisible());
+  QVERIFY(!p.Item("AddtoSelection1")->isVisible());
+  QVERIFY(p.Item("AddtoPack1")->isVisible());
+  QVERIFY(p.Item("AddallGlypstoPack1")->isVisible());
   p.pack.close();
 
   // At the right edge both end 10 pixels short of it; an open selection
@@ -581,11 +585,11 @@ void TestGlyphMain::packsMakesRoomAndSwitchesTheMenu() {
 void TestGlyphMain::closingThePackEditorSwitchesTheMenuBack() {
   Program p;
   p.Button("PackBtn")->click();
-  QVERIFY(p.main.AddtoPack1->isVisible());
+  QVERIFY(p.Item("AddtoPack1")->isVisible());
   p.pack.close();
-  QVERIFY(p.main.AddtoSelection1->isVisible());
-  QVERIFY(!p.main.AddtoPack1->isVisible());
-  QVERIFY(!p.main.AddallGlypstoPack1->isVisible());
+  QVERIFY(p.Item("AddtoSelection1")->isVisible());
+  QVERIFY(!p.Item("AddtoPack1")->isVisible());
+  QVERIFY(!p.Item("AddallGlypstoPack1")->isVisible());
 }
 
 void TestGlyphMain::exitClosesAndDestroysTheFavourites() {
@@ -607,25 +611,25 @@ void TestGlyphMain::placementAndSaveFolderOutliveTheWindow() {
   QPoint place;
   {
     TGlyphMainForm first;
-    QCOMPARE(first.FormStorage1->IniFileName(), pl::SettingsFilePath());
-    QCOMPARE(first.Favmru->Capacity(), 30);
-    QCOMPARE(first.Favmru->IniStorage(), first.FormStorage1);
-    first.FormStorage1->SetIniFileName(ini);
-    first.FormStorage1->OnRestorePlacement = {};
+    QCOMPARE(first.FormStorage1()->IniFileName(), pl::SettingsFilePath());
+    QCOMPARE(first.Favmru()->Capacity(), 30);
+    QCOMPARE(first.Favmru()->IniStorage(), first.FormStorage1());
+    first.FormStorage1()->SetIniFileName(ini);
+    first.FormStorage1()->OnRestorePlacement = {};
     first.show();
     first.move(first.pos() + QPoint(13, 17));
     place = first.pos();
-    first.Save->InitialDir = QStringLiteral("/glyphs/saved/");
+    first.Save()->InitialDir = QStringLiteral("/glyphs/saved/");
     first.close();
   }
   QCOMPARE(pl::TIniFile(ini).ReadString(QStringLiteral("TGlyphMainForm"),
                                         QStringLiteral("Save_InitialDir"), QString()),
            QStringLiteral("/glyphs/saved/"));
   TGlyphMainForm second;
-  second.FormStorage1->SetIniFileName(ini);
-  second.FormStorage1->OnRestorePlacement = {};
+  second.FormStorage1()->SetIniFileName(ini);
+  second.FormStorage1()->OnRestorePlacement = {};
   second.show();
-  QCOMPARE(second.Save->InitialDir, QStringLiteral("/glyphs/saved/"));
+  QCOMPARE(second.Save()->InitialDir, QStringLiteral("/glyphs/saved/"));
   QCOMPARE(second.pos(), place);
 }
 
@@ -649,9 +653,9 @@ void TestGlyphMain::aboutShowsAFreshBoxAtEveryClick() {
 namespace {
 // Searches dir as the source and waits for the grid to be filled.
 bool SearchAndWait(TGlyphMainForm& form, const QString& dir) {
-  form.Find->SetStartDir(dir);
-  form.Find->StartSearch();
-  return QTest::qWaitFor([&] { return !form.Find->Searching(); }, 10000);
+  form.Find()->SetStartDir(dir);
+  form.Find()->StartSearch();
+  return QTest::qWaitFor([&] { return !form.Find()->Searching(); }, 10000);
 }
 }  // namespace
 
@@ -704,7 +708,7 @@ void TestGlyphMain::searchEndFillsTheGridAndStatusBar() {
   if (count == 0) Hooks::SetNextAnswer(pl::mrOk);
   QVERIFY(SearchAndWait(p.main, source));
   QCOMPARE(p.main.GlyphCount(), count);
-  QCOMPARE(p.main.Grid().VisibleCount(), visible);
+  QCOMPARE(p.main.Sources().Pager().VisibleCount(), visible);
   QCOMPARE(p.Button("NextBtn")->isEnabled(), next);
   QVERIFY(!p.Button("PrevBtn")->isEnabled());
   auto* bar = p.main.findChild<pl::TStatusBar*>("SBar");
@@ -717,10 +721,10 @@ void TestGlyphMain::searchEndFillsTheGridAndStatusBar() {
   if (count == 0) {
     QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("No Glyphs Here!")});
     QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Pictolumina 2.0")});
-    QCOMPARE(p.main.Find->StartDir(), QString());
+    QCOMPARE(p.main.Find()->StartDir(), QString());
   } else {
     QVERIFY(Hooks::Messages().isEmpty());
-    QCOMPARE(p.main.Find->StartDir(), source);
+    QCOMPARE(p.main.Find()->StartDir(), source);
     QVERIFY(p.main.GridButton(1)->Hint().endsWith(QStringLiteral("Glyph No.:1")));
   }
 }
@@ -735,7 +739,7 @@ void TestGlyphMain::searchEndSortsWithoutRegardToCase() {
   pl::test::WriteGlyph(d, QStringLiteral("A.bmp"), 32, 16);
   Program p;
   QVERIFY(SearchAndWait(p.main, dir.path()));
-  QCOMPARE(p.main.Grid().VisibleCount(), 4);
+  QCOMPARE(p.main.Sources().Pager().VisibleCount(), 4);
   QVERIFY(p.main.GridButton(1)->Hint().startsWith(QStringLiteral("A.bmp\n\r")));
   QVERIFY(p.main.GridButton(2)->Hint().startsWith(QStringLiteral("a.bmp\n\r")));
   QVERIFY(p.main.GridButton(3)->Hint().startsWith(QStringLiteral("B.bmp\n\r")));
@@ -753,11 +757,11 @@ void TestGlyphMain::pagingUsesTheListOfTheShownSource() {
   pl::test::WriteGlyphs(QDir(dir.path()), 100);
   QVERIFY(SearchAndWait(p.main, dir.path()));
   p.Button("NextBtn")->click();
-  p.main.Find->FoundFiles().Clear();
+  p.main.Find()->FoundFiles().Clear();
   p.Button("NextBtn")->click();
   QCOMPARE(p.main.GlyphIndex(), 100);
-  QCOMPARE(p.main.Grid().VisibleCount(), 16);
-  p.main.AddallGlypstoPack1->trigger();
+  QCOMPARE(p.main.Sources().Pager().VisibleCount(), 16);
+  p.Item("AddallGlypstoPack1")->trigger();
   QCOMPARE(p.pack.ListBox->Count(), 100);
 
   // A new source comes up on its first page with Prev disabled.

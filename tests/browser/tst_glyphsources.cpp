@@ -1,6 +1,5 @@
 #include "browser/GlyphFiles.h"
 #include "browser/Glyphmain.h"
-#include "browser/PackSource.h"
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
 #include "platform/CheckListBox.h"
@@ -15,6 +14,8 @@
 #include "search/FileFind.h"
 #include "settings/Global.h"
 #include "settings/GlyphFavos.h"
+#include "sources/GlyphSourceController.h"
+#include "sources/PackSource.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -77,7 +78,7 @@ struct Program {
   TFavorites* favorites = nullptr;
 
   Program() {
-    main.FormStorage1->SetIniFileName(Ini());
+    main.FormStorage1()->SetIniFileName(Ini());
     main.SetTmpFolder(root.filePath(QStringLiteral("Tmp")));
     auto f = std::make_unique<TFavorites>();
     f->FormStorage1->SetIniFileName(Ini());
@@ -85,6 +86,7 @@ struct Program {
     main.SetFavorites(std::move(f));
   }
   QString Ini() const { return root.filePath(QStringLiteral("pl.ini")); }
+  QAction* Item(const char* name) const { return main.findChild<QAction*>(QLatin1String(name)); }
   QString Path(const QString& name) const { return root.filePath(name); }
   QString Tmp() const { return main.TmpFolder(); }
 
@@ -93,7 +95,7 @@ struct Program {
   }
   TStatusBar* Bar() { return main.findChild<TStatusBar*>(QStringLiteral("SBar")); }
   QStringList Status() { return {Bar()->Panel(0).Text, Bar()->Panel(1).Text}; }
-  int Visible() { return main.Grid().VisibleCount(); }
+  int Visible() { return main.Sources().Pager().VisibleCount(); }
 
   // The next showing of the favourites window checks this entry (added when
   // missing; none when empty) and confirms with OK.
@@ -114,11 +116,11 @@ struct Program {
     Button("PathBtn")->click();
   }
   bool WaitForSearch() {
-    return QTest::qWaitFor([this] { return !main.Find->Searching(); }, 10000);
+    return QTest::qWaitFor([this] { return !main.Find()->Searching(); }, 10000);
   }
   // Clicks the recent-sources item of that text.
   bool ClickRecent(const QString& entry) {
-    for (QAction* a : main.MRU->actions()) {
+    for (QAction* a : main.MRU()->actions()) {
       if (a->toolTip() == entry) {
         a->trigger();
         return true;
@@ -128,7 +130,7 @@ struct Program {
   }
   QStringList Marked() {
     QStringList marked;
-    for (QAction* a : main.MRU->actions()) {
+    for (QAction* a : main.MRU()->actions()) {
       if (a->isChecked()) marked << a->toolTip();
     }
     return marked;
@@ -265,14 +267,14 @@ void TestGlyphSources::packsOfOnePageShowDirectlyLargerOnesUnpack() {
   const QString pack = p.Path("Glyph Packs/Std.plk");
   QVERIFY(QDir().mkpath(p.Path("Glyph Packs")));
   MakePack(pack, names, 0);  // the first glyph is a strip of four
-  p.main.Favmru->SetRecentMenu(p.main.MRU);
+  p.main.Favmru()->SetRecentMenu(p.main.MRU());
   p.Choose(pack);
   const QString lower = LowerAZ(pack);
   QVERIFY(lower.endsWith("glyph packs/std.plk"));
 
   if (!unpacked) {
     // Shown at once, without a search and without writing a file.
-    QVERIFY(!p.main.Find->Searching());
+    QVERIFY(!p.main.Find()->Searching());
     QVERIFY(!QFileInfo::exists(p.Tmp()));
     QCOMPARE(p.Status(), (QStringList{lower, QStringLiteral("%1 Pictures").arg(glyphs)}));
     QCOMPARE(p.Bar()->Hint(), lower);
@@ -284,15 +286,15 @@ void TestGlyphSources::packsOfOnePageShowDirectlyLargerOnesUnpack() {
     QVERIFY(p.main.GridButton(glyphs)->Hint().endsWith(QStringLiteral("Glyph No.:%1").arg(glyphs)));
   } else {
     // Unpacked and searched; while that runs the pack's item is marked.
-    QVERIFY(p.main.PackBrowsing);
-    QCOMPARE(p.main.PackPath, pack);
+    QVERIFY(p.main.Sources().PackBrowsing());
+    QCOMPARE(p.main.Sources().PackPath(), pack);
     QCOMPARE(p.Marked(), QStringList{pack});
     QVERIFY(p.WaitForSearch());
     const int files = glyphs - repeated;
     QCOMPARE(FilesIn(p.Tmp()).size(), files);
     QCOMPARE(p.Status(), (QStringList{lower, QStringLiteral("%1 Glyphs").arg(files)}));
-    QCOMPARE(p.main.Find->StartDir(), pack);
-    QVERIFY(p.main.PackBrowsing);
+    QCOMPARE(p.main.Find()->StartDir(), pack);
+    QVERIFY(p.main.Sources().PackBrowsing());
     QCOMPARE(p.Visible(), 42);
     QVERIFY(p.Button("NextBtn")->isEnabled());
     p.Button("NextBtn")->click();
@@ -335,28 +337,29 @@ void TestGlyphSources::pathButton() {
   auto path = [&](const QString& s) {
     return s.isEmpty() ? QString() : s == "DIR" ? p.Path("GLYPHS") : dir;
   };
-  p.main.Find->SetStartDir(path(current));
-  p.main.Favmru->SetRecentMenu(p.main.MRU);
+  p.main.Find()->SetStartDir(path(current));
+  p.main.Favmru()->SetRecentMenu(p.main.MRU());
   if (!messages.isEmpty()) Hooks::SetNextAnswer(mrOk);
   p.Choose(path(choice));
   QCOMPARE(Hooks::Messages(), messages);
-  QCOMPARE(p.main.Find->Searching(), searches);
+  QCOMPARE(p.main.Find()->Searching(), searches);
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.main.GlyphCount(), searches ? 3 : 0);
-  QCOMPARE(p.main.Find->StartDir(), searches ? dir : path(current));
+  QCOMPARE(p.main.Find()->StartDir(), searches ? dir : path(current));
   // OK with a checked entry copied the favourites into the recent list.
-  QCOMPARE(p.main.Favmru->Strings(), choice.isEmpty() ? QStringList() : QStringList{path(choice)});
+  QCOMPARE(p.main.Favmru()->Strings(),
+           choice.isEmpty() ? QStringList() : QStringList{path(choice)});
   QCOMPARE(p.Marked(), marked.isEmpty() ? QStringList() : QStringList{path(marked)});
 }
 
 void TestGlyphSources::recentMenuMarksTheCurrentSource() {
   Program p;
-  p.main.Favmru->SetRecentMenu(p.main.MRU);
-  p.main.Favmru->Assign({"/glyphs/A", "/glyphs/b", "/glyphs/c.plk"});
-  p.main.Find->SetStartDir("/GLYPHS/B");
+  p.main.Favmru()->SetRecentMenu(p.main.MRU());
+  p.main.Favmru()->Assign({"/glyphs/A", "/glyphs/b", "/glyphs/c.plk"});
+  p.main.Find()->SetStartDir("/GLYPHS/B");
   p.main.UpdatePathsMenu();
   QCOMPARE(p.Marked(), QStringList{"/glyphs/b"});
-  p.main.Find->SetStartDir(QString());
+  p.main.Find()->SetStartDir(QString());
   p.main.UpdatePathsMenu();
   QCOMPARE(p.Marked(), QStringList());
 }
@@ -368,21 +371,21 @@ void TestGlyphSources::recentDirectoryAfterALargePack() {
   const QString dir = p.Path("Glyphs");
   QVERIFY(QDir().mkdir(dir));
   test::WriteGlyphs(QDir(dir), 5);
-  p.main.Favmru->SetRecentMenu(p.main.MRU);
-  p.main.Favmru->Assign({dir, pack});
+  p.main.Favmru()->SetRecentMenu(p.main.MRU());
+  p.main.Favmru()->Assign({dir, pack});
 
   QVERIFY(p.ClickRecent(pack));
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(pack), "50 Glyphs"}));
   QVERIFY(p.ClickRecent(dir));
-  QVERIFY(!p.main.PackBrowsing);
+  QVERIFY(!p.main.Sources().PackBrowsing());
   QCOMPARE(p.Marked(), QStringList{dir});
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(dir), "5 Glyphs"}));
-  QCOMPARE(p.main.Find->StartDir(), dir);
+  QCOMPARE(p.main.Find()->StartDir(), dir);
   // The item of the current source opens it again.
   QVERIFY(p.ClickRecent(dir));
-  QVERIFY(p.main.Find->Searching());
+  QVERIFY(p.main.Find()->Searching());
   QVERIFY(p.WaitForSearch());
   QVERIFY(Hooks::Messages().isEmpty());
 }
@@ -424,7 +427,7 @@ void TestGlyphSources::startUp() {
     QVERIFY(Hooks::Messages().isEmpty());
     QCOMPARE(p.Status(), (QStringList{LowerAZ(source), count}));
   }
-  QCOMPARE(p.main.Favmru->Strings(), (QStringList{"/elsewhere", source}));
+  QCOMPARE(p.main.Favmru()->Strings(), (QStringList{"/elsewhere", source}));
   QCOMPARE(p.Marked(), QStringList{source});
   // A stored pack joins the favourites; a directory does not.
   QCOMPARE(p.favorites->Tree->Items(),
@@ -451,7 +454,7 @@ void TestGlyphSources::firstRunPromptsThenOffersTheFavourites() {
            QStringList{" No Directorys stored!\n\rSelect your Glyph Dir(s) now!"});
   QCOMPARE(Hooks::Titles(), QStringList{"Information"});
   QCOMPARE(shown, QStringList{"Favorites"});
-  QCOMPARE(p.main.Favmru->Strings(), (QStringList{dir, "/zz/other"}));
+  QCOMPARE(p.main.Favmru()->Strings(), (QStringList{dir, "/zz/other"}));
   QCOMPARE(p.Marked(), QStringList{dir});
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(dir), "4 Glyphs"}));
@@ -464,10 +467,10 @@ void TestGlyphSources::firstRunPromptsThenOffersTheFavourites() {
   Hooks::SetNextModal([](QDialog* d) { d->close(); });  // the title bar's close
   q.main.show();
   QCOMPARE(Hooks::Messages().size(), 1);
-  QCOMPARE(q.main.Find->StartDir(), QString());
-  QVERIFY(!q.main.Find->Searching());
-  QCOMPARE(q.main.Favmru->Strings(), QStringList{"/only"});
-  QCOMPARE(q.main.MRU->actions().size(), 1);
+  QCOMPARE(q.main.Find()->StartDir(), QString());
+  QVERIFY(!q.main.Find()->Searching());
+  QCOMPARE(q.main.Favmru()->Strings(), QStringList{"/only"});
+  QCOMPARE(q.main.MRU()->actions().size(), 1);
 }
 
 void TestGlyphSources::lastChoiceWins() {
@@ -479,8 +482,8 @@ void TestGlyphSources::lastChoiceWins() {
   MakePack(small, Names(2));
   const QString large = p.Path("large.plk");
   MakePack(large, Names(43));
-  p.main.Favmru->SetRecentMenu(p.main.MRU);
-  p.main.Favmru->Assign({dir, small, large});
+  p.main.Favmru()->SetRecentMenu(p.main.MRU());
+  p.main.Favmru()->Assign({dir, small, large});
 
   // A small pack chosen while a directory is searched: the pack stays.
   QVERIFY(p.ClickRecent(dir));
@@ -488,15 +491,15 @@ void TestGlyphSources::lastChoiceWins() {
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(small), "2 Pictures"}));
   QCOMPARE(p.Visible(), 2);
-  QCOMPARE(p.main.Find->StartDir(), small);
+  QCOMPARE(p.main.Find()->StartDir(), small);
 
   // A directory chosen while a large pack is searched: the directory.
   QVERIFY(p.ClickRecent(large));
   QVERIFY(p.ClickRecent(dir));
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(dir), "60 Glyphs"}));
-  QVERIFY(!p.main.PackBrowsing);
-  QCOMPARE(p.main.Find->StartDir(), dir);
+  QVERIFY(!p.main.Sources().PackBrowsing());
+  QCOMPARE(p.main.Find()->StartDir(), dir);
 
   // A large pack chosen while a directory is searched: the pack.
   QVERIFY(p.ClickRecent(small));
@@ -504,7 +507,7 @@ void TestGlyphSources::lastChoiceWins() {
   QVERIFY(p.ClickRecent(large));
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(large), "43 Glyphs"}));
-  QCOMPARE(p.main.Find->StartDir(), large);
+  QCOMPARE(p.main.Find()->StartDir(), large);
   QVERIFY(Hooks::Messages().isEmpty());
 }
 
@@ -535,8 +538,8 @@ void TestGlyphSources::failingPack() {
   } else {
     error = EFOpenError(pack).Message();
   }
-  p.main.Favmru->SetRecentMenu(p.main.MRU);
-  p.main.Favmru->Assign({dir, pack});
+  p.main.Favmru()->SetRecentMenu(p.main.MRU());
+  p.main.Favmru()->Assign({dir, pack});
   QVERIFY(p.ClickRecent(dir));
   QVERIFY(p.WaitForSearch());
   const QStringList before = p.Status();
@@ -545,13 +548,13 @@ void TestGlyphSources::failingPack() {
   QVERIFY(p.ClickRecent(pack));
   QCOMPARE(Hooks::Messages(), QStringList{error});
   // The pack is the source all the same: marked, and stored at the end.
-  QCOMPARE(p.main.Find->StartDir(), pack);
+  QCOMPARE(p.main.Find()->StartDir(), pack);
   QCOMPARE(p.Marked(), QStringList{pack});
-  QVERIFY(!p.main.Find->Searching());
+  QVERIFY(!p.main.Find()->Searching());
   QCOMPARE(p.Visible(), visible);
   QCOMPARE(p.Status(), before);
   QCOMPARE(QFileInfo(p.Tmp()).isDir() ? int(FilesIn(p.Tmp()).size()) : -1, tmpFiles);
-  QCOMPARE(p.main.PackBrowsing, tmpFiles >= 0);
+  QCOMPARE(p.main.Sources().PackBrowsing(), tmpFiles >= 0);
 
   // Still usable: the next source shows as always.
   QVERIFY(p.ClickRecent(dir));
@@ -570,8 +573,8 @@ void TestGlyphSources::unpackingOverAnUnpackedPackNeverMixesThem() {
     names << QStringLiteral("other%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
   MakePack(second, names);
   CutShort(second);
-  p.main.Favmru->SetRecentMenu(p.main.MRU);
-  p.main.Favmru->Assign({first, second});
+  p.main.Favmru()->SetRecentMenu(p.main.MRU());
+  p.main.Favmru()->Assign({first, second});
   QVERIFY(p.ClickRecent(first));
   QVERIFY(p.WaitForSearch());
   QVERIFY(p.Button("NextBtn")->isEnabled());
@@ -587,7 +590,7 @@ void TestGlyphSources::unpackingOverAnUnpackedPackNeverMixesThem() {
   QVERIFY(p.main.GridButton(1)->Hint().startsWith("  g00.bmp"));
   QVERIFY(!p.Button("NextBtn")->isEnabled());
   QVERIFY(!p.Button("PrevBtn")->isEnabled());
-  QVERIFY(p.main.Grid().Entries().isEmpty());
+  QVERIFY(p.main.Sources().Pager().Entries().isEmpty());
 }
 
 void TestGlyphSources::closingWhileAPackIsUnpackedStoresThePack() {
@@ -596,7 +599,7 @@ void TestGlyphSources::closingWhileAPackIsUnpackedStoresThePack() {
   MakePack(pack, Names(60));
   test::WriteBytes(p.Ini(), "[TGlyphMainForm]\nFind_StartDir=" + pack.toUtf8() + "\n");
   p.main.show();
-  QVERIFY(p.main.Find->Searching());  // its end cannot come before the event loop runs
+  QVERIFY(p.main.Find()->Searching());  // its end cannot come before the event loop runs
   p.main.close();
   QCOMPARE(TIniFile(p.Ini()).ReadString("TGlyphMainForm", "Find_StartDir", {}), pack);
   QVERIFY(!QFileInfo::exists(p.Tmp()));
@@ -638,8 +641,8 @@ void TestGlyphSources::aFolderNamedTmpThatIsNotOursIsNeverTouched() {
   }
   const QString pack = p.Path("big.plk");
   MakePack(pack, Names(50));
-  p.main.Favmru->SetRecentMenu(p.main.MRU);
-  p.main.Favmru->Assign({pack});
+  p.main.Favmru()->SetRecentMenu(p.main.MRU());
+  p.main.Favmru()->Assign({pack});
   QVERIFY(p.ClickRecent(pack));
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(pack), "50 Glyphs"}));
@@ -670,13 +673,13 @@ void TestGlyphSources::semicolonsInTheProgramFolderNameOneFolder() {
   p.main.SetTmpFolder(data + "/Tmp");
   const QString pack = data + "/big;x.plk";
   MakePack(pack, Names(45));
-  p.main.Favmru->SetRecentMenu(p.main.MRU);
-  p.main.Favmru->Assign({pack});
+  p.main.Favmru()->SetRecentMenu(p.main.MRU());
+  p.main.Favmru()->Assign({pack});
   QVERIFY(p.ClickRecent(pack));
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(pack), "45 Glyphs"}));
-  QCOMPARE(p.main.Grid().Entries().size(), 45);
-  QVERIFY(p.main.Grid().Entries().first().startsWith(data + "/Tmp/"));
+  QCOMPARE(p.main.Sources().Pager().Entries().size(), 45);
+  QVERIFY(p.main.Sources().Pager().Entries().first().startsWith(data + "/Tmp/"));
   p.main.show();
   p.main.close();
   QVERIFY(!QFileInfo::exists(data + "/Tmp"));
@@ -742,7 +745,7 @@ void TestGlyphSources::commandLineSource() {
   QVERIFY(p.WaitForSearch());
   QCOMPARE(Hooks::Messages(), error.isEmpty() ? QStringList() : QStringList{error.arg(path)});
   QCOMPARE(p.Status(), (QStringList{LowerAZ(expand(status)[0]), status[1]}));
-  QCOMPARE(p.main.Favmru->Strings(), expand(recent));
+  QCOMPARE(p.main.Favmru()->Strings(), expand(recent));
   QCOMPARE(p.Marked(), QStringList{expand(status)[0]});
   // The stored large pack was never unpacked when another source won.
   QCOMPARE(QFileInfo::exists(p.Tmp()), status[1] == "45 Glyphs");
@@ -764,7 +767,7 @@ void TestGlyphSources::commandLineSourceAfterTheShow() {
   MakePack(pack, Names(2));
   p.main.OpenSourceFromCommandLine(pack);
   QCOMPARE(p.Status(), (QStringList{LowerAZ(pack), "2 Pictures"}));
-  QCOMPARE(p.main.Favmru->Strings(), QStringList{pack});
+  QCOMPARE(p.main.Favmru()->Strings(), QStringList{pack});
   QCOMPARE(p.Marked(), QStringList{pack});
   QVERIFY(Hooks::Messages().isEmpty());
 }

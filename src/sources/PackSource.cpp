@@ -1,4 +1,4 @@
-#include "browser/PackSource.h"
+#include "sources/PackSource.h"
 
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"

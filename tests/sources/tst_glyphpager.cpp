@@ -1,31 +1,17 @@
 #include "browser/GlyphFiles.h"
-#include "browser/GlyphGrid.h"
-#include "platform/GlyphSpeedButton.h"
+#include "sources/GlyphPager.h"
 
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <QtTest>
 
-using pl::TGlyphGrid;
-using pl::TGlyphSpeedButton;
+using pl::TGlyphPager;
 
-// The grid's 42 buttons and the two paging buttons, without the main window.
+// The grid's 42 cells and its paging, without a window.
 struct GridFixture {
-  QWidget parent;
-  QPushButton* next = new QPushButton(&parent);
-  QPushButton* prev = new QPushButton(&parent);
-  TGlyphGrid::TButtons buttons{};
-  std::unique_ptr<TGlyphGrid> grid;
-
-  GridFixture() {
-    for (auto& b : buttons) {
-      b = new TGlyphSpeedButton(&parent);
-      b->hide();
-    }
-    prev->setEnabled(false);
-    grid = std::make_unique<TGlyphGrid>(buttons, next, prev);
-  }
+  std::unique_ptr<TGlyphPager> grid = std::make_unique<TGlyphPager>();
+  // The cells as a window's buttons show them.
+  const pl::TGlyphCell& Button(int k) const { return grid->Cells().at(k); }
+  bool Hidden(int k) const { return k >= grid->VisibleCount(); }
 
   // "first-last" of the entries on the visible buttons, checked button by
   // button against name and number; "none" when nothing is visible.
@@ -33,12 +19,12 @@ struct GridFixture {
     const int visible = grid->VisibleCount();
     if (visible == 0) return QStringLiteral("none");
     const int first = grid->GlyphIndex() - visible;
-    for (int k = 0; k < TGlyphGrid::kButtons; ++k) {
-      if (buttons[k]->isHidden() != (k >= visible)) return QStringLiteral("gap at %1").arg(k + 1);
+    for (int k = 0; k < TGlyphPager::kButtons; ++k) {
+      if (Hidden(k) != (k >= visible)) return QStringLiteral("gap at %1").arg(k + 1);
       if (k >= visible) continue;
       const int entry = first + k;
       const QString name = QFileInfo(grid->Entries().at(entry)).fileName();
-      const QString hint = buttons[k]->Hint();
+      const QString hint = Button(k).Hint;
       if (!hint.startsWith(name + QStringLiteral("\n\r")) ||
           !hint.endsWith(QStringLiteral("\n\rGlyph No.:%1").arg(entry + 1))) {
         return QStringLiteral("button %1 has hint %2").arg(k + 1).arg(hint);
@@ -47,12 +33,12 @@ struct GridFixture {
     return QStringLiteral("%1-%2").arg(first).arg(first + visible - 1);
   }
   QString State() const {
-    return Shown() + (next->isEnabled() ? QStringLiteral(" N+") : QStringLiteral(" N-")) +
-           (prev->isEnabled() ? QStringLiteral(" P+") : QStringLiteral(" P-"));
+    return Shown() + (grid->NextEnabled() ? QStringLiteral(" N+") : QStringLiteral(" N-")) +
+           (grid->PrevEnabled() ? QStringLiteral(" P+") : QStringLiteral(" P-"));
   }
 };
 
-class TestGlyphGrid : public QObject {
+class TestGlyphPager : public QObject {
   Q_OBJECT
  private slots:
   void paging_data();
@@ -67,7 +53,7 @@ class TestGlyphGrid : public QObject {
 
 // Each row: entry count, then the clicks after the first fill, with the
 // state expected after the fill and after each click.
-void TestGlyphGrid::paging_data() {
+void TestGlyphPager::paging_data() {
   QTest::addColumn<int>("count");
   QTest::addColumn<QStringList>("clicks");
   QTest::addColumn<QStringList>("states");
@@ -87,7 +73,7 @@ void TestGlyphGrid::paging_data() {
       << QStringList{"0-41 N+ P-", "42-49 N- P+", "0-41 N+ P-", "0-41 N+ P-"};
 }
 
-void TestGlyphGrid::paging() {
+void TestGlyphPager::paging() {
   QFETCH(int, count);
   QFETCH(QStringList, clicks);
   QFETCH(QStringList, states);
@@ -99,23 +85,23 @@ void TestGlyphGrid::paging() {
   QCOMPARE(f.State(), states.at(0));
   for (int i = 0; i < clicks.size(); ++i) {
     if (clicks[i] == QLatin1String("next"))
-      f.grid->NextBtnClick();
+      f.grid->Next();
     else
-      f.grid->PrevBtnClick();
+      f.grid->Prev();
     QVERIFY2(
         f.State() == states.at(i + 1),
         qPrintable(QStringLiteral("after %1 %2: %3").arg(clicks[i]).arg(i + 1).arg(f.State())));
   }
 }
 
-void TestGlyphGrid::freshFillStartsOnFirstPage() {
+void TestGlyphPager::freshFillStartsOnFirstPage() {
   QTemporaryDir dir;
   const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 100);
   GridFixture f;
   f.grid->Reset(paths);
   f.grid->FillFirstPage();
-  f.grid->NextBtnClick();
-  f.grid->NextBtnClick();
+  f.grid->Next();
+  f.grid->Next();
   QCOMPARE(f.State(), QStringLiteral("84-99 N- P+"));
   // A new source, paged or not, comes up on its first page with no way back.
   f.grid->Reset(paths.mid(0, 60));
@@ -126,7 +112,7 @@ void TestGlyphGrid::freshFillStartsOnFirstPage() {
   QCOMPARE(f.State(), QStringLiteral("0-2 N- P-"));
 }
 
-void TestGlyphGrid::imageCountAndHint_data() {
+void TestGlyphPager::imageCountAndHint_data() {
   QTest::addColumn<int>("width");
   QTest::addColumn<int>("height");
   QTest::addColumn<int>("images");
@@ -139,7 +125,7 @@ void TestGlyphGrid::imageCountAndHint_data() {
   QTest::newRow("narrower than high") << 8 << 16 << 1;
 }
 
-void TestGlyphGrid::imageCountAndHint() {
+void TestGlyphPager::imageCountAndHint() {
   QFETCH(int, width);
   QFETCH(int, height);
   QFETCH(int, images);
@@ -148,14 +134,13 @@ void TestGlyphGrid::imageCountAndHint() {
   f.grid->Reset(
       {pl::test::WriteGlyph(QDir(dir.path()), QStringLiteral("arrow.bmp"), width, height)});
   f.grid->FillFirstPage();
-  TGlyphSpeedButton* b = f.buttons[0];
-  QCOMPARE(b->NumGlyphs(), images);
-  QCOMPARE(b->Glyph().Width(), width);
-  QCOMPARE(b->Hint(),
-           QStringLiteral("arrow.bmp\n\rNumber Of Glyphs: %1\n\rGlyph No.:1").arg(images));
+  const pl::TGlyphCell& b = f.Button(0);
+  QCOMPARE(b.NumGlyphs, images);
+  QCOMPARE(b.Glyph.Width(), width);
+  QCOMPARE(b.Hint, QStringLiteral("arrow.bmp\n\rNumber Of Glyphs: %1\n\rGlyph No.:1").arg(images));
 }
 
-void TestGlyphGrid::pagingStartsEachButtonFromOneImage() {
+void TestGlyphPager::pagingStartsEachButtonFromOneImage() {
   // Entry 0 is a 4-image strip; entry 42, on the same button one page on,
   // is narrower than high and so has no image count of its own.
   QTemporaryDir dir;
@@ -166,13 +151,13 @@ void TestGlyphGrid::pagingStartsEachButtonFromOneImage() {
   GridFixture f;
   f.grid->Reset(paths);
   f.grid->FillFirstPage();
-  QCOMPARE(f.buttons[0]->NumGlyphs(), 4);
-  f.grid->NextBtnClick();
-  QCOMPARE(f.buttons[0]->NumGlyphs(), 1);
-  QVERIFY(f.buttons[0]->Hint().contains(QStringLiteral("Number Of Glyphs: 1")));
+  QCOMPARE(f.Button(0).NumGlyphs, 4);
+  f.grid->Next();
+  QCOMPARE(f.Button(0).NumGlyphs, 1);
+  QVERIFY(f.Button(0).Hint.contains(QStringLiteral("Number Of Glyphs: 1")));
 }
 
-void TestGlyphGrid::filesThatCannotBeShownLeaveAnEmptyButton() {
+void TestGlyphPager::filesThatCannotBeShownLeaveAnEmptyButton() {
   QTemporaryDir dir;
   const QDir d(dir.path());
   QStringList paths = pl::test::WriteGlyphs(d, 50);
@@ -187,30 +172,29 @@ void TestGlyphGrid::filesThatCannotBeShownLeaveAnEmptyButton() {
   f.grid->FillFirstPage();
   QCOMPARE(f.State(), QStringLiteral("0-41 N+ P-"));
   for (int k : {1, 2, 3, 4}) {
-    const TGlyphSpeedButton* b = f.buttons[k];
-    QVERIFY2(b->Glyph().Empty(), qPrintable(QString::number(k)));
-    QVERIFY(!b->isHidden());
-    QCOMPARE(b->NumGlyphs(), 1);
+    const pl::TGlyphCell& b = f.Button(k);
+    QVERIFY2(b.Glyph.Empty(), qPrintable(QString::number(k)));
+    QVERIFY(!f.Hidden(k));
+    QCOMPARE(b.NumGlyphs, 1);
     const QString name = QFileInfo(paths[k]).fileName();
-    QVERIFY2(b->Hint().startsWith(name + QStringLiteral("\n\rCannot be shown: ")),
-             qPrintable(b->Hint()));
-    QVERIFY(b->Hint().endsWith(QStringLiteral("Glyph No.:%1").arg(k + 1)));
+    QVERIFY2(b.Hint.startsWith(name + QStringLiteral("\n\rCannot be shown: ")), qPrintable(b.Hint));
+    QVERIFY(b.Hint.endsWith(QStringLiteral("Glyph No.:%1").arg(k + 1)));
   }
-  QVERIFY(!f.buttons[0]->Glyph().Empty());
-  QVERIFY(!f.buttons[5]->Glyph().Empty());
-  f.grid->NextBtnClick();
+  QVERIFY(!f.Button(0).Glyph.Empty());
+  QVERIFY(!f.Button(5).Glyph.Empty());
+  f.grid->Next();
   QCOMPARE(f.State(), QStringLiteral("42-49 N- P+"));
-  QVERIFY(f.buttons[3]->Glyph().Empty());
-  QVERIFY(!f.buttons[4]->Glyph().Empty());
+  QVERIFY(f.Button(3).Glyph.Empty());
+  QVERIFY(!f.Button(4).Glyph.Empty());
 }
 
-void TestGlyphGrid::directShowLeavesNothingToPage() {
+void TestGlyphPager::directShowLeavesNothingToPage() {
   QTemporaryDir dir;
   const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 100);
   GridFixture f;
   f.grid->Reset(paths);
   f.grid->FillFirstPage();
-  f.grid->NextBtnClick();
+  f.grid->Next();
   f.grid->ClearForDirectShow();
   QCOMPARE(f.State(), QStringLiteral("none N- P-"));
   QCOMPARE(f.grid->GlyphCount(), 0);
@@ -218,5 +202,5 @@ void TestGlyphGrid::directShowLeavesNothingToPage() {
   QCOMPARE(f.grid->Entries(), paths);  // still the found list of the last search
 }
 
-QTEST_MAIN(TestGlyphGrid)
-#include "tst_glyphgrid.moc"
+QTEST_GUILESS_MAIN(TestGlyphPager)
+#include "tst_glyphpager.moc"

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "sources/GlyphPager.h"
+#include "sources/PackSource.h"
+
+#include <QObject>
+#include <QString>
+
+namespace pl {
+
+class TFileFind;
+class TFileOperation;
+
+// The source of the glyph grid, without a window: choosing and opening a
+// directory or a pack (shown directly when it fills one page, else unpacked
+// into the "Tmp" folder and searched), the search and its end, paging, and
+// the folder's removal at the end. It owns the search component ("Find",
+// whose StartDir is the source that is stored) and the file operation that
+// deletes the folder ("Delete").
+//
+// A window draws what it announces: PageChanged for the cells and the
+// paging buttons of Pager(), StatusChanged for the status bar, NothingFound
+// for the message that a search found no glyph. Commands throw what fails
+// (the framework's errors); the state they leave is the one the grid then
+// shows, so a window shows the failure and goes on.
+class TGlyphSourceController : public QObject {
+  Q_OBJECT
+ public:
+  explicit TGlyphSourceController(QObject* parent = nullptr);
+  ~TGlyphSourceController() override;
+
+  TFileFind& Find() const { return *find_; }
+  TFileOperation& Delete() const { return *delete_; }
+  const TGlyphPager& Pager() const { return pager_; }
+
+  // The pack last unpacked for browsing, and whether the running (or last)
+  // search is over its folder rather than over a directory source.
+  const QString& PackPath() const { return packPath_; }
+  bool PackBrowsing() const { return packBrowsing_; }
+  // Where large packs are unpacked (see TTmpFolder).
+  const QString& TmpFolder() const { return tmp_.Path(); }
+  void SetTmpFolder(const QString& path) { tmp_.SetPath(path); }
+  // The source shown and stored: StartDir, except while the folder of an
+  // unpacked pack is being searched, when it is that pack.
+  QString CurrentSource() const;
+
+  // A search of path as a directory source: ends the browsing of a pack.
+  void StartDirectorySearch(const QString& path);
+  // A search of StartDir as it stands (the stored source at start-up).
+  void SearchStartDir();
+  // The favourites' choice, a pack or a directory, becomes the source. A pack
+  // that fails is the source all the same.
+  void OpenChosen(const QString& path);
+  // An entry of the recent list: StartDir takes it (as the search component
+  // normalises it), then it opens as a pack or a directory.
+  void OpenRecent(const QString& entry);
+  // A pack of one page is shown directly; a larger one is unpacked and its
+  // folder searched.
+  void OpenPack(const QString& path);
+
+  void Next();
+  void Prev();
+  // Puts these files on the grid, in this order, as a search that found them
+  // would: the first page, and the list that paging and "Add all" go by.
+  void ShowFound(const QStringList& entries);
+
+  // The program ends: the source stored is the pack, not its folder; the
+  // search stops and the folder goes.
+  void Close();
+  // Deletes the "Tmp" folder, silently, when it is the program's own.
+  void RemoveTmpFolder();
+
+ signals:
+  void PageChanged();
+  // The status bar's source (also its hint) and count.
+  void StatusChanged(const QString& source, const QString& count);
+  // The search that just ended found nothing; its source is given up next.
+  void NothingFound();
+
+ private:
+  void FindTerminated();
+  void ShowPackGlyphs(const QString& path);
+  void ExtractPack(const QString& path);
+  // The source changes without a search: the search still running is
+  // stopped, so that it neither fills the grid nor goes on in a folder about
+  // to be deleted.
+  void StopSearch();
+
+  TFileFind* find_;
+  TFileOperation* delete_;
+  TGlyphPager pager_;
+  TTmpFolder tmp_;
+  QString packPath_;
+  bool packBrowsing_ = false;
+};
+
+}  // namespace pl
