@@ -91,7 +91,7 @@ int Show(const QString& dir) {
   form.SetSideWindows(&tmp, &pack);
   // A look, not a session: no settings read or written.
   form.FormStorage1()->SetActive(false);
-  pack.Storage->SetActive(false);
+  pack.Storage()->SetActive(false);
   form.show();
   form.Find()->SetStartDir(dir);
   form.Find()->StartSearch();

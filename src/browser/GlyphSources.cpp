@@ -61,7 +61,7 @@ void TGlyphMainForm::UpdatePathsMenu() {
 
 void TGlyphMainForm::OpenSourceFromCommandLine(const QString& path) {
   commandLineSource_ = path;
-  if (formStorage1_->Restored()) OpenCommandLineSource();
+  if (Store()->Restored()) OpenCommandLineSource();
 }
 
 bool TGlyphMainForm::OpenCommandLineSource() {
@@ -82,7 +82,7 @@ void TGlyphMainForm::FormStorage1RestorePlacement(QObject*) {
   if (OpenCommandLineSource()) return;
   const QString stored = Find()->StartDir();
   if (IsPackPath(stored)) {
-    if (favorites_) favorites_->Tree->Add(stored);
+    if (favorites_) favorites_->AddSource(stored);
     favmru_->SetRecentMenu(mru_);
     UpdatePathsMenu();
     sources_->OpenPack(stored);
@@ -97,7 +97,7 @@ void TGlyphMainForm::FormStorage1RestorePlacement(QObject*) {
     // failed included.
     const auto offered = qScopeGuard([this] {
       favmru_->SetRecentMenu(mru_);
-      if (favorites_) favmru_->Assign(favorites_->Tree->Items());
+      if (favorites_) favmru_->Assign(favorites_->Sources());
       UpdatePathsMenu();
     });
     PathBtnClick(this);

@@ -49,9 +49,9 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      TStoredWindow(this, QStringLiteral("FormStorage1")),
       ui_(new ::Ui::TGlyphMainForm),
       sources_(new TGlyphSourceController(this)),
-      formStorage1_(new TFormStorage(this)),
       save_(new TSavePictureDialog(this)),
       favmru_(new TMRUManager(this)),
       mru_(new QMenu(this)),
@@ -121,17 +121,13 @@ void TGlyphMainForm::SetUpComponents() {
 
   // The window's placement and two of its values live in the settings file;
   // the file is named in FormCreate.
-  formStorage1_->setObjectName(QStringLiteral("FormStorage1"));
-  formStorage1_->SetOptions(TPlacementOptions(fpState) | fpPosition);
-  formStorage1_->SetStoredProps(
-      {QStringLiteral("Find.StartDir"), QStringLiteral("Save.InitialDir")});
-  formStorage1_->OnRestorePlacement = [this](QObject* sender) {
-    FormStorage1RestorePlacement(sender);
-  };
+  Store()->SetOptions(TPlacementOptions(fpState) | fpPosition);
+  Store()->SetStoredProps({QStringLiteral("Find.StartDir"), QStringLiteral("Save.InitialDir")});
+  Store()->OnRestorePlacement = [this](QObject* sender) { FormStorage1RestorePlacement(sender); };
 
   favmru_->setObjectName(QStringLiteral("Favmru"));
   favmru_->SetCapacity(30);
-  favmru_->SetIniStorage(formStorage1_);
+  favmru_->SetIniStorage(Store());
   // Its entries are paths, which may hold "|".
   favmru_->SetSplitsCaptionAndHint(false);
   favmru_->OnChange = [this](QObject* sender) { FavmruChange(sender); };
@@ -157,10 +153,7 @@ void TGlyphMainForm::ConnectCommands() {
   click(ui_->PathBtn, &TGlyphMainForm::PathBtnClick);
 }
 
-TGlyphMainForm::~TGlyphMainForm() {
-  // Saved while every control still exists, when the window goes while open.
-  formStorage1_->FormDestroy();
-}
+TGlyphMainForm::~TGlyphMainForm() = default;
 
 TFileFind* TGlyphMainForm::Find() const { return &sources_->Find(); }
 int TGlyphMainForm::GlyphCount() const { return sources_->Pager().GlyphCount(); }
@@ -172,7 +165,7 @@ QString TGlyphMainForm::CurrentSource() const { return sources_->CurrentSource()
 void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
   tmpForm_ = tmpForm;
   packForm_ = packForm;
-  if (tmpForm_) tmpForm_->Save = save_;
+  if (tmpForm_) tmpForm_->SetSaveDialog(save_);
   if (packForm_) {
     packForm_->OnFormClose = [this](QObject*) { SwitchMenuToPack(false); };
   }
@@ -181,12 +174,10 @@ void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
 void TGlyphMainForm::SetFavorites(std::unique_ptr<TFavorites> favorites) {
   favorites_ = std::move(favorites);
   if (!favorites_) return;
-  favorites_->Favmru = favmru_;
-  favorites_->CurrentSource = [this] { return CurrentSource(); };
-  favorites_->UpdatePathsMenu = [this] { UpdatePathsMenu(); };
+  favorites_->SetOwner([this] { return CurrentSource(); }, favmru_, [this] { UpdatePathsMenu(); });
 }
 
-void TGlyphMainForm::FormCreate() { formStorage1_->SetIniFileName(SettingsFilePath()); }
+void TGlyphMainForm::FormCreate() { Store()->SetIniFileName(SettingsFilePath()); }
 
 void TGlyphMainForm::FormClose() {
   sources_->Close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FormStorage.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -18,7 +20,6 @@ namespace pl {
 
 class TFavorites;
 class TFileFind;
-class TFormStorage;
 class TGlyphSourceController;
 class TGlyphSpeedButton;
 class TMRUManager;
@@ -29,7 +30,7 @@ class TTmpForm;
 // The main window: the grid of 42 glyph buttons, the glyph menu and the
 // commands around them. It draws what its source controller shows and
 // forwards the clicks; the source logic lives there.
-class TGlyphMainForm : public QWidget {
+class TGlyphMainForm : public QWidget, private TStoredWindow {
   Q_OBJECT
  public:
   static constexpr int kButtons = 42;
@@ -46,7 +47,7 @@ class TGlyphMainForm : public QWidget {
   // What the window is made of, for the main routine and tests.
   TGlyphSourceController& Sources() const { return *sources_; }
   TFileFind* Find() const;
-  TFormStorage* FormStorage1() const { return formStorage1_; }
+  TFormStorage* FormStorage1() const { return Store(); }
   TMRUManager* Favmru() const { return favmru_; }
   QMenu* MRU() const { return mru_; }
   TSavePictureDialog* Save() const { return save_; }
@@ -141,7 +142,6 @@ class TGlyphMainForm : public QWidget {
   std::array<TGlyphSpeedButton*, kButtons> buttons_{};
   std::array<std::uint64_t, kButtons> drawn_{};  // the cell serial each button shows
   TGlyphSourceController* sources_;
-  TFormStorage* formStorage1_;
   TSavePictureDialog* save_;
   TMRUManager* favmru_;
   QMenu* mru_;

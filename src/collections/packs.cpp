@@ -20,14 +20,13 @@
 namespace pl {
 
 TPackForm::TPackForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ui_(new ::Ui::TPackForm) {
+    : TGlyphListWindow(parent),
+      TStoredWindow(this, QStringLiteral("Storage")),
+      ui_(new ::Ui::TPackForm),
+      loadDlg_(new TOpenDialog(this)),
+      saveDlg_(new TSaveDialog(this)) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("PackForm"));
-  setFont(FormFont());
-  setFixedSize(162, 286);
-  ListBox = ui_->ListBox;
 
   ui_->OpenBtn->setIcon(Picture("open"));
   ui_->Savebtn->setIcon(Picture("savepack"));
@@ -37,74 +36,57 @@ TPackForm::TPackForm(QWidget* parent)
 
   // Keeps the pack last opened and the focused control; no placement, since
   // the main window places this window whenever it shows it.
-  Storage = new TFormStorage(this);
-  Storage->setObjectName(QStringLiteral("Storage"));
-  Storage->SetIniSection(QStringLiteral("PackDir"));
-  Storage->SetOptions(fpActiveControl);
-  Storage->SetStoredProps({QStringLiteral("LoadDlg.FileName")});
-  LoadDlg = new TOpenDialog(this);
-  LoadDlg->setObjectName(QStringLiteral("LoadDlg"));
-  SaveDlg = new TSaveDialog(this);
-  SaveDlg->setObjectName(QStringLiteral("SaveDlg"));
-  SaveDlg->DialogOptions =
+  Store()->SetIniSection(QStringLiteral("PackDir"));
+  Store()->SetOptions(fpActiveControl);
+  Store()->SetStoredProps({QStringLiteral("LoadDlg.FileName")});
+  loadDlg_->setObjectName(QStringLiteral("LoadDlg"));
+  saveDlg_->setObjectName(QStringLiteral("SaveDlg"));
+  saveDlg_->DialogOptions =
       TOpenDialog::Options(TOpenDialog::ofOverwritePrompt) | TOpenDialog::ofHideReadOnly;
 
-  Menu = new QMenu(this);
-  Menu->setObjectName(QStringLiteral("Menu"));
-  SaveGlyph1 = AddPictureItem(Menu, "SaveGlyph1", QStringLiteral("&Save Pack"), "savepack");
-  Menu->addSeparator();
-  DeleteGlyph1 = AddPictureItem(Menu, "DeleteGlyph1", QStringLiteral("&Delete Glyph"), "delete");
-  Menu->addSeparator();
-  ClearList1 = AddPictureItem(Menu, "ClearList1", QStringLiteral("Cl&ear List"), "clear");
-  Menu->addSeparator();
-  Help1 = AddPictureItem(Menu, "Help1", QStringLiteral("&Help"), "helpbook");
-  connect(ListBox, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { Menu->popup(ListBox->viewport()->mapToGlobal(at)); });
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("Menu"));
+  saveGlyph1_ = AddPictureItem(menu, "SaveGlyph1", QStringLiteral("&Save Pack"), "savepack");
+  menu->addSeparator();
+  deleteGlyph1_ = AddPictureItem(menu, "DeleteGlyph1", QStringLiteral("&Delete Glyph"), "delete");
+  menu->addSeparator();
+  clearList1_ = AddPictureItem(menu, "ClearList1", QStringLiteral("Cl&ear List"), "clear");
+  menu->addSeparator();
+  help1_ = AddPictureItem(menu, "Help1", QStringLiteral("&Help"), "helpbook");
+  SetUp(ui_->ListBox, menu);
 
-  // The panel and the commands follow the list whoever changes it.
-  connect(ListBox, &TGlyphListBox::ItemsChanged, this,
-          [this] { Guard([this] { UpdatePackState(); }); });
-
-  // A speed button and the menu item of the same name share one handler.
-  auto on = [this](QToolButton* b, QAction* a, void (TPackForm::*handler)(QObject*)) {
-    connect(b, &QToolButton::clicked, this,
-            [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
-    connect(a, &QAction::triggered, this,
-            [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
-  };
-  connect(ui_->OpenBtn, &QToolButton::clicked, this,
-          [this] { Guard([&] { OpenBtnClick(ui_->OpenBtn); }); });
-  on(ui_->Savebtn, SaveGlyph1, &TPackForm::SavebtnClick);
-  on(ui_->Del1Btn, DeleteGlyph1, &TPackForm::Del1BtnClick);
-  on(ui_->ClearBtn, ClearList1, &TPackForm::ClearBtnClick);
-  on(ui_->HelpBtn, Help1, &TPackForm::HelpBtnClick);
+  OnCommand(ui_->OpenBtn, nullptr, &TPackForm::OpenBtnClick);
+  OnCommand(ui_->Savebtn, saveGlyph1_, &TPackForm::SavebtnClick);
+  OnCommand(ui_->Del1Btn, deleteGlyph1_, &TPackForm::Del1BtnClick);
+  OnCommand(ui_->ClearBtn, clearList1_, &TPackForm::ClearBtnClick);
+  OnCommand(ui_->HelpBtn, help1_, &TPackForm::HelpBtnClick);
 
   FormCreate();
 }
 
-TPackForm::~TPackForm() { Storage->FormDestroy(); }
+TPackForm::~TPackForm() = default;
 
 void TPackForm::OpenBtnClick(QObject*) {
   // The list is about to be replaced: unsaved glyphs are saved or given up
   // first, or the list stays.
   if (!QueryUnsavedGlyphs()) return;
-  LoadDlg->Title = QStringLiteral("Load Pictolumina Pack");
-  LoadDlg->DefaultExt = QStringLiteral(".plk");
-  LoadDlg->Filter = QStringLiteral("Pictolumina Pack (*.plk)|*.plk");
-  if (LoadDlg->Execute()) {
+  loadDlg_->Title = QStringLiteral("Load Pictolumina Pack");
+  loadDlg_->DefaultExt = QStringLiteral(".plk");
+  loadDlg_->Filter = QStringLiteral("Pictolumina Pack (*.plk)|*.plk");
+  if (loadDlg_->Execute()) {
     // The glyphs read before a failure make up the list, and the failure is
     // shown.
     std::vector<TGlyphListModel::TItem> items;
     try {
-      ReadPack(LoadDlg->FileName, [&items](const QString& name, TBitmap bitmap) {
+      ReadPack(loadDlg_->FileName, [&items](const QString& name, TBitmap bitmap) {
         items.push_back({ListTextOfStoredName(name), std::move(bitmap)});
       });
     } catch (...) {
-      ListBox->Assign(std::move(items));
+      ListBox()->Assign(std::move(items));
       SetPackModified(false);
       throw;
     }
-    ListBox->Assign(std::move(items));
+    ListBox()->Assign(std::move(items));
   }
   SetPackModified(false);
 }
@@ -130,18 +112,18 @@ void TPackForm::SavebtnClick(QObject*) { SavePack(); }
 bool TPackForm::SavePack() {
   // The commands follow the flag however the save ends.
   const auto refresh = qScopeGuard([this] { UpdatePackState(); });
-  SaveDlg->Title = QStringLiteral("Save all glyphs As pack To disk");
-  SaveDlg->Filter = QStringLiteral("Pictolumina Library (*.plk)|*.plk");
-  SaveDlg->DefaultExt.clear();
-  if (!SaveDlg->Execute()) return false;
-  SaveDlg->FileName = PackFileName(SaveDlg->FileName);
+  saveDlg_->Title = QStringLiteral("Save all glyphs As pack To disk");
+  saveDlg_->Filter = QStringLiteral("Pictolumina Library (*.plk)|*.plk");
+  saveDlg_->DefaultExt.clear();
+  if (!saveDlg_->Execute()) return false;
+  saveDlg_->FileName = PackFileName(saveDlg_->FileName);
   std::vector<TPackItem> items;
-  items.reserve(ListBox->Count());
-  for (int i = 0; i < ListBox->Count(); ++i) {
-    const TGlyphListModel::TItem& item = ListBox->Items().Item(i);
+  items.reserve(ListBox()->Count());
+  for (int i = 0; i < ListBox()->Count(); ++i) {
+    const TGlyphListModel::TItem& item = ListBox()->Items().Item(i);
     items.push_back({item.Text, item.Bitmap});
   }
-  WritePack(SaveDlg->FileName, items);
+  WritePack(saveDlg_->FileName, items);
   // Only a pack that is on the disk makes the glyphs saved: a failed write
   // leaves them unsaved, and the next close asks again.
   packModified_ = false;
@@ -149,17 +131,17 @@ bool TPackForm::SavePack() {
 }
 
 void TPackForm::Del1BtnClick(QObject*) {
-  const int i = ListBox->ItemIndex();
+  const int i = ListBox()->ItemIndex();
   if (i < 0) return;
-  ListBox->Delete(i);
-  if (ListBox->Count() == 0) packModified_ = false;
+  ListBox()->Delete(i);
+  if (ListBox()->Count() == 0) packModified_ = false;
   UpdatePackState();
 }
 
 void TPackForm::ClearBtnClick(QObject*) {
   // Before the change, which brings the panel and the commands up to date.
   packModified_ = false;
-  ListBox->Clear();
+  ListBox()->Clear();
 }
 
 void TPackForm::SetPackModified(bool modified) {
@@ -168,14 +150,14 @@ void TPackForm::SetPackModified(bool modified) {
 }
 
 bool TPackForm::AddGlyph(const QString& text, const TBitmap& bitmap) {
-  if (ListBox->IndexOf(text) >= 0) return false;
+  if (ListBox()->IndexOf(text) >= 0) return false;
   // Set before the addition, which brings the window up to date.
   packModified_ = true;
-  ListBox->Add(text, bitmap);
+  ListBox()->Add(text, bitmap);
   return true;
 }
 
-bool TPackForm::HasUnsavedGlyphs() const { return packModified_ && ListBox->Count() > 0; }
+bool TPackForm::HasUnsavedGlyphs() const { return packModified_ && ListBox()->Count() > 0; }
 
 bool TPackForm::QueryUnsavedGlyphs() {
   if (!HasUnsavedGlyphs()) return true;
@@ -190,24 +172,21 @@ bool TPackForm::QueryUnsavedGlyphs() {
   }
 }
 
-void TPackForm::HelpBtnClick(QObject*) {
-  SetHelpFile(HelpFilePath());
-  HelpContext(6);
-}
+void TPackForm::HelpBtnClick(QObject*) { ShowHelp(6); }
 
 void TPackForm::UpdatePackState() {
-  const int n = ListBox->Count();
+  const int n = ListBox()->Count();
   ui_->Panel1->setText(QStringLiteral("%1 Glyphs").arg(n));
   for (QWidget* w : {static_cast<QWidget*>(ui_->Del1Btn), static_cast<QWidget*>(ui_->ClearBtn)}) {
     w->setEnabled(n > 0);
   }
-  for (QAction* a : {SaveGlyph1, DeleteGlyph1, ClearList1}) a->setEnabled(n > 0);
+  for (QAction* a : {saveGlyph1_, deleteGlyph1_, clearList1_}) a->setEnabled(n > 0);
   ui_->Savebtn->setEnabled(packModified_);
 }
 
 void TPackForm::FormCreate() {
   UpdatePackState();
-  Storage->SetIniFileName(SettingsFilePath());
+  Store()->SetIniFileName(SettingsFilePath());
 }
 
 void TPackForm::FormShow() { UpdatePackState(); }
@@ -215,7 +194,7 @@ void TPackForm::FormShow() { UpdatePackState(); }
 bool TPackForm::FormCloseQuery() { return QueryUnsavedGlyphs(); }
 
 void TPackForm::FormClose() {
-  ListBox->Clear();
+  ListBox()->Clear();
   if (OnFormClose) OnFormClose(this);
 }
 

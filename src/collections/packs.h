@@ -1,14 +1,10 @@
 #pragma once
 
-#include "collections/GlyphListBox.h"
+#include "collections/GlyphListWindow.h"
 #include "platform/Events.h"
-
-#include <QWidget>
+#include "platform/FormStorage.h"
 
 #include <memory>
-
-class QAction;
-class QMenu;
 
 namespace Ui {
 class TPackForm;
@@ -16,17 +12,17 @@ class TPackForm;
 
 namespace pl {
 
-class TFormStorage;
 class TOpenDialog;
 class TSaveDialog;
 
 // The pack editor: a narrow tool window beside the main window in which the
 // user assembles a pack from the glyphs that the main window adds.
-class TPackForm : public QWidget {
+class TPackForm : public TGlyphListWindow, private TStoredWindow {
   Q_OBJECT
  public:
   explicit TPackForm(QWidget* parent = nullptr);
   ~TPackForm() override;
+  using TGlyphListWindow::ListBox;
 
   // Glyphs were added since the list was last loaded, saved or emptied.
   // Setting it brings the commands up to date at once.
@@ -35,7 +31,7 @@ class TPackForm : public QWidget {
 
   // Adds a glyph unless an item of the same text is there already; marks the
   // pack modified when it was added. Returns whether it was added.
-  bool AddGlyph(const QString& text, const TBitmap& bitmap);
+  bool AddGlyph(const QString& text, const TBitmap& bitmap) override;
 
   // Whether the list holds glyphs that were never saved.
   bool HasUnsavedGlyphs() const;
@@ -48,10 +44,9 @@ class TPackForm : public QWidget {
   // with the list and PackModified.
   void UpdatePackState();
 
-  TGlyphListBox* ListBox;
-  TFormStorage* Storage;
-  TOpenDialog* LoadDlg;
-  TSaveDialog* SaveDlg;
+  TFormStorage* Storage() const { return Store(); }
+  TOpenDialog* LoadDlg() const { return loadDlg_; }
+  TSaveDialog* SaveDlg() const { return saveDlg_; }
 
   // Raised when the window has closed, after its list was emptied: the main
   // window switches its glyph menu back from the pack commands.
@@ -82,15 +77,17 @@ class TPackForm : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void UpdateState() override { UpdatePackState(); }
 
  private:
   std::unique_ptr<::Ui::TPackForm> ui_;
   bool packModified_ = false;
-  QMenu* Menu;
-  QAction* SaveGlyph1;
-  QAction* DeleteGlyph1;
-  QAction* ClearList1;
-  QAction* Help1;
+  TOpenDialog* loadDlg_;
+  TSaveDialog* saveDlg_;
+  QAction* saveGlyph1_;
+  QAction* deleteGlyph1_;
+  QAction* clearList1_;
+  QAction* help1_;
 };
 
 }  // namespace pl

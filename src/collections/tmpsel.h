@@ -1,13 +1,8 @@
 #pragma once
 
-#include "collections/GlyphListBox.h"
-
-#include <QWidget>
+#include "collections/GlyphListWindow.h"
 
 #include <memory>
-
-class QAction;
-class QMenu;
 
 namespace Ui {
 class TTmpForm;
@@ -19,22 +14,17 @@ class TSavePictureDialog;
 
 // The current selection: a throw-away list of glyphs beside the main window,
 // from which they are copied and saved one by one.
-class TTmpForm : public QWidget {
+class TTmpForm : public TGlyphListWindow {
   Q_OBJECT
  public:
   explicit TTmpForm(QWidget* parent = nullptr);
   ~TTmpForm() override;
 
-  // Adds a glyph unless an item of the same text is there already; returns
-  // whether it was added.
-  bool AddGlyph(const QString& text, const TBitmap& bitmap);
+  // The main window's glyph save dialog, which this window saves through too.
+  void SetSaveDialog(TSavePictureDialog* save) { save_ = save; }
 
   // Enables the commands that need an item while the list holds one.
   void UpdateSelectionState();
-
-  TGlyphListBox* ListBox;
-  // The main window's glyph save dialog, which this window saves through too.
-  TSavePictureDialog* Save = nullptr;
 
   void CopyGlyph1Click(QObject* sender);
   void SaveGlyph1Click(QObject* sender);
@@ -42,14 +32,17 @@ class TTmpForm : public QWidget {
   void ClearList1Click(QObject* sender);
   void Help1Click(QObject* sender);
 
+ protected:
+  void UpdateState() override { UpdateSelectionState(); }
+
  private:
   std::unique_ptr<::Ui::TTmpForm> ui_;
-  QMenu* Menu;
-  QAction* CopyGlyph1;
-  QAction* SaveGlyph1;
-  QAction* DeleteGlyph1;
-  QAction* ClearList1;
-  QAction* Help1;
+  TSavePictureDialog* save_ = nullptr;
+  QAction* copyGlyph1_;
+  QAction* saveGlyph1_;
+  QAction* deleteGlyph1_;
+  QAction* clearList1_;
+  QAction* help1_;
 };
 
 }  // namespace pl

@@ -431,4 +431,13 @@ void TFormStorage::RestoreProperty(const QString& section, const QString& prop) 
   }
 }
 
+TStoredWindow::TStoredWindow(QWidget* window, const QString& storeName)
+    : store_(new TFormStorage(window)) {
+  store_->setObjectName(storeName);
+}
+
+// Runs before the window's widget class is taken down: every control that a
+// stored value comes from is still there.
+TStoredWindow::~TStoredWindow() { store_->FormDestroy(); }
+
 }  // namespace pl

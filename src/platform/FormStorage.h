@@ -123,4 +123,23 @@ class TFormStorage : public QObject {
   bool destroyed_ = false;
 };
 
+// A window that keeps its settings through a store of its own. The store
+// saves when the window is destroyed while still open (the program ends with
+// it open), so that no window has to remember to: derive from this after the
+// window's widget class.
+class TStoredWindow {
+ public:
+  TStoredWindow(const TStoredWindow&) = delete;
+  TStoredWindow& operator=(const TStoredWindow&) = delete;
+
+ protected:
+  // Makes the store, a child of window named storeName.
+  TStoredWindow(QWidget* window, const QString& storeName);
+  ~TStoredWindow();
+  TFormStorage* Store() const { return store_; }
+
+ private:
+  TFormStorage* store_;
+};
+
 }  // namespace pl

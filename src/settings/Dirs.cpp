@@ -15,13 +15,10 @@ TDirForm::TDirForm(QWidget* owner, const QString& mask)
       ui_(std::make_unique<Ui::DirForm>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("DirForm"));
-  Label1 = ui_->Label1;
-  Label2 = ui_->Label2;
-  DirListBox = ui_->DirListBox;
-  FileListBox1 = ui_->FileListBox1;
-  DriveComboBox1 = ui_->DriveComboBox1;
-  Button1 = ui_->Button1;
-  Button2 = ui_->Button2;
+  QLabel* Label1 = ui_->Label1;
+  QLabel* Label2 = ui_->Label2;
+  TDirectoryListBox* DirListBox = ui_->DirListBox;
+  TFileListBox* FileListBox1 = ui_->FileListBox1;
   setFixedSize(size());
 
   // The caption "Directory:" keeps its place; the path follows it however
@@ -42,19 +39,24 @@ TDirForm::TDirForm(QWidget* owner, const QString& mask)
   FileListBox1->SetMask(mask);
   DirListBox->SetFileList(FileListBox1);
   DirListBox->SetDirLabel(Label1);
-  DriveComboBox1->SetDirList(DirListBox);
+  ui_->DriveComboBox1->SetDirList(DirListBox);
 
-  connect(Button1, &QPushButton::clicked, this, Guarded([this](bool) { Button1Click(Button1); }));
-  connect(Button2, &QPushButton::clicked, this, Guarded([this](bool) { Button2Click(Button2); }));
+  QPushButton* ok = ui_->Button1;
+  QPushButton* cancel = ui_->Button2;
+  connect(ok, &QPushButton::clicked, this, Guarded([this, ok](bool) { OkBtnClick(ok); }));
+  connect(cancel, &QPushButton::clicked, this,
+          Guarded([this, cancel](bool) { CancelBtnClick(cancel); }));
 }
+
+TDirectoryListBox* TDirForm::DirListBox() const { return ui_->DirListBox; }
 
 TDirForm::~TDirForm() = default;
 
-void TDirForm::Button1Click(QObject*) {
-  SelectedPath = DirListBox->Directory();
+void TDirForm::OkBtnClick(QObject*) {
+  SelectedPath = ui_->DirListBox->Directory();
   accept();
 }
 
-void TDirForm::Button2Click(QObject*) { reject(); }
+void TDirForm::CancelBtnClick(QObject*) { reject(); }
 
 }  // namespace pl

@@ -4,9 +4,6 @@
 
 #include <memory>
 
-class QLabel;
-class QPushButton;
-
 namespace Ui {
 class DirForm;
 }
@@ -14,8 +11,6 @@ class DirForm;
 namespace pl {
 
 class TDirectoryListBox;
-class TDriveComboBox;
-class TFileListBox;
 
 // The directory picker: the user walks the file system and chooses the
 // directory that the directory list shows. Ok puts it into SelectedPath,
@@ -34,16 +29,13 @@ class TDirForm : public TFormDialog {
   explicit TDirForm(QWidget* owner = nullptr, const QString& mask = QStringLiteral("*.*"));
   ~TDirForm() override;
 
-  QLabel* Label1;
-  QLabel* Label2;
-  TDirectoryListBox* DirListBox;
-  TFileListBox* FileListBox1;
-  TDriveComboBox* DriveComboBox1;
-  QPushButton* Button1;
-  QPushButton* Button2;
+  // The directory list, the folder that Ok hands back.
+  TDirectoryListBox* DirListBox() const;
 
-  void Button1Click(QObject* sender);
-  void Button2Click(QObject* sender);
+  // Ok: the directory shown becomes SelectedPath.
+  void OkBtnClick(QObject* sender);
+  // Cancel: nothing is chosen.
+  void CancelBtnClick(QObject* sender);
 
  private:
   std::unique_ptr<Ui::DirForm> ui_;

@@ -14,64 +14,74 @@
 #include "ui_GlyphFavos.h"
 
 #include <QMenu>
+#include <QPushButton>
 
 namespace pl {
 
 TFavorites::TFavorites(QWidget* owner)
     : TFormDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint, CentreOnShow),
+      TStoredWindow(this, QStringLiteral("FormStorage1")),
       ui_(std::make_unique<Ui::Favorites>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("Favorites"));
   setFixedSize(size());
-  Tree = ui_->Tree;
-  AddBtn = ui_->AddBtn;
-  AddPath1 = ui_->AddPath1;
-  AddPack1 = ui_->AddPack1;
-  BitBtn2 = ui_->BitBtn2;
-  CloseBtn = ui_->CloseBtn;
+  tree_ = ui_->Tree;
 
-  QPalette silver = Tree->palette();
+  QPalette silver = tree_->palette();
   silver.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
-  Tree->setPalette(silver);
+  tree_->setPalette(silver);
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  PopupMenu1->addAction(AddPath1);
-  PopupMenu1->addAction(AddPack1);
-  AddBtn->SetDropDownMenu(PopupMenu1);
+  auto* popupMenu1 = new QMenu(this);
+  popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  popupMenu1->addAction(ui_->AddPath1);
+  popupMenu1->addAction(ui_->AddPack1);
+  ui_->AddBtn->SetDropDownMenu(popupMenu1);
 
-  AddBtn->setIcon(Picture("add"));
-  BitBtn2->setIcon(Picture("remove"));
-  CloseBtn->setIcon(Picture("ok"));
+  ui_->AddBtn->setIcon(Picture("add"));
+  ui_->BitBtn2->setIcon(Picture("remove"));
+  ui_->CloseBtn->setIcon(Picture("ok"));
 
-  LoadDlg = new TOpenDialog(this);
-  LoadDlg->setObjectName(QStringLiteral("LoadDlg"));
+  loadDlg_ = new TOpenDialog(this);
+  loadDlg_->setObjectName(QStringLiteral("LoadDlg"));
 
-  FormStorage1 = new TFormStorage(this);
-  FormStorage1->setObjectName(QStringLiteral("FormStorage1"));
-  FormStorage1->SetIniSection(QStringLiteral("Favorites"));
-  FormStorage1->SetOptions({});
-  FormStorage1->SetStoredProps({QStringLiteral("Tree.Items"), QStringLiteral("Tree.CheckedIndex")});
-  FormStorage1->OnRestorePlacement = [this](QObject* sender) {
-    FormStorage1RestorePlacement(sender);
-  };
+  Store()->SetIniSection(QStringLiteral("Favorites"));
+  Store()->SetOptions({});
+  Store()->SetStoredProps({QStringLiteral("Tree.Items"), QStringLiteral("Tree.CheckedIndex")});
+  Store()->OnRestorePlacement = [this](QObject* sender) { FormStorage1RestorePlacement(sender); };
 
-  connect(AddPath1, &QAction::triggered, this, Guarded([this](bool) { AddBtnClick(AddPath1); }));
-  connect(AddPack1, &QAction::triggered, this, Guarded([this](bool) { AddPack1Click(AddPack1); }));
-  connect(BitBtn2, &QPushButton::clicked, this, Guarded([this](bool) { BitBtn2Click(BitBtn2); }));
-  connect(CloseBtn, &QPushButton::clicked, this,
-          Guarded([this](bool) { CloseBtnClick(CloseBtn); }));
+  QAction* addPath1 = ui_->AddPath1;
+  QAction* addPack1 = ui_->AddPack1;
+  QPushButton* remove = ui_->BitBtn2;
+  QPushButton* ok = ui_->CloseBtn;
+  connect(addPath1, &QAction::triggered, this,
+          Guarded([this, addPath1](bool) { AddBtnClick(addPath1); }));
+  connect(addPack1, &QAction::triggered, this,
+          Guarded([this, addPack1](bool) { AddPack1Click(addPack1); }));
+  connect(remove, &QPushButton::clicked, this,
+          Guarded([this, remove](bool) { RemoveBtnClick(remove); }));
+  connect(ok, &QPushButton::clicked, this, Guarded([this, ok](bool) { CloseBtnClick(ok); }));
 
   FormCreate(this);
 }
 
-TFavorites::~TFavorites() { FormStorage1->FormDestroy(); }
+TFavorites::~TFavorites() = default;
 
-void TFavorites::FormCreate(QObject*) { FormStorage1->SetIniFileName(SettingsFilePath()); }
+void TFavorites::SetOwner(std::function<QString()> currentSource, TMRUManager* favmru,
+                          std::function<void()> updatePathsMenu) {
+  currentSource_ = std::move(currentSource);
+  favmru_ = favmru;
+  updatePathsMenu_ = std::move(updatePathsMenu);
+}
+
+QStringList TFavorites::Sources() const { return tree_->Items(); }
+
+void TFavorites::AddSource(const QString& source) { tree_->Add(source); }
+
+void TFavorites::FormCreate(QObject*) { Store()->SetIniFileName(SettingsFilePath()); }
 
 void TFavorites::FormStorage1RestorePlacement(QObject*) {
-  const QString source = CurrentSource ? CurrentSource() : QString();
-  Tree->SetCheckedIndex(Tree->IndexOf(source));
+  const QString source = currentSource_ ? currentSource_() : QString();
+  tree_->SetCheckedIndex(tree_->IndexOf(source));
 }
 
 void TFavorites::AddBtnClick(QObject*) {
@@ -79,31 +89,31 @@ void TFavorites::AddBtnClick(QObject*) {
   TDirForm DirForm(this, QStringLiteral("*.bmp"));
   DirForm.setWindowTitle(QStringLiteral("Select Glyph Directory"));
   ShowModal(&DirForm);
-  if (!SelectedPath.isEmpty()) Tree->Add(SelectedPath);
+  if (!SelectedPath.isEmpty()) tree_->Add(SelectedPath);
 }
 
 void TFavorites::AddPack1Click(QObject*) {
-  LoadDlg->Title = QStringLiteral("Load Pictolumina Pack");
-  LoadDlg->DefaultExt = QStringLiteral(".plk");
-  LoadDlg->Filter = QStringLiteral("Pictolumina Pack (*.plk)|*.plk");
-  if (LoadDlg->Execute() && !LoadDlg->FileName.isEmpty()) Tree->Add(LoadDlg->FileName);
+  loadDlg_->Title = QStringLiteral("Load Pictolumina Pack");
+  loadDlg_->DefaultExt = QStringLiteral(".plk");
+  loadDlg_->Filter = QStringLiteral("Pictolumina Pack (*.plk)|*.plk");
+  if (loadDlg_->Execute() && !loadDlg_->FileName.isEmpty()) tree_->Add(loadDlg_->FileName);
 }
 
-void TFavorites::BitBtn2Click(QObject*) {
+void TFavorites::RemoveBtnClick(QObject*) {
   if (MessageDlg(QStringLiteral("Really delete this entry?"), TMsgDlgType::mtConfirmation,
                  mbYes | mbNo) != mrYes) {
     return;
   }
-  if (Tree->ItemIndex() >= 0) Tree->Delete(Tree->ItemIndex());
+  if (tree_->ItemIndex() >= 0) tree_->Delete(tree_->ItemIndex());
 }
 
 void TFavorites::CloseBtnClick(QObject*) {
-  if (Tree->CheckedIndex() < 0) {
+  if (tree_->CheckedIndex() < 0) {
     SelectedPath.clear();
   } else {
-    SelectedPath = Tree->Strings(Tree->CheckedIndex());
-    if (Favmru) Favmru->Assign(Tree->Items());
-    if (UpdatePathsMenu) UpdatePathsMenu();
+    SelectedPath = tree_->Strings(tree_->CheckedIndex());
+    if (favmru_) favmru_->Assign(tree_->Items());
+    if (updatePathsMenu_) updatePathsMenu_();
   }
   close();
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "platform/FormDialog.h"
+#include "platform/FormStorage.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
-
-class QAction;
-class QMenu;
-class QPushButton;
 
 namespace Ui {
 class Favorites;
@@ -18,10 +16,8 @@ class Favorites;
 namespace pl {
 
 class TCheckListBox;
-class TFormStorage;
 class TMRUManager;
 class TOpenDialog;
-class TRxSpeedButton;
 
 // The favourites window: the user's glyph sources (directories and pack
 // files), one of which carries the check that OK hands back in
@@ -30,41 +26,47 @@ class TRxSpeedButton;
 // then. OK also replaces the recent-sources list by the favourites. Every
 // showing centres it on the screen; Esc does nothing.
 //
-// It knows its owner only through the hooks below, which the main window
-// sets at start-up.
-class TFavorites : public TFormDialog {
+// It knows its owner only through the hooks of SetOwner, which the main
+// window sets at start-up.
+class TFavorites : public TFormDialog, private TStoredWindow {
   Q_OBJECT
  public:
   explicit TFavorites(QWidget* owner = nullptr);
   ~TFavorites() override;
 
-  // The owner's current source (a directory or a pack path; empty: none).
-  std::function<QString()> CurrentSource;
-  // The recent-sources list that OK replaces by the favourites.
-  QPointer<TMRUManager> Favmru;
-  // Marks the current source in the owner's recent-sources menu; OK calls it
-  // after replacing the list.
-  std::function<void()> UpdatePathsMenu;
+  // currentSource: the owner's current source (a directory or a pack path;
+  // empty: none). favmru: the recent-sources list that OK replaces by the
+  // favourites. updatePathsMenu: marks the current source in the owner's
+  // recent-sources menu; OK calls it after replacing the list.
+  void SetOwner(std::function<QString()> currentSource, TMRUManager* favmru,
+                std::function<void()> updatePathsMenu);
 
-  TCheckListBox* Tree;
-  TRxSpeedButton* AddBtn;
-  QMenu* PopupMenu1;
-  QAction* AddPath1;
-  QAction* AddPack1;
-  QPushButton* BitBtn2;
-  QPushButton* CloseBtn;
-  TFormStorage* FormStorage1;
-  TOpenDialog* LoadDlg;
+  // The favourites, in list order; adding one already there changes nothing.
+  QStringList Sources() const;
+  void AddSource(const QString& source);
+
+  // The list of favourites and the store, for tests.
+  TCheckListBox* Tree() const { return tree_; }
+  TFormStorage* FormStorage1() const { return Store(); }
+  TOpenDialog* LoadDlg() const { return loadDlg_; }
 
   void FormCreate(QObject* sender);
   void FormStorage1RestorePlacement(QObject* sender);
+  // Add Path (a directory from the picker) and Add Pack (a pack file).
   void AddBtnClick(QObject* sender);
   void AddPack1Click(QObject* sender);
-  void BitBtn2Click(QObject* sender);
+  // Removes the selected favourite after asking.
+  void RemoveBtnClick(QObject* sender);
+  // OK: the checked favourite becomes the choice.
   void CloseBtnClick(QObject* sender);
 
  private:
   std::unique_ptr<Ui::Favorites> ui_;
+  TCheckListBox* tree_;
+  TOpenDialog* loadDlg_;
+  std::function<QString()> currentSource_;
+  QPointer<TMRUManager> favmru_;
+  std::function<void()> updatePathsMenu_;
 };
 
 }  // namespace pl

@@ -49,7 +49,7 @@ struct Program {
     main.FormStorage1()->OnRestorePlacement = {};
     main.SetSideWindows(&tmp, &pack);
     main.FormStorage1()->SetIniFileName(IniFile());
-    pack.Storage->SetIniFileName(IniFile());
+    pack.Storage()->SetIniFileName(IniFile());
   }
   QString IniFile() const { return settings.filePath(QStringLiteral("pl.ini")); }
   // The glyph menu and its items, found by their names.
@@ -478,15 +478,15 @@ void TestGlyphMain::addToSelectionShowsTheWindowBesideAndRefusesTwins() {
   const QRect main = p.main.frameGeometry();
   QCOMPARE(p.tmp.frameGeometry().topLeft(), QPoint(main.right() + 1, main.top()));
   QCOMPARE(p.tmp.frameGeometry().height(), main.height());
-  QCOMPARE(p.tmp.ListBox->Count(), 1);
-  QCOMPARE(p.tmp.ListBox->Items().Item(0).Text, QStringLiteral("  arrow.bmp"));
+  QCOMPARE(p.tmp.ListBox()->Count(), 1);
+  QCOMPARE(p.tmp.ListBox()->Items().Item(0).Text, QStringLiteral("  arrow.bmp"));
   // The same name again, from this button or another, adds nothing.
   p.Item("AddtoSelection1")->trigger();
   p.OpenMenu(2);
   p.CloseMenu();
   p.Item("AddtoSelection1")->trigger();
-  QCOMPARE(p.tmp.ListBox->Count(), 1);
-  QCOMPARE(p.tmp.ListBox->Items().Item(0).Bitmap.Width(), 16);
+  QCOMPARE(p.tmp.ListBox()->Count(), 1);
+  QCOMPARE(p.tmp.ListBox()->Items().Item(0).Bitmap.Width(), 16);
 }
 
 void TestGlyphMain::addToPackRefusesTwinsWithoutTouchingTheFlag() {
@@ -496,12 +496,12 @@ void TestGlyphMain::addToPackRefusesTwinsWithoutTouchingTheFlag() {
   p.OpenMenu(1);
   p.CloseMenu();
   p.Item("AddtoPack1")->trigger();
-  QCOMPARE(p.pack.ListBox->Count(), 1);
+  QCOMPARE(p.pack.ListBox()->Count(), 1);
   QVERIFY(p.pack.PackModified());
   QCOMPARE(p.pack.findChild<QLabel*>("Panel1")->text(), QStringLiteral("1 Glyphs"));
   p.pack.SetPackModified(false);
   p.Item("AddtoPack1")->trigger();
-  QCOMPARE(p.pack.ListBox->Count(), 1);
+  QCOMPARE(p.pack.ListBox()->Count(), 1);
   QVERIFY(!p.pack.PackModified());
 }
 
@@ -511,12 +511,12 @@ void TestGlyphMain::addAllStopsAtTheFirstGlyphAlreadyInThePack() {
   Program p;
   p.Show({pl::test::WriteGlyph(d, "a.bmp"), pl::test::WriteGlyph(d, "b.bmp"),
           pl::test::WriteGlyph(d, "C.bmp"), pl::test::WriteGlyph(d, "d.bmp")});
-  p.pack.ListBox->Add(QStringLiteral("  c.bmp"), pl::TBitmap());
+  p.pack.ListBox()->Add(QStringLiteral("  c.bmp"), pl::TBitmap());
   p.Item("AddallGlypstoPack1")->trigger();
-  QCOMPARE(p.pack.ListBox->Count(), 3);
-  QCOMPARE(p.pack.ListBox->IndexOf(QStringLiteral("  a.bmp")), 0);
-  QCOMPARE(p.pack.ListBox->IndexOf(QStringLiteral("  b.bmp")), 1);
-  QCOMPARE(p.pack.ListBox->IndexOf(QStringLiteral("  d.bmp")), -1);
+  QCOMPARE(p.pack.ListBox()->Count(), 3);
+  QCOMPARE(p.pack.ListBox()->IndexOf(QStringLiteral("  a.bmp")), 0);
+  QCOMPARE(p.pack.ListBox()->IndexOf(QStringLiteral("  b.bmp")), 1);
+  QCOMPARE(p.pack.ListBox()->IndexOf(QStringLiteral("  d.bmp")), -1);
   QVERIFY(p.pack.PackModified());
 }
 
@@ -527,9 +527,9 @@ void TestGlyphMain::addAllIntoAnEmptyPackTakesEveryEntry() {
   const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 50);
   p.Show(paths);
   p.Item("AddallGlypstoPack1")->trigger();
-  QCOMPARE(p.pack.ListBox->Count(), 50);
+  QCOMPARE(p.pack.ListBox()->Count(), 50);
   for (int i = 0; i < 50; ++i) {
-    QCOMPARE(p.pack.ListBox->Items().Item(i).Text,
+    QCOMPARE(p.pack.ListBox()->Items().Item(i).Text,
              QStringLiteral("  g%1.bmp").arg(i, 3, 10, QLatin1Char('0')));
   }
   QVERIFY(p.pack.PackModified());
@@ -546,7 +546,7 @@ void TestGlyphMain::addAllReportsAFileThatCannotBeLoaded() {
   Hooks::SetNextAnswer(pl::mrOk);
   p.Item("AddallGlypstoPack1")->trigger();
   QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Bitmap ist ungültig")});
-  QCOMPARE(p.pack.ListBox->Count(), 1);  // what came before stays
+  QCOMPARE(p.pack.ListBox()->Count(), 1);  // what came before stays
 }
 
 void TestGlyphMain::packsMakesRoomAndSwitchesTheMenu() {
@@ -572,14 +572,14 @@ void TestGlyphMain::packsMakesRoomAndSwitchesTheMenu() {
   // At the right edge both end 10 pixels short of it; an open selection
   // window gives way to the pack editor.
   p.tmp.show();
-  p.tmp.ListBox->Add(QStringLiteral("  kept.bmp"), pl::TBitmap());
+  p.tmp.ListBox()->Add(QStringLiteral("  kept.bmp"), pl::TBitmap());
   const int width = p.main.frameGeometry().width();
   p.main.move(right - width - 40, screen.y() + 30);
   p.Button("PackBtn")->click();
   QCOMPARE(p.main.frameGeometry().left(), right - width - p.pack.frameGeometry().width() - 10);
   QCOMPARE(p.pack.frameGeometry().right() + 1, right - 10);
   QVERIFY(p.tmp.isHidden());
-  QCOMPARE(p.tmp.ListBox->Count(), 1);
+  QCOMPARE(p.tmp.ListBox()->Count(), 1);
 }
 
 void TestGlyphMain::closingThePackEditorSwitchesTheMenuBack() {
@@ -762,7 +762,7 @@ void TestGlyphMain::pagingUsesTheListOfTheShownSource() {
   QCOMPARE(p.main.GlyphIndex(), 100);
   QCOMPARE(p.main.Sources().Pager().VisibleCount(), 16);
   p.Item("AddallGlypstoPack1")->trigger();
-  QCOMPARE(p.pack.ListBox->Count(), 100);
+  QCOMPARE(p.pack.ListBox()->Count(), 100);
 
   // A new source comes up on its first page with Prev disabled.
   QTemporaryDir other;
@@ -842,7 +842,7 @@ void TestGlyphMain::quittingAsksAboutUnsavedPackGlyphs() {
   if (!ends) {
     // Both windows as they were, the glyphs still unsaved.
     QVERIFY(p.pack.isVisible());
-    QCOMPARE(p.pack.ListBox->Count(), 1);
+    QCOMPARE(p.pack.ListBox()->Count(), 1);
     QVERIFY(p.pack.PackModified());
   }
   if (saveAs == QLatin1String("kept.plk")) QVERIFY(QFileInfo::exists(dir.filePath(saveAs)));

@@ -81,7 +81,7 @@ struct Program {
     main.FormStorage1()->SetIniFileName(Ini());
     main.SetTmpFolder(root.filePath(QStringLiteral("Tmp")));
     auto f = std::make_unique<TFavorites>();
-    f->FormStorage1->SetIniFileName(Ini());
+    f->FormStorage1()->SetIniFileName(Ini());
     favorites = f.get();
     main.SetFavorites(std::move(f));
   }
@@ -102,13 +102,13 @@ struct Program {
   void WillChoose(const QString& entry) {
     Hooks::SetNextModal([entry](QDialog* d) {
       auto* f = static_cast<TFavorites*>(d);
-      if (!entry.isEmpty() && f->Tree->IndexOf(entry) < 0) f->Tree->Add(entry);
+      if (!entry.isEmpty() && f->Tree()->IndexOf(entry) < 0) f->Tree()->Add(entry);
       if (entry.isEmpty()) {
-        f->Tree->Clear();
+        f->Tree()->Clear();
       } else {
-        f->Tree->SetCheckedIndex(f->Tree->IndexOf(entry));
+        f->Tree()->SetCheckedIndex(f->Tree()->IndexOf(entry));
       }
-      f->CloseBtn->click();
+      f->findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
     });
   }
   void Choose(const QString& entry) {
@@ -430,7 +430,7 @@ void TestGlyphSources::startUp() {
   QCOMPARE(p.main.Favmru()->Strings(), (QStringList{"/elsewhere", source}));
   QCOMPARE(p.Marked(), QStringList{source});
   // A stored pack joins the favourites; a directory does not.
-  QCOMPARE(p.favorites->Tree->Items(),
+  QCOMPARE(p.favorites->Tree()->Items(),
            stored.endsWith(".plk") ? QStringList{source} : QStringList());
   p.main.close();
   QCOMPARE(TIniFile(p.Ini()).ReadString("TGlyphMainForm", "Find_StartDir", {}), source);
@@ -447,7 +447,9 @@ void TestGlyphSources::firstRunPromptsThenOffersTheFavourites() {
   QStringList shown;
   Hooks::SetNextModal([&](QDialog* d) {
     shown << d->objectName();
-    static_cast<TFavorites*>(d)->CloseBtn->click();  // the first entry is checked
+    static_cast<TFavorites*>(d)
+        ->findChild<QPushButton*>(QStringLiteral("CloseBtn"))
+        ->click();  // the first entry is checked
   });
   p.main.show();
   QCOMPARE(Hooks::Messages(),

@@ -179,7 +179,7 @@ void TestGlyphLists::packEditorStateFollowsListAndFlag() {
   for (const char* name : {"OpenBtn", "HelpBtn", "Help1"}) QVERIFY2(enabled(name), name);
 
   // Items that arrive without a state refresh still update the panel.
-  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox()->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
   QCOMPARE(panel->text(), QStringLiteral("1 Glyphs"));
   for (const char* name : {"Del1Btn", "ClearBtn", "SaveGlyph1", "DeleteGlyph1", "ClearList1"}) {
     QVERIFY2(enabled(name), name);
@@ -187,7 +187,7 @@ void TestGlyphLists::packEditorStateFollowsListAndFlag() {
   QVERIFY(!enabled("Savebtn"));  // only unsaved additions enable Save
   form.SetPackModified(true);    // the button follows the flag by itself
   QVERIFY(enabled("Savebtn"));
-  form.ListBox->Clear();
+  form.ListBox()->Clear();
   form.UpdatePackState();
   QCOMPARE(panel->text(), QStringLiteral("0 Glyphs"));
   QVERIFY(enabled("Savebtn"));  // the flag, not the count
@@ -196,16 +196,16 @@ void TestGlyphLists::packEditorStateFollowsListAndFlag() {
 void TestGlyphLists::packEditorCloseEmptiesListAndTellsOwner() {
   QTemporaryDir settings;
   pl::TPackForm form;
-  form.Storage->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
+  form.Storage()->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
   QCOMPARE(form.windowTitle(), QStringLiteral("Pack Editor"));
   int told = 0;
   form.OnFormClose = [&](QObject* sender) {
     QCOMPARE(sender, &form);
-    QCOMPARE(form.ListBox->Count(), 0);
+    QCOMPARE(form.ListBox()->Count(), 0);
     ++told;
   };
   form.show();
-  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox()->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
   form.SetPackModified(true);
   pl::DialogHooks::SetNextAnswer(pl::mrNo);  // leave unsaved
   form.close();
@@ -226,9 +226,9 @@ void TestGlyphLists::selectionStateFollowsList() {
   for (const char* name : needItems) QVERIFY2(!enabled(name), name);
   QVERIFY(enabled("Help1"));
   QVERIFY(enabled("ToolButton7"));
-  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox()->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
   for (const char* name : needItems) QVERIFY2(enabled(name), name);
-  form.ListBox->Delete(0);
+  form.ListBox()->Delete(0);
   for (const char* name : needItems) QVERIFY2(!enabled(name), name);
 }
 
@@ -238,11 +238,11 @@ void TestGlyphLists::selectionCommandsActOnTheSelectedItem() {
   QTemporaryDir dir;
   pl::TTmpForm form;
   pl::TSavePictureDialog save;
-  form.Save = &save;
+  form.SetSaveDialog(&save);
   form.show();
   const TBitmap wide = Strip(32, 16, Qt::darkCyan);
-  form.ListBox->Add(QStringLiteral("  b.bmp"), Strip(16, 16, Qt::red));
-  form.ListBox->Add(QStringLiteral("  a.bmp"), wide);
+  form.ListBox()->Add(QStringLiteral("  b.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox()->Add(QStringLiteral("  a.bmp"), wide);
   QGuiApplication::clipboard()->clear();
 
   // Nothing selected: Copy, Save and Delete leave everything as it was.
@@ -250,9 +250,9 @@ void TestGlyphLists::selectionCommandsActOnTheSelectedItem() {
   form.SaveGlyph1Click(nullptr);
   form.DeleteGlyph1Click(nullptr);
   QVERIFY(QGuiApplication::clipboard()->image().isNull());
-  QCOMPARE(form.ListBox->Count(), 2);
+  QCOMPARE(form.ListBox()->Count(), 2);
 
-  form.ListBox->SetItemIndex(0);  // "  a.bmp"
+  form.ListBox()->SetItemIndex(0);  // "  a.bmp"
   form.CopyGlyph1Click(nullptr);
   QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
            wide.Image().convertToFormat(QImage::Format_RGB32));
@@ -270,9 +270,9 @@ void TestGlyphLists::selectionCommandsActOnTheSelectedItem() {
   QCOMPARE(save.InitialDir, dir.path() + QLatin1Char('/'));
 
   form.DeleteGlyph1Click(nullptr);
-  QCOMPARE(form.ListBox->Count(), 1);
+  QCOMPARE(form.ListBox()->Count(), 1);
   form.ClearList1Click(nullptr);
-  QCOMPARE(form.ListBox->Count(), 0);
+  QCOMPARE(form.ListBox()->Count(), 0);
   QVERIFY(form.isVisible());
   QVERIFY(!form.findChild<QWidget*>("BtnCopy")->isEnabled());
 
@@ -283,25 +283,25 @@ void TestGlyphLists::selectionCommandsActOnTheSelectedItem() {
 
 void TestGlyphLists::packEditorDeleteAndClearSettleTheFlag() {
   pl::TPackForm form;
-  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
-  form.ListBox->Add(QStringLiteral("  b.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox()->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox()->Add(QStringLiteral("  b.bmp"), Strip(16, 16, Qt::red));
   form.SetPackModified(true);
   form.Del1BtnClick(nullptr);  // nothing selected
-  QCOMPARE(form.ListBox->Count(), 2);
-  form.ListBox->SetItemIndex(0);
+  QCOMPARE(form.ListBox()->Count(), 2);
+  form.ListBox()->SetItemIndex(0);
   form.Del1BtnClick(nullptr);
-  QCOMPARE(form.ListBox->Count(), 1);
+  QCOMPARE(form.ListBox()->Count(), 1);
   QVERIFY(form.PackModified());  // glyphs remain: still unsaved
-  form.ListBox->SetItemIndex(0);
+  form.ListBox()->SetItemIndex(0);
   form.findChild<QAction*>("DeleteGlyph1")->trigger();
-  QCOMPARE(form.ListBox->Count(), 0);
+  QCOMPARE(form.ListBox()->Count(), 0);
   QVERIFY(!form.PackModified());
   QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
 
-  form.ListBox->Add(QStringLiteral("  c.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox()->Add(QStringLiteral("  c.bmp"), Strip(16, 16, Qt::red));
   form.SetPackModified(true);
   form.findChild<QAbstractButton*>("ClearBtn")->click();
-  QCOMPARE(form.ListBox->Count(), 0);
+  QCOMPARE(form.ListBox()->Count(), 0);
   QVERIFY(!form.PackModified());
   QCOMPARE(form.findChild<QLabel*>("Panel1")->text(), QStringLiteral("0 Glyphs"));
 }
@@ -350,9 +350,9 @@ void TestGlyphLists::packEditorAsksBeforeLosingAdditions() {
   Hooks::Reset();
   QTemporaryDir settings;
   pl::TPackForm form;
-  form.Storage->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
+  form.Storage()->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
   form.show();
-  for (int i = 0; i < items; ++i) form.ListBox->Add(QStringLiteral("  g%1.bmp").arg(i), {});
+  for (int i = 0; i < items; ++i) form.ListBox()->Add(QStringLiteral("  g%1.bmp").arg(i), {});
   form.SetPackModified(modified);
   if (answer >= 0) Hooks::SetNextAnswer(answer);
   if (answer == pl::mrYes) Hooks::SetNextFileName(QString());  // the save dialog, cancelled
@@ -364,7 +364,7 @@ void TestGlyphLists::packEditorAsksBeforeLosingAdditions() {
     QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Save changes To Pack?")});
     QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Bestätigung")});
   }
-  QCOMPARE(form.ListBox->Count(), closes ? 0 : items);
+  QCOMPARE(form.ListBox()->Count(), closes ? 0 : items);
   if (!closes) QVERIFY(form.PackModified());
   if (!closes) QVERIFY(form.findChild<QWidget*>("Savebtn")->isEnabled());
 }
@@ -372,14 +372,14 @@ void TestGlyphLists::packEditorAsksBeforeLosingAdditions() {
 void TestGlyphLists::packEditorOpenCancelledKeepsListButClearsFlag() {
   pl::DialogHooks::Reset();
   pl::TPackForm form;
-  form.ListBox->Add(QStringLiteral("  a.bmp"), {});
+  form.ListBox()->Add(QStringLiteral("  a.bmp"), {});
   form.SetPackModified(true);
   pl::DialogHooks::SetNextAnswer(pl::mrNo);  // give up the unsaved glyph
   pl::DialogHooks::SetNextFileName(QString());
   form.OpenBtnClick(nullptr);
-  QCOMPARE(form.LoadDlg->Title, QStringLiteral("Load Pictolumina Pack"));
-  QCOMPARE(form.LoadDlg->Filter, QStringLiteral("Pictolumina Pack (*.plk)|*.plk"));
-  QCOMPARE(form.ListBox->Count(), 1);
+  QCOMPARE(form.LoadDlg()->Title, QStringLiteral("Load Pictolumina Pack"));
+  QCOMPARE(form.LoadDlg()->Filter, QStringLiteral("Pictolumina Pack (*.plk)|*.plk"));
+  QCOMPARE(form.ListBox()->Count(), 1);
   QVERIFY(!form.PackModified());
   QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
 }
@@ -389,8 +389,8 @@ void TestGlyphLists::packEditorSavesAndOpensPacks() {
   Hooks::Reset();
   QTemporaryDir dir;
   pl::TPackForm form;
-  form.ListBox->Add(QStringLiteral("  arrow.bmp"), Strip(32, 16, Qt::blue));
-  form.ListBox->Add(QStringLiteral("  Box.bmp"), Strip(16, 16, Qt::green));
+  form.ListBox()->Add(QStringLiteral("  arrow.bmp"), Strip(32, 16, Qt::blue));
+  form.ListBox()->Add(QStringLiteral("  Box.bmp"), Strip(16, 16, Qt::green));
   form.SetPackModified(true);
   Hooks::SetNextFileName(dir.filePath(QStringLiteral("list.txt")));
   form.findChild<QAction*>("SaveGlyph1")->trigger();
@@ -398,23 +398,23 @@ void TestGlyphLists::packEditorSavesAndOpensPacks() {
   const QString pack = dir.filePath(QStringLiteral("list.plk"));
   QVERIFY(QFileInfo::exists(pack));
   QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("list.txt"))));
-  QCOMPARE(form.SaveDlg->FileName, pack);  // the next Save proposes it
+  QCOMPARE(form.SaveDlg()->FileName, pack);  // the next Save proposes it
   QVERIFY(!form.PackModified());
   QVERIFY(!form.findChild<QWidget*>("Savebtn")->isEnabled());
   QVERIFY(form.findChild<QAction*>("SaveGlyph1")->isEnabled());
 
   // Opening it again replaces the list, after the question about the glyph
   // not yet saved; the names come back as they were saved.
-  form.ListBox->Add(QStringLiteral("  unsaved.bmp"), {});
+  form.ListBox()->Add(QStringLiteral("  unsaved.bmp"), {});
   form.SetPackModified(true);
   Hooks::SetNextAnswer(pl::mrNo);
   Hooks::SetNextFileName(pack);
   form.OpenBtnClick(nullptr);
   QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Save changes To Pack?")});
-  QCOMPARE(form.ListBox->Count(), 2);
-  QCOMPARE(form.ListBox->Items().Item(0).Text, QStringLiteral("  arrow.bmp"));
-  QCOMPARE(form.ListBox->Items().Item(1).Text, QStringLiteral("  box.bmp"));
-  QCOMPARE(form.ListBox->Items().Item(0).Bitmap.Width(), 32);
+  QCOMPARE(form.ListBox()->Count(), 2);
+  QCOMPARE(form.ListBox()->Items().Item(0).Text, QStringLiteral("  arrow.bmp"));
+  QCOMPARE(form.ListBox()->Items().Item(1).Text, QStringLiteral("  box.bmp"));
+  QCOMPARE(form.ListBox()->Items().Item(0).Bitmap.Width(), 32);
   QVERIFY(!form.PackModified());
 }
 
@@ -431,15 +431,15 @@ void TestGlyphLists::packEditorOpenKeepsWhatWasReadBeforeAFailure() {
   QFile file(pack);
   QVERIFY(file.resize(file.size() - 10));  // the last image ends early
   pl::TPackForm form;
-  form.ListBox->Add(QStringLiteral("  old.bmp"), {});
+  form.ListBox()->Add(QStringLiteral("  old.bmp"), {});
   Hooks::SetNextFileName(pack);
   Hooks::SetNextAnswer(pl::mrOk);  // the error box
   form.findChild<QAbstractButton*>("OpenBtn")->click();
   // The framework's text, then the pack it came from.
   QCOMPARE(Hooks::Messages(), QStringList{pl::EReadError().Message() + QLatin1Char('\n') + pack});
-  QCOMPARE(Texts(*form.ListBox), (QStringList{"  a.bmp", "  b.bmp", "  b.bmp", "  zed.bmp"}));
-  QCOMPARE(form.ListBox->Items().Item(1).Bitmap.Width(), 16);  // read first, listed first
-  QCOMPARE(form.ListBox->Items().Item(2).Bitmap.Width(), 32);
+  QCOMPARE(Texts(*form.ListBox()), (QStringList{"  a.bmp", "  b.bmp", "  b.bmp", "  zed.bmp"}));
+  QCOMPARE(form.ListBox()->Items().Item(1).Bitmap.Width(), 16);  // read first, listed first
+  QCOMPARE(form.ListBox()->Items().Item(2).Bitmap.Width(), 32);
   QCOMPARE(form.findChild<QLabel*>("Panel1")->text(), QStringLiteral("4 Glyphs"));
 }
 
@@ -449,16 +449,16 @@ void TestGlyphLists::packEditorSaveFailureKeepsWindowOpen() {
   QTemporaryDir dir;
   QTemporaryDir settings;
   pl::TPackForm form;
-  form.Storage->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
+  form.Storage()->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
   form.show();
-  form.ListBox->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form.ListBox()->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
   form.SetPackModified(true);
   Hooks::SetNextAnswer(pl::mrYes);
   Hooks::SetNextFileName(dir.filePath(QStringLiteral("missing/x.plk")));
   Hooks::SetNextAnswer(pl::mrOk);  // the error box
   form.close();
   QVERIFY(form.isVisible());
-  QCOMPARE(form.ListBox->Count(), 1);
+  QCOMPARE(form.ListBox()->Count(), 1);
   QCOMPARE(Hooks::Messages().size(), 2);
   // Still unsaved: Save stays enabled and the next close asks again.
   QVERIFY(form.PackModified());
@@ -496,7 +496,7 @@ void TestGlyphLists::packEditorOpenOverUnsavedGlyphsAsksFirst() {
   Hooks::SetNextFileName(other);  // the open dialog, when it comes
   form.OpenBtnClick(nullptr);
   QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Save changes To Pack?")});
-  QCOMPARE(Texts(*form.ListBox), opens ? QStringList{"  x.bmp"} : QStringList{"  mine.bmp"});
+  QCOMPARE(Texts(*form.ListBox()), opens ? QStringList{"  x.bmp"} : QStringList{"  mine.bmp"});
   QCOMPARE(form.PackModified(), !opens);
   if (!saveAs.isEmpty()) QVERIFY(QFileInfo::exists(dir.filePath(saveAs)));
 }
@@ -514,7 +514,7 @@ void TestGlyphLists::packEditorNamesSurviveOpenAndSave() {
   for (int round = 0; round < 3; ++round) {
     Hooks::SetNextFileName(pack);
     form.OpenBtnClick(nullptr);
-    QCOMPARE(Texts(*form.ListBox), (QStringList{"  plain.bmp", "  saved.bmp"}));
+    QCOMPARE(Texts(*form.ListBox()), (QStringList{"  plain.bmp", "  saved.bmp"}));
     form.SetPackModified(true);
     Hooks::SetNextFileName(pack);
     QVERIFY(form.SavePack());

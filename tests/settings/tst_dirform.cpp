@@ -34,12 +34,14 @@ class TestDirForm : public QObject {
  private:
   QStringList Lines(const TDirForm& form) const {
     QStringList out;
-    for (int i = 0; i < form.DirListBox->count(); ++i) out << form.DirListBox->item(i)->text();
+    for (int i = 0; i < form.DirListBox()->count(); ++i) out << form.DirListBox()->item(i)->text();
     return out;
   }
   QStringList Files(const TDirForm& form) const {
     QStringList out;
-    for (int i = 0; i < form.FileListBox1->count(); ++i) out << form.FileListBox1->item(i)->text();
+    for (int i = 0; i < form.findChild<pl::TFileListBox*>(QStringLiteral("FileListBox1"))->count();
+         ++i)
+      out << form.findChild<pl::TFileListBox*>(QStringLiteral("FileListBox1"))->item(i)->text();
     return out;
   }
   int Row(const TDirForm& form, const QString& text) const {
@@ -73,57 +75,65 @@ void TestDirForm::cleanup() { QDir::setCurrent(saved_); }
 void TestDirForm::opensAtTheWorkingDirectoryAndOkTakesIt() {
   TDirForm form;
   QCOMPARE(form.windowTitle(), QStringLiteral("Select Directory"));
-  QCOMPARE(form.DirListBox->Directory(), root_);
+  QCOMPARE(form.DirListBox()->Directory(), root_);
   // The path level by level, then the sub-folders; hidden ones left out.
   const QStringList lines = Lines(form);
   QCOMPARE(lines.first(), QStringLiteral("/"));
   QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("walk"))),
            (QStringList{QStringLiteral("walk"), QStringLiteral("Empty"), QStringLiteral("glyphs"),
                         QStringLiteral("zeta")}));
-  QCOMPARE(form.FileListBox1->Mask(), QStringLiteral("*.*"));
-  QVERIFY(!form.Button1->isDefault() && !form.Button1->autoDefault() &&
-          !form.Button2->autoDefault());
-  form.Button1->click();
+  QCOMPARE(form.findChild<pl::TFileListBox*>(QStringLiteral("FileListBox1"))->Mask(),
+           QStringLiteral("*.*"));
+  QVERIFY(!form.findChild<QPushButton*>(QStringLiteral("Button1"))->isDefault() &&
+          !form.findChild<QPushButton*>(QStringLiteral("Button1"))->autoDefault() &&
+          !form.findChild<QPushButton*>(QStringLiteral("Button2"))->autoDefault());
+  form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
   QCOMPARE(SelectedPath, root_);
   QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
 void TestDirForm::openingAFolderFollowsTheWorkingDirectoryAndTheLists() {
   TDirForm form;
-  form.FileListBox1->SetMask(QStringLiteral("*.bmp"));
+  form.findChild<pl::TFileListBox*>(QStringLiteral("FileListBox1"))
+      ->SetMask(QStringLiteral("*.bmp"));
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   // A double click opens (QTest's double click comes without its first click).
   const int glyphs = Row(form, QStringLiteral("glyphs"));
-  const QRect line = form.DirListBox->visualItemRect(form.DirListBox->item(glyphs));
-  QTest::mouseClick(form.DirListBox->viewport(), Qt::LeftButton, {}, line.center());
-  QTest::mouseDClick(form.DirListBox->viewport(), Qt::LeftButton, {}, line.center());
+  const QRect line = form.DirListBox()->visualItemRect(form.DirListBox()->item(glyphs));
+  QTest::mouseClick(form.DirListBox()->viewport(), Qt::LeftButton, {}, line.center());
+  QTest::mouseDClick(form.DirListBox()->viewport(), Qt::LeftButton, {}, line.center());
   const QString opened = root_ + QStringLiteral("/glyphs");
-  QCOMPARE(form.DirListBox->Directory(), opened);
+  QCOMPARE(form.DirListBox()->Directory(), opened);
   QCOMPARE(QDir::currentPath(), opened);
   QCOMPARE(Files(form), (QStringList{QStringLiteral("A.BMP"), QStringLiteral("b.bmp")}));
-  QCOMPARE(QTextDocumentFragment::fromHtml(form.Label1->toolTip()).toPlainText(), opened);
-  QCOMPARE(form.Label1->textFormat(), Qt::PlainText);
-  QVERIFY(form.Label1->text().endsWith(QStringLiteral("/glyphs")));
+  QCOMPARE(
+      QTextDocumentFragment::fromHtml(form.findChild<QLabel*>(QStringLiteral("Label1"))->toolTip())
+          .toPlainText(),
+      opened);
+  QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label1"))->textFormat(), Qt::PlainText);
+  QVERIFY(form.findChild<QLabel*>(QStringLiteral("Label1"))
+              ->text()
+              .endsWith(QStringLiteral("/glyphs")));
 
   // Enter on a line opens it too: here a level of the path, back up.
-  form.DirListBox->setCurrentRow(Row(form, QStringLiteral("walk")));
-  QTest::keyClick(form.DirListBox, Qt::Key_Return);
-  QCOMPARE(form.DirListBox->Directory(), root_);
+  form.DirListBox()->setCurrentRow(Row(form, QStringLiteral("walk")));
+  QTest::keyClick(form.DirListBox(), Qt::Key_Return);
+  QCOMPARE(form.DirListBox()->Directory(), root_);
   QCOMPARE(QDir::currentPath(), root_);
   QVERIFY(Files(form).isEmpty());  // no matching files here; Ok still takes the folder
   QVERIFY(!form.isHidden());       // Enter pressed no button
 
   // A new picker starts where the last one left the working directory.
-  form.DirListBox->OpenItem(Row(form, QStringLiteral("zeta")));
+  form.DirListBox()->OpenItem(Row(form, QStringLiteral("zeta")));
   TDirForm next;
-  QCOMPARE(next.DirListBox->Directory(), root_ + QStringLiteral("/zeta"));
+  QCOMPARE(next.DirListBox()->Directory(), root_ + QStringLiteral("/zeta"));
 }
 
 void TestDirForm::highlightedIsNotOpened() {
   TDirForm form;
-  form.DirListBox->setCurrentRow(Row(form, QStringLiteral("glyphs")));
-  form.Button1->click();
+  form.DirListBox()->setCurrentRow(Row(form, QStringLiteral("glyphs")));
+  form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
   QCOMPARE(SelectedPath, root_);
 }
 
@@ -132,11 +142,11 @@ void TestDirForm::cancelLeavesSelectedPath() {
     SelectedPath.clear();
     TDirForm form;
     form.show();
-    form.DirListBox->OpenItem(Row(form, QStringLiteral("glyphs")));
+    form.DirListBox()->OpenItem(Row(form, QStringLiteral("glyphs")));
     if (titleBar) {
       form.close();
     } else {
-      form.Button2->click();
+      form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     }
     QVERIFY(SelectedPath.isEmpty());
     QCOMPARE(form.result(), int(QDialog::Rejected));
@@ -146,14 +156,17 @@ void TestDirForm::cancelLeavesSelectedPath() {
 void TestDirForm::theRootKeepsItsSeparator() {
   TDirForm form;
   // The drive box knows the volume of the current folder and moves the list to a root.
-  QVERIFY(!form.DriveComboBox1->Drive().isEmpty());
-  QVERIFY(root_.startsWith(form.DriveComboBox1->Drive()));
-  const int slash = form.DriveComboBox1->findData(QStringLiteral("/"));
+  QVERIFY(
+      !form.findChild<pl::TDriveComboBox*>(QStringLiteral("DriveComboBox1"))->Drive().isEmpty());
+  QVERIFY(root_.startsWith(
+      form.findChild<pl::TDriveComboBox*>(QStringLiteral("DriveComboBox1"))->Drive()));
+  const int slash = form.findChild<pl::TDriveComboBox*>(QStringLiteral("DriveComboBox1"))
+                        ->findData(QStringLiteral("/"));
   QVERIFY(slash >= 0);
-  emit form.DriveComboBox1->activated(slash);
-  QCOMPARE(form.DirListBox->Directory(), QStringLiteral("/"));
+  emit form.findChild<pl::TDriveComboBox*>(QStringLiteral("DriveComboBox1"))->activated(slash);
+  QCOMPARE(form.DirListBox()->Directory(), QStringLiteral("/"));
   QCOMPARE(Lines(form).first(), QStringLiteral("/"));
-  form.Button1->click();
+  form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
   QCOMPARE(SelectedPath, QStringLiteral("/"));
 }
 
@@ -163,14 +176,14 @@ void TestDirForm::aFolderThatCannotBeEnteredIsReported() {
   const int gone = Row(form, QStringLiteral("zeta"));
   QVERIFY(QDir(root_ + QStringLiteral("/zeta")).removeRecursively());
   DialogHooks::SetNextAnswer(mrOk);
-  const QRect line = form.DirListBox->visualItemRect(form.DirListBox->item(gone));
-  QTest::mouseClick(form.DirListBox->viewport(), Qt::LeftButton, {}, line.center());
-  QTest::mouseDClick(form.DirListBox->viewport(), Qt::LeftButton, {}, line.center());
+  const QRect line = form.DirListBox()->visualItemRect(form.DirListBox()->item(gone));
+  QTest::mouseClick(form.DirListBox()->viewport(), Qt::LeftButton, {}, line.center());
+  QTest::mouseDClick(form.DirListBox()->viewport(), Qt::LeftButton, {}, line.center());
   QCOMPARE(DialogHooks::Messages().size(), 1);
   QVERIFY(DialogHooks::Messages().first().startsWith(QStringLiteral("Systemfehler. Code: 2.")));
   QVERIFY(DialogHooks::Messages().first().contains(root_ + QStringLiteral("/zeta")));
   QVERIFY(form.isVisible());
-  QCOMPARE(form.DirListBox->Directory(), root_);
+  QCOMPARE(form.DirListBox()->Directory(), root_);
   QCOMPARE(QDir::currentPath(), root_);
 }
 
@@ -180,11 +193,11 @@ void TestDirForm::okInTheRealDialog() {
     auto* picker = qobject_cast<TDirForm*>(d);
     QVERIFY(picker && picker->isVisible());
     // Neither button is the window's cancel button: Esc presses nothing.
-    QTest::keyClick(picker->DirListBox, Qt::Key_Escape);
+    QTest::keyClick(picker->DirListBox(), Qt::Key_Escape);
     QVERIFY(picker->isVisible());
-    picker->DirListBox->OpenItem(
-        int(picker->DirListBox->count() - 1));  // "zeta", the last sub-folder
-    QTest::mouseClick(picker->Button1, Qt::LeftButton);
+    picker->DirListBox()->OpenItem(
+        int(picker->DirListBox()->count() - 1));  // "zeta", the last sub-folder
+    QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
   });
   QCOMPARE(ShowModal(&form), int(QDialog::Accepted));
   QCOMPARE(SelectedPath, root_ + QStringLiteral("/zeta"));

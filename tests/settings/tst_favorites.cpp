@@ -63,13 +63,12 @@ void TestFavorites::cleanup() { delete mru_; }
 
 std::unique_ptr<TFavorites> TestFavorites::Make() {
   auto favorites = std::make_unique<TFavorites>();
-  if (favorites->FormStorage1->IniFileName() != SettingsFilePath()) qFatal("not the settings file");
-  favorites->FormStorage1->SetIniFileName(path_);
-  favorites->CurrentSource = [this] { return source_; };
-  favorites->Favmru = mru_;
-  favorites->UpdatePathsMenu = [this] {
-    calls_ << QStringLiteral("UpdatePathsMenu %1").arg(mru_->Count());
-  };
+  if (favorites->FormStorage1()->IniFileName() != SettingsFilePath())
+    qFatal("not the settings file");
+  favorites->FormStorage1()->SetIniFileName(path_);
+  favorites->SetOwner(
+      [this] { return source_; }, mru_,
+      [this] { calls_ << QStringLiteral("UpdatePathsMenu %1").arg(mru_->Count()); });
   return favorites;
 }
 
@@ -77,24 +76,30 @@ void TestFavorites::layout() {
   auto f = Make();
   QCOMPARE(f->windowTitle(), QStringLiteral("Favorites"));
   QCOMPARE(f->size(), QSize(346, 259));
-  QCOMPARE(f->Tree->geometry(), QRect(4, 26, 339, 185));
-  QCOMPARE(f->AddBtn->text(), QStringLiteral(" &Add  "));
-  QCOMPARE(f->AddBtn->DropDownMenu(), f->PopupMenu1);
-  QCOMPARE(f->PopupMenu1->actions(), (QList<QAction*>{f->AddPath1, f->AddPack1}));
-  QCOMPARE(f->AddPath1->text(), QStringLiteral("Add &Path"));
-  QCOMPARE(f->AddPack1->text(), QStringLiteral("Add Pa&ck"));
-  QCOMPARE(f->BitBtn2->text(), QStringLiteral("&Remove"));
-  QVERIFY(f->CloseBtn->isDefault());
-  QCOMPARE(f->CloseBtn->toolTip(), QStringLiteral("Ok!(Really?)"));
-  QCOMPARE(f->Tree->toolTip(), QStringLiteral("Select your Glyph Directory."));
-  QCOMPARE(f->Tree->ItemHeight(), 13);
+  QCOMPARE(f->Tree()->geometry(), QRect(4, 26, 339, 185));
+  QCOMPARE(f->findChild<pl::TRxSpeedButton*>(QStringLiteral("AddBtn"))->text(),
+           QStringLiteral(" &Add  "));
+  QCOMPARE(f->findChild<pl::TRxSpeedButton*>(QStringLiteral("AddBtn"))->DropDownMenu(),
+           f->findChild<QMenu*>(QStringLiteral("PopupMenu1")));
+  QCOMPARE(f->findChild<QMenu*>(QStringLiteral("PopupMenu1"))->actions(),
+           (QList<QAction*>{f->findChild<QAction*>(QStringLiteral("AddPath1")),
+                            f->findChild<QAction*>(QStringLiteral("AddPack1"))}));
+  QCOMPARE(f->findChild<QAction*>(QStringLiteral("AddPath1"))->text(), QStringLiteral("Add &Path"));
+  QCOMPARE(f->findChild<QAction*>(QStringLiteral("AddPack1"))->text(), QStringLiteral("Add Pa&ck"));
+  QCOMPARE(f->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->text(),
+           QStringLiteral("&Remove"));
+  QVERIFY(f->findChild<QPushButton*>(QStringLiteral("CloseBtn"))->isDefault());
+  QCOMPARE(f->findChild<QPushButton*>(QStringLiteral("CloseBtn"))->toolTip(),
+           QStringLiteral("Ok!(Really?)"));
+  QCOMPARE(f->Tree()->toolTip(), QStringLiteral("Select your Glyph Directory."));
+  QCOMPARE(f->Tree()->ItemHeight(), 13);
 
   // Centred on the screen, also when its owner stands in a corner.
   QWidget owner;
   owner.setGeometry(0, 0, 100, 100);
   owner.show();
   TFavorites owned(&owner);
-  owned.FormStorage1->SetIniFileName(path_);
+  owned.FormStorage1()->SetIniFileName(path_);
   owned.show();
   const QPoint middle = owned.screen()->availableGeometry().center();
   QVERIFY((owned.frameGeometry().center() - middle).manhattanLength() <= 2);
@@ -117,17 +122,17 @@ void TestFavorites::showingChecksTheCurrentSource() {
       "Glyphs/Std\nItem2=/a\n");
   source_ = source;
   auto f = Make();
-  f->Tree->Add(QStringLiteral("/added while hidden"));  // replaced by the stored list at showing
+  f->Tree()->Add(QStringLiteral("/added while hidden"));  // replaced by the stored list at showing
   f->show();
-  QCOMPARE(f->Tree->Items(), (QStringList{QStringLiteral("/a"), QStringLiteral("/b.plk"),
-                                          QStringLiteral("/Glyphs/Std")}));
-  QCOMPARE(f->Tree->CheckedIndex(), checked);
+  QCOMPARE(f->Tree()->Items(), (QStringList{QStringLiteral("/a"), QStringLiteral("/b.plk"),
+                                            QStringLiteral("/Glyphs/Std")}));
+  QCOMPARE(f->Tree()->CheckedIndex(), checked);
 
   // An empty list stays without a check.
   QFile::remove(path_);
   auto empty = Make();
   empty->show();
-  QCOMPARE(empty->Tree->CheckedIndex(), -1);
+  QCOMPARE(empty->Tree()->CheckedIndex(), -1);
 }
 
 void TestFavorites::addPathThroughThePicker() {
@@ -141,19 +146,21 @@ void TestFavorites::addPathThroughThePicker() {
     auto* picker = qobject_cast<TDirForm*>(d);
     QVERIFY(picker);
     caption = picker->windowTitle();
-    mask = picker->FileListBox1->Mask();
-    picker->DirListBox->SetDirectory(chosen);
-    picker->Button1->click();
+    mask = picker->findChild<pl::TFileListBox*>(QStringLiteral("FileListBox1"))->Mask();
+    picker->DirListBox()->SetDirectory(chosen);
+    picker->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
   });
-  f->AddPath1->trigger();
+  f->findChild<QAction*>(QStringLiteral("AddPath1"))->trigger();
   QCOMPARE(caption, QStringLiteral("Select Glyph Directory"));
   QCOMPARE(mask, QStringLiteral("*.bmp"));
-  QCOMPARE(f->Tree->Items(), QStringList{chosen});
+  QCOMPARE(f->Tree()->Items(), QStringList{chosen});
 
   // Cancel adds nothing, although SelectedPath held a choice before.
-  DialogHooks::SetNextModal([](QDialog* d) { qobject_cast<TDirForm*>(d)->Button2->click(); });
-  f->AddPath1->trigger();
-  QCOMPARE(f->Tree->Items(), QStringList{chosen});
+  DialogHooks::SetNextModal([](QDialog* d) {
+    qobject_cast<TDirForm*>(d)->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+  });
+  f->findChild<QAction*>(QStringLiteral("AddPath1"))->trigger();
+  QCOMPARE(f->Tree()->Items(), QStringList{chosen});
   QVERIFY(SelectedPath.isEmpty());
   QVERIFY(findChildren<TDirForm*>().isEmpty() &&
           f->findChildren<TDirForm*>().isEmpty());  // destroyed after use
@@ -162,35 +169,35 @@ void TestFavorites::addPathThroughThePicker() {
 void TestFavorites::addPack() {
   auto f = Make();
   DialogHooks::SetNextFileName(QStringLiteral("/packs/Standard"));
-  f->AddPack1->trigger();
-  QCOMPARE(f->LoadDlg->Title, QStringLiteral("Load Pictolumina Pack"));
-  QCOMPARE(f->LoadDlg->Filter, QStringLiteral("Pictolumina Pack (*.plk)|*.plk"));
+  f->findChild<QAction*>(QStringLiteral("AddPack1"))->trigger();
+  QCOMPARE(f->LoadDlg()->Title, QStringLiteral("Load Pictolumina Pack"));
+  QCOMPARE(f->LoadDlg()->Filter, QStringLiteral("Pictolumina Pack (*.plk)|*.plk"));
   DialogHooks::SetNextFileName(QStringLiteral("/packs/Standard.plk"));  // twice: both stand
-  f->AddPack1->trigger();
+  f->findChild<QAction*>(QStringLiteral("AddPack1"))->trigger();
   DialogHooks::SetNextFileName(QString());  // cancelled
-  f->AddPack1->trigger();
-  QCOMPARE(f->Tree->Items(), (QStringList{QStringLiteral("/packs/Standard.plk"),
-                                          QStringLiteral("/packs/Standard.plk")}));
+  f->findChild<QAction*>(QStringLiteral("AddPack1"))->trigger();
+  QCOMPARE(f->Tree()->Items(), (QStringList{QStringLiteral("/packs/Standard.plk"),
+                                            QStringLiteral("/packs/Standard.plk")}));
 }
 
 void TestFavorites::remove() {
   auto f = Make();
-  f->Tree->SetItems({QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")});
-  f->Tree->SetCheckedIndex(2);
+  f->Tree()->SetItems({QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")});
+  f->Tree()->SetCheckedIndex(2);
   // No highlighted entry: still asked, nothing removed.
   DialogHooks::SetNextAnswer(mrYes);
-  f->BitBtn2->click();
-  QCOMPARE(f->Tree->Count(), 3);
+  f->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+  QCOMPARE(f->Tree()->Count(), 3);
   QCOMPARE(DialogHooks::Messages(), QStringList{QStringLiteral("Really delete this entry?")});
   QCOMPARE(DialogHooks::Titles(), QStringList{QStringLiteral("Bestätigung")});
-  f->Tree->SetItemIndex(1);
+  f->Tree()->SetItemIndex(1);
   DialogHooks::SetNextAnswer(mrNo);
-  f->BitBtn2->click();
-  QCOMPARE(f->Tree->Count(), 3);
+  f->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+  QCOMPARE(f->Tree()->Count(), 3);
   DialogHooks::SetNextAnswer(mrYes);
-  f->BitBtn2->click();
-  QCOMPARE(f->Tree->Items(), (QStringList{QStringLiteral("/a"), QStringLiteral("/c")}));
-  QCOMPARE(f->Tree->Strings(f->Tree->CheckedIndex()), QStringLiteral("/c"));
+  f->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+  QCOMPARE(f->Tree()->Items(), (QStringList{QStringLiteral("/a"), QStringLiteral("/c")}));
+  QCOMPARE(f->Tree()->Strings(f->Tree()->CheckedIndex()), QStringLiteral("/c"));
 }
 
 void TestFavorites::okHandsBackTheCheckedEntryAndFillsTheRecentList() {
@@ -199,10 +206,10 @@ void TestFavorites::okHandsBackTheCheckedEntryAndFillsTheRecentList() {
   QStringList items;
   for (int i = 0; i < 33; ++i) items << QStringLiteral("/d%1").arg(i, 2, 10, QLatin1Char('0'));
   items << QStringLiteral("/D00");  // the same directory twice, in two letter cases
-  f->Tree->SetItems(items);
-  f->Tree->SetCheckedIndex(3);
-  const QString checked = f->Tree->Strings(3);
-  f->CloseBtn->click();
+  f->Tree()->SetItems(items);
+  f->Tree()->SetCheckedIndex(3);
+  const QString checked = f->Tree()->Strings(3);
+  f->findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
   QVERIFY(!f->isVisible());
   QCOMPARE(SelectedPath, checked);
   // The first 30 favourites, equal ones merged; replaced before the menu is marked.
@@ -210,7 +217,7 @@ void TestFavorites::okHandsBackTheCheckedEntryAndFillsTheRecentList() {
   QCOMPARE(mru_->Strings().first(), QStringLiteral("/D00"));
   QCOMPARE(calls_, QStringList{QStringLiteral("UpdatePathsMenu 29")});
   // The favourites keep all, and closing stored them.
-  QCOMPARE(f->Tree->Count(), 34);
+  QCOMPARE(f->Tree()->Count(), 34);
   TIniFile ini(path_);
   QCOMPARE(ini.ReadString(QStringLiteral("Favorites.Tree_Items"), QStringLiteral("Count"), {}),
            QStringLiteral("34"));
@@ -222,27 +229,27 @@ void TestFavorites::okWithNothingChecked() {
   WriteFile("[Favorites.Tree_Items]\nCount=2\nItem0=/a\nItem1=/b\n");
   auto f = Make();
   f->show();
-  f->Tree->Delete(f->Tree->CheckedIndex());  // the checked entry removed
+  f->Tree()->Delete(f->Tree()->CheckedIndex());  // the checked entry removed
   SelectedPath = QStringLiteral("/stale");
-  f->CloseBtn->click();
+  f->findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
   QVERIFY(SelectedPath.isEmpty());
   QCOMPARE(mru_->Strings(), QStringList{QStringLiteral("/recent")});
   QVERIFY(calls_.isEmpty());
   // All removed: the stored list goes, and the next showing keeps the one in memory.
   f->show();
-  f->Tree->Clear();
-  f->CloseBtn->click();
+  f->Tree()->Clear();
+  f->findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
   QVERIFY(!TIniFile(path_).SectionExists(QStringLiteral("Favorites.Tree_Items")));
-  f->Tree->Add(QStringLiteral("/kept"));
+  f->Tree()->Add(QStringLiteral("/kept"));
   f->show();
-  QCOMPARE(f->Tree->Items(), QStringList{QStringLiteral("/kept")});
+  QCOMPARE(f->Tree()->Items(), QStringList{QStringLiteral("/kept")});
 }
 
 void TestFavorites::titleBarCloseSkipsOk() {
   auto f = Make();
   f->show();
-  f->Tree->Add(QStringLiteral("/new"));
-  f->Tree->SetCheckedIndex(0);
+  f->Tree()->Add(QStringLiteral("/new"));
+  f->Tree()->SetCheckedIndex(0);
   SelectedPath = QStringLiteral("/picked by Add Path");
   f->close();
   QCOMPARE(SelectedPath, QStringLiteral("/picked by Add Path"));
@@ -261,9 +268,9 @@ void TestFavorites::wholeShowingThroughTheRealDialog() {
     auto* fav = qobject_cast<TFavorites*>(d);
     QVERIFY(fav && fav->isVisible() && fav->isModal());
     // No cancel button: Esc leaves the window open.
-    QTest::keyClick(fav->Tree, Qt::Key_Escape);
+    QTest::keyClick(fav->Tree(), Qt::Key_Escape);
     QVERIFY(fav->isVisible());
-    QTest::mouseClick(fav->CloseBtn, Qt::LeftButton);
+    QTest::mouseClick(fav->findChild<QPushButton*>(QStringLiteral("CloseBtn")), Qt::LeftButton);
   });
   ShowModal(f.get());
   QCOMPARE(SelectedPath, QStringLiteral("/b.plk"));
