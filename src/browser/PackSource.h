@@ -25,7 +25,8 @@ QString UnpackedFileName(const QString& storedName);
 // read; a later glyph of a name overwrites an earlier one, and a glyph whose
 // name gives no file is left out. opened runs once the pack is open for
 // reading. Throws what reading the pack or writing a file throws (the pack's
-// errors, EFCreateError, EWriteError); the files written before stay. Returns
+// errors; EFCreateError naming a file not written whole, which is then gone);
+// the files written before stay. Returns
 // the number of glyphs read.
 int UnpackGlyphs(const QString& pack, const QString& folder, const std::function<void()>& opened);
 

@@ -2,9 +2,9 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Exception.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -350,30 +350,28 @@ TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName)) {}
 
 TIniFile::~TIniFile() = default;
 
+namespace {
+enum class TRead { Done, Missing, Failed };
+
+TRead ReadDocument(const QString& fileName, TIniDocument* doc) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return file.exists() ? TRead::Failed : TRead::Missing;
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError) return TRead::Failed;
+  *doc = TIniDocument::FromBytes(data);
+  return TRead::Done;
+}
+}  // namespace
+
 TIniFile::Loaded TIniFile::Load() const {
   Loaded loaded;
-  QFile file(fileName_);
-  if (!file.open(QIODevice::ReadOnly)) {
-    // A missing file reads as empty; one that is there but cannot be read
-    // must not be overwritten.
-    loaded.unreadable = file.exists();
-    return loaded;
-  }
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    loaded.unreadable = true;
-    return loaded;
-  }
-  loaded.doc = TIniDocument::FromBytes(data);
+  // A missing file reads as empty; one that is there but cannot be read
+  // must not be overwritten.
+  loaded.unreadable = ReadDocument(fileName_, &loaded.doc) == TRead::Failed;
   return loaded;
 }
 
-void TIniFile::Store(const TIniDocument& doc) const {
-  QSaveFile file(fileName_);
-  if (!file.open(QIODevice::WriteOnly)) throw EFCreateError(fileName_);
-  const QByteArray bytes = doc.ToBytes();
-  if (file.write(bytes) != bytes.size() || !file.commit()) throw EFCreateError(fileName_);
-}
+void TIniFile::Store(const TIniDocument& doc) const { SaveFileBytes(fileName_, doc.ToBytes()); }
 
 template <class F>
 auto TIniFile::Read(F&& read) const {

@@ -96,10 +96,10 @@ class TIniDocument {
 // EndUpdate the file is read once and written once, which is how a settings
 // store saves a whole window in one replacement.
 //
-// Failures: a file that cannot be written raises EFCreateError naming it; a
-// file that exists but cannot be read gives defaults to readers and raises
-// EFOpenError on writing, so that it is never replaced by a file that lacks
-// what it held.
+// Failures: a file that cannot be written raises EFCreateError naming it,
+// and the file stays as it was; a file that exists but cannot be read gives
+// defaults to readers and raises EFOpenError on writing, so that it is never
+// replaced by a file that lacks what it held.
 class TIniFile {
  public:
   explicit TIniFile(QString fileName);

@@ -1,6 +1,9 @@
 // The framework pieces every window relies on: the application object that
 // catches what a handler throws, and the save dialog with its preview.
+#include "common/BmpMaker.h"
+#include "common/DiskFaults.h"
 #include "platform/Application.h"
+#include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/SavePictureDialog.h"
@@ -38,6 +41,7 @@ class TestFramework : public QObject {
   void applicationShowsWhatAHandlerThrows();
   void applicationShowsWhatAWorkersEndHandlerThrows();
   void messageBoxShowsGermanButtonsAndOneBreakPerLineEnd();
+  void saveGlyphOnAFullDiskLeavesNoFile();
   void previewEnlargesSmallPictures_data();
   void previewEnlargesSmallPictures();
   void previewShowsTheHighlightedFile();
@@ -89,6 +93,27 @@ void TestFramework::messageBoxShowsGermanButtonsAndOneBreakPerLineEnd() {
   std::sort(captions.begin(), captions.end());
   QCOMPARE(captions, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
   QVERIFY(answer == pl::mrYes || answer == pl::mrNo);
+}
+
+void TestFramework::saveGlyphOnAFullDiskLeavesNoFile() {
+  pl::test::TFullDisk disk(pl::test::TFullDisk::SizeLimit);
+  const QString path = disk.Path(QStringLiteral("arrow.bmp"));
+  pl::TBitmap glyph;
+  glyph.LoadFromBytes(pl::test::Bmp24(24, 24));
+  pl::TSavePictureDialog save;
+  save.InitialDir = QStringLiteral("/start/");
+  Hooks::SetNextFileName(path);
+  disk.Fill();
+  QString message;
+  try {
+    save.SaveGlyph(QStringLiteral("arrow.bmp"), glyph);
+  } catch (const pl::Exception& e) {
+    message = e.Message();
+  }
+  disk.Unfill();
+  PL_COMPARE_CREATE_ERROR(message, path, EFBIG);
+  QVERIFY(disk.Entries().isEmpty());
+  QCOMPARE(save.InitialDir, QStringLiteral("/start/"));
 }
 
 void TestFramework::previewEnlargesSmallPictures_data() {
