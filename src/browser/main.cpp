@@ -22,10 +22,10 @@ int main(int argc, char* argv[]) {
   pl::TPackForm PackForm;
   GlyphMainForm.SetSideWindows(&TmpForm, &PackForm);
 
-  // Closing the main window ends the program, whatever side window is open.
+  // Closing the main window ends the program, whatever side window is open,
+  // once its settings are saved (or their error box answered).
   app.setQuitOnLastWindowClosed(false);
-  QObject::connect(&GlyphMainForm, &pl::TGlyphMainForm::Closed, &app, &QApplication::quit,
-                   Qt::QueuedConnection);
+  QObject::connect(&GlyphMainForm, &pl::TGlyphMainForm::Closed, &app, &pl::QuitAfterThisEvent);
   GlyphMainForm.show();
   return pl::TApplication::exec();
 }

@@ -32,6 +32,14 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
+void QuitAfterThisEvent() {
+  // A deferred delete runs only once control is back in the event loop it
+  // was asked from, never in the loop of a box shown meanwhile.
+  auto* marker = new QObject(qApp);
+  QObject::connect(marker, &QObject::destroyed, qApp, &QCoreApplication::quit);
+  marker->deleteLater();
+}
+
 QFont FormFont() {
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setPixelSize(11);
