@@ -30,6 +30,12 @@ QString DataDir() {
 
 QString SettingsFilePath() { return DataDir() + QStringLiteral("pl.ini"); }
 
+QString SettingsSeedFor(const QString& fileName) {
+  const QString own = ExeDir() + QStringLiteral("pl.ini");
+  if (fileName == own || fileName != SettingsFilePath()) return {};
+  return own;
+}
+
 QString TmpDirPath() { return DataDir() + QStringLiteral("Tmp"); }
 
 }  // namespace pl

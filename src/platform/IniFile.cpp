@@ -346,7 +346,8 @@ QStringList TIniDocument::Keys(const QString& section) const {
 
 // --- TIniFile ---------------------------------------------------------------
 
-TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName)) {}
+TIniFile::TIniFile(QString fileName, QString seedFileName)
+    : fileName_(std::move(fileName)), seedFileName_(std::move(seedFileName)) {}
 
 TIniFile::~TIniFile() = default;
 
@@ -365,9 +366,14 @@ TRead ReadDocument(const QString& fileName, TIniDocument* doc) {
 
 TIniFile::Loaded TIniFile::Load() const {
   Loaded loaded;
-  // A missing file reads as empty; one that is there but cannot be read
-  // must not be overwritten.
-  loaded.unreadable = ReadDocument(fileName_, &loaded.doc) == TRead::Failed;
+  // A missing file reads as empty, or as its seed; one that is there but
+  // cannot be read must not be overwritten. A seed that cannot be read only
+  // gives nothing to start from: it is never written.
+  const TRead read = ReadDocument(fileName_, &loaded.doc);
+  loaded.unreadable = read == TRead::Failed;
+  if (read == TRead::Missing && !seedFileName_.isEmpty()) {
+    ReadDocument(seedFileName_, &loaded.doc);
+  }
   return loaded;
 }
 

@@ -552,6 +552,17 @@ def make_unwritable(s, path):
     s.undo.append(lambda: subprocess.run(["chattr", "-i", path], capture_output=True))
 
 
+def make_read_only_folder(s, path):
+    """Nobody may write into the folder until the session stops: chmod for a
+    user; a read-only bind mount for root."""
+    if os.geteuid() != 0:
+        make_unwritable(s, path)
+        return
+    _run_or_skip(["mount", "--bind", path, path], "cannot mount here")
+    s.undo.append(lambda: subprocess.run(["umount", "-l", path], capture_output=True))
+    _run_or_skip(["mount", "-o", "remount,bind,ro", path], "cannot mount here")
+
+
 def mount_small_disk(s, path, size):
     """A tmpfs of about size bytes on path until the session stops."""
     if os.geteuid() != 0:
@@ -1052,6 +1063,46 @@ def scenario_full_disk(s):
                              "No space left on device")
     os.remove(filler[0])
     check_app_folder(s)
+
+
+def scenario_read_only_program_folder(s):
+    """A copy whose folder is read-only starts from the "pl.ini" there (no
+    first-run box); what changes goes to the user's configuration folder,
+    which is read first from then on; the file beside the program stays."""
+    glyphs = glyph_dir(s)
+    other = glyph_dir(s, "Other")
+    s.write_ini(ini_text([
+        ("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", glyphs)]),
+        ("TGlyphMainForm.Favmru", [("Item_0", glyphs), ("Item_1", other)]),
+        ("Favorites.Tree_Items", [("Count", "2"), ("Item0", glyphs), ("Item1", other)])]))
+    seed_path = os.path.join(s.app, "pl.ini")
+    with open(seed_path, "rb") as f:
+        seed = f.read()
+    s.install()
+    make_read_only_folder(s, s.app)
+    s.start()
+    s.wait_status(glyphs, "5 Glyphs")
+    s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", other)
+    s.wait_status(other, "5 Glyphs")
+    exit_program(s)
+
+    found = [os.path.join(d, "pl.ini") for d, _, files in os.walk(os.path.join(s.home, ".config"))
+             if "pl.ini" in files]
+    check_equal(len(found), 1, f"settings files in the configuration folder {found}")
+    with open(found[0], "rb") as f:
+        own = Ini(f.read())
+    check_equal(own.get("TGlyphMainForm", "Find_StartDir"), other, "stored source")
+    check_equal(own.items("Favorites.Tree_Items"), [glyphs, other], "favourites from the seed")
+    check_equal(own.items("TGlyphMainForm.Favmru"), [glyphs, other], "recent sources")
+    with open(seed_path, "rb") as f:
+        check(f.read() == seed, "the pl.ini beside the program was written")
+
+    # Started again: the user's own copy comes first, not the seed.
+    s.start()
+    s.wait_status(other, "5 Glyphs", "the source stored in the user's copy")
+    exit_program(s)
+    check_equal(sorted(os.listdir(s.app)), ["Pictolumina.hlp", "pictolumina", "pl.ini"],
+                "files beside the program after the end")
 
 
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()
