@@ -116,6 +116,15 @@ bool WriteAll(int fd, const char* data, qint64 size) {
   return true;
 }
 
+// The data and what it takes to read it back (the size); the times may wait.
+int Sync(int fd) {
+#ifdef Q_OS_LINUX
+  return ::fdatasync(fd);
+#else
+  return ::fsync(fd);
+#endif
+}
+
 QByteArray RandomSuffix() {
   static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   QByteArray suffix(6, Qt::Uninitialized);
@@ -196,7 +205,7 @@ class TSafeFile::TImpl {
     int e = Injected(TStep::Sync);
     if (!e) {
       int rc;
-      do rc = ::fsync(fd_);
+      do rc = Sync(fd_);
       while (rc != 0 && errno == EINTR);
       if (rc != 0) e = errno;
     }
