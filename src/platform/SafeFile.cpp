@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
@@ -290,6 +291,8 @@ class TSafeFile::TImpl {
  public:
   bool Open(const QString& fileName) {
     if (const int e = Injected(TStep::Create)) return Fail(SystemErrorText(e));
+    // In the system's words, as the POSIX path has it.
+    if (QFileInfo(fileName).isDir()) return Fail(SystemErrorText(EISDIR));
     file_.setFileName(fileName);
     if (!file_.open(QIODevice::WriteOnly)) return Fail(file_.errorString());
     return true;

@@ -40,9 +40,12 @@
 // error: the framework's text naming the file, then the reason. Qt's files
 // (PL_PORTABLE_FS) word the reason their own way.
 #ifdef PL_PORTABLE_FS
-#define PL_COMPARE_CREATE_ERROR(message, path, error)                                  \
-  QVERIFY2((message).startsWith(pl::EFCreateError(path).Message() + QLatin1Char(' ')), \
-           qPrintable(message))
+#define PL_COMPARE_CREATE_ERROR(message, path, error)                                    \
+  do {                                                                                   \
+    static_cast<void>(error);                                                            \
+    QVERIFY2((message).startsWith(pl::EFCreateError(path).Message() + QLatin1Char(' ')), \
+             qPrintable(message));                                                       \
+  } while (false)
 #else
 #define PL_COMPARE_CREATE_ERROR(message, path, error) \
   QCOMPARE(message, pl::EFCreateError(path, error).Message())
