@@ -26,8 +26,7 @@ QString UnpackedFileName(const QString& storedName);
 // name gives no file is left out. opened runs once the pack is open for
 // reading. Throws what reading the pack or writing a file throws (the pack's
 // errors; EFCreateError naming a file not written whole, which is then gone);
-// the files written before stay. Returns
-// the number of glyphs read.
+// the files written before stay. Returns the number of glyphs read.
 int UnpackGlyphs(const QString& pack, const QString& folder, const std::function<void()>& opened);
 
 }  // namespace pl
