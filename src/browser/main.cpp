@@ -56,13 +56,10 @@ int main(int argc, char* argv[]) {
   // Opened in place of the stored source when the window first shows.
   if (!commandLine.Source.isEmpty()) GlyphMainForm.OpenSourceFromCommandLine(commandLine.Source);
 
-  // Closing the main window ends the program, whatever side window is open.
-  // exit(), not quit(): quit() would ask every window to close again, and
-  // the pack editor would ask about the glyphs the user just gave up.
+  // Closing the main window ends the program, whatever side window is open,
+  // once its settings are saved (or their error box answered).
   app.setQuitOnLastWindowClosed(false);
-  QObject::connect(
-      &GlyphMainForm, &pl::TGlyphMainForm::Closed, &app, [] { QCoreApplication::exit(0); },
-      Qt::QueuedConnection);
+  QObject::connect(&GlyphMainForm, &pl::TGlyphMainForm::Closed, &app, &pl::QuitAfterThisEvent);
 #ifndef QT_NO_SESSIONMANAGER
   // The session ending closes the main window as the user would, so that the
   // settings are stored and unsaved pack glyphs are asked about; a No from

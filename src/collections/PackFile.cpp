@@ -2,18 +2,14 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Exception.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <limits>
-
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#endif
 
 namespace pl {
 
@@ -154,7 +150,7 @@ qint32 FileInteger(qsizetype n) {
 }
 
 void Write(QIODevice& out, const QByteArray& bytes) {
-  if (out.write(bytes) != bytes.size()) throw EWriteError();
+  if (out.write(bytes) != bytes.size()) ThrowWriteError(out);
 }
 
 }  // namespace
@@ -181,22 +177,6 @@ void TPackWriter::Add(const QString& name, const QByteArray& image) {
   Write(out_, head_);
   Write(out_, image);
   ++added_;
-  StartWriteback();
-}
-
-// A saved pack is synced to disk before it replaces the old one. Starting
-// the writeback of every few megabytes as they are written lets the disk
-// work while the glyphs are still coming, so that the final sync has little
-// left to wait for.
-void TPackWriter::StartWriteback() {
-#ifdef Q_OS_LINUX
-  constexpr qint64 kChunk = 1024 * 1024;
-  auto* file = qobject_cast<QFileDevice*>(&out_);
-  if (!file || out_.pos() - writtenBack_ < kChunk || !file->flush()) return;
-  const qint64 end = out_.pos();
-  ::sync_file_range(file->handle(), writtenBack_, end - writtenBack_, SYNC_FILE_RANGE_WRITE);
-  writtenBack_ = end;
-#endif
 }
 
 void WritePack(QIODevice& out, std::span<const TPackItem> items) {
@@ -205,18 +185,14 @@ void WritePack(QIODevice& out, std::span<const TPackItem> items) {
 }
 
 void WritePack(const QString& path, int count, const std::function<void(TPackWriter&)>& fill) {
-  // A temporary file beside the target, renamed over it by commit(); until
-  // then the old pack stays whole, and the destructor removes the temporary
-  // file when writing throws.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw EFCreateError(path);
+  // A new file beside the target, synced and renamed over it by Commit();
+  // until then the old pack stays whole, and the new file goes when writing
+  // throws. Its writeback starts while the glyphs are still coming.
+  TSafeFile file(path);
   TPackWriter writer(file, count);
   fill(writer);
   if (writer.Added() != count) throw EWriteError();  // the count would lie
-  if (!file.commit()) {
-    if (file.error() == QFileDevice::RenameError) throw EFCreateError(path);
-    throw EWriteError();
-  }
+  file.Commit();
 }
 
 void WritePack(const QString& path, const std::vector<TPackItem>& items) {

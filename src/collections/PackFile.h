@@ -38,9 +38,9 @@ struct TPackItem {
 using TPackHandler = std::function<void(const QString& name, TBitmap bitmap)>;
 
 // Writes the items, in order, as a pack. The file is written beside the
-// target and renamed over it when complete, so a failure part-way leaves the
-// pack that was there untouched. Throws EFCreateError (names the file) when
-// it cannot be created, EWriteError when writing fails.
+// target and renamed over it when complete (TSafeFile), so a failure part-way
+// leaves the pack that was there untouched. Throws EFCreateError naming the
+// file when it cannot be written.
 void WritePack(const QString& path, const std::vector<TPackItem>& items);
 
 // Reads the pack and hands each glyph to the handler before it reads the
@@ -57,7 +57,8 @@ void ReadPack(const QString& path, const TPackHandler& handler);
 
 // Writes the records of a pack one by one, after the count, version and
 // header, so that a caller that loads glyphs one at a time never holds them
-// all. Throws EWriteError when the device refuses the bytes.
+// all. Throws when the device refuses the bytes: EWriteError, or a safe
+// file's own failure (ThrowWriteError).
 class TPackWriter {
  public:
   TPackWriter(QIODevice& out, int count);
@@ -67,12 +68,9 @@ class TPackWriter {
   int Added() const { return added_; }
 
  private:
-  void StartWriteback();
-
   QIODevice& out_;
   int added_ = 0;
   QByteArray head_;
-  qint64 writtenBack_ = 0;  // bytes whose writeback to disk was started
 };
 
 // The same as WritePack for count records that fill adds to the writer.

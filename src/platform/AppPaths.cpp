@@ -59,6 +59,12 @@ QString DataDir() {
 
 QString SettingsFilePath() { return DataDir() + QStringLiteral("pl.ini"); }
 
+QString SettingsSeedFor(const QString& fileName) {
+  const QString own = ExeDir() + QStringLiteral("pl.ini");
+  if (fileName == own || fileName != SettingsFilePath()) return {};
+  return own;
+}
+
 QString TmpDirPath() {
   // Unpacked glyphs are a cache: never in the configuration folder.
   const QString dir =

@@ -23,6 +23,11 @@ QString HelpFilePath();
 QString DataDir();
 // DataDir() + "pl.ini"
 QString SettingsFilePath();
+// The file read in place of a settings file that does not exist yet: the
+// "pl.ini" beside a read-only executable's folder when fileName is the
+// settings file in the user's configuration folder, so that the settings a
+// copy comes with are its starting settings; empty otherwise.
+QString SettingsSeedFor(const QString& fileName);
 // "Tmp" beside the executable where DataDir() is that directory, else in the
 // user's cache folder; without a trailing separator.
 QString TmpDirPath();

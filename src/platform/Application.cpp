@@ -37,6 +37,16 @@ void EnableMenuAnimation() {
   QApplication::setEffectEnabled(Qt::UI_AnimateMenu);
 }
 
+void QuitAfterThisEvent() {
+  // A deferred delete runs only once control is back in the event loop it
+  // was asked from, never in the loop of a box shown meanwhile.
+  // exit(), not quit(): Qt's quit asks every window to close again, and the
+  // pack editor would ask about the glyphs the user has just given up.
+  auto* marker = new QObject(qApp);
+  QObject::connect(marker, &QObject::destroyed, qApp, [] { QCoreApplication::exit(0); });
+  marker->deleteLater();
+}
+
 QFont FormFont() {
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setPixelSize(11);

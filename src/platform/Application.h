@@ -30,6 +30,13 @@ class TApplication : public QApplication {
 // animate them: Qt animates none unless its general effects are on as well.
 void EnableMenuAnimation();
 
+// Ends the application's event loop once the event being handled now is
+// done with, boxes and all. A window's close is handled in steps (the
+// window's own handler, then its settings store, which saves and may show
+// the error box); a quit queued from the first step would run inside the
+// box's own event loop and end the program before the box is answered.
+void QuitAfterThisEvent();
+
 // The font of every window: the platform's sans serif, 11 pixels high (the
 // 8-point dialog font at 96 pixels per inch), so that captions fit the
 // controls whose sizes are given in pixels.

@@ -50,7 +50,7 @@ bool PlausiblePictureSize(const QByteArray& bmp) {
 #ifdef Q_OS_UNIX
 
 // Glyphs are small and come by the thousand (packs, folders), so a file is
-// read and written with the fewest system calls: open, size, read, close.
+// read with the fewest system calls: open, size, read, close.
 // QFile costs three more status calls per file.
 QByteArray ReadFileBytes(const QString& fileName) {
   const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
@@ -83,23 +83,6 @@ QByteArray ReadFileBytes(const QString& fileName) {
   }
 }
 
-void WriteFileBytes(const QString& fileName, const QByteArray& data) {
-  const int fd = ::open(QFile::encodeName(fileName).constData(),
-                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw EFCreateError(fileName);
-  qsizetype done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      throw EWriteError();
-    }
-    done += n;
-  }
-  if (::close(fd) != 0) throw EWriteError();
-}
-
 #else
 
 QByteArray ReadFileBytes(const QString& fileName) {
@@ -108,12 +91,6 @@ QByteArray ReadFileBytes(const QString& fileName) {
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) throw EReadError();
   return data;
-}
-
-void WriteFileBytes(const QString& fileName, const QByteArray& data) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EFCreateError(fileName);
-  if (file.write(data) != data.size() || !file.flush()) throw EWriteError();
 }
 
 #endif
@@ -142,7 +119,7 @@ QByteArray TBitmap::SaveToBytes() const {
   return out;
 }
 
-void TBitmap::SaveToFile(const QString& fileName) const { WriteFileBytes(fileName, SaveToBytes()); }
+void TBitmap::SaveToFile(const QString& fileName) const { SaveFileBytes(fileName, SaveToBytes()); }
 
 void TBitmap::SetImage(const QImage& image) {
   bytes_.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SafeFile.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -27,8 +29,8 @@ class TBitmap {
   // The whole BMP file: the bytes loaded, or Qt's BMP encoding of an image
   // set otherwise; empty for an empty bitmap.
   QByteArray SaveToBytes() const;
-  // Throws EFCreateError when the file cannot be created, EWriteError when
-  // writing fails part-way.
+  // Replaces the file whole or not at all (SaveFileBytes); throws
+  // EFCreateError naming it when that fails.
   void SaveToFile(const QString& fileName) const;
 
   void SetImage(const QImage& image);
@@ -50,10 +52,9 @@ inline int ImageCount(const TBitmap& glyph) {
   return std::clamp(glyph.Width() / glyph.Height(), 1, 4);
 }
 
-// A whole file as bytes, and bytes as a whole file, with the framework's
-// errors: EFOpenError or EReadError; EFCreateError or EWriteError. Glyph
-// files come by the thousand, so these take the fewest system calls.
+// A whole file as bytes, with the framework's errors: EFOpenError or
+// EReadError. Glyph files come by the thousand, so this takes the fewest
+// system calls. (Its counterpart WriteFileBytes is in SafeFile.h.)
 QByteArray ReadFileBytes(const QString& fileName);
-void WriteFileBytes(const QString& fileName, const QByteArray& data);
 
 }  // namespace pl

@@ -1,5 +1,7 @@
 #include "platform/Exception.h"
 
+#include <system_error>
+
 namespace pl {
 
 Exception::Exception(QString message)
@@ -17,8 +19,26 @@ EWriteError::EWriteError() : EStreamError(QStringLiteral("Stream-Write-Fehler"))
 EFOpenError::EFOpenError(const QString& fileName)
     : EStreamError(QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(fileName)) {}
 
-EFCreateError::EFCreateError(const QString& fileName)
-    : EStreamError(QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(fileName)) {}
+namespace {
+QString CannotCreate(const QString& fileName) {
+  return QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(fileName);
+}
+}  // namespace
+
+EFCreateError::EFCreateError(const QString& fileName) : EStreamError(CannotCreate(fileName)) {}
+
+EFCreateError::EFCreateError(const QString& fileName, const QString& reason)
+    : EStreamError(reason.isEmpty() ? CannotCreate(fileName)
+                                    : CannotCreate(fileName) + QLatin1Char(' ') + reason) {}
+
+EFCreateError::EFCreateError(const QString& fileName, int error)
+    : EFCreateError(fileName, SystemErrorText(error)) {}
+
+QString SystemErrorText(int error) {
+  // std::error_code takes the thread-safe form of strerror.
+  return error == 0 ? QString()
+                    : QString::fromLocal8Bit(std::generic_category().message(error).c_str());
+}
 
 EInvalidProperty::EInvalidProperty() : Exception(QStringLiteral("Ungültiger Eigenschaftswert")) {}
 

@@ -53,10 +53,14 @@ class EFOpenError : public EStreamError {
   explicit EFOpenError(const QString& fileName);
 };
 
-// "Datei <name> kann nicht erstellt werden."
+// "Datei <name> kann nicht erstellt werden.", with the system's reason after
+// it when there is one ("... werden. No space left on device").
 class EFCreateError : public EStreamError {
  public:
   explicit EFCreateError(const QString& fileName);
+  EFCreateError(const QString& fileName, const QString& reason);
+  // The reason is the system's text for an errno value.
+  EFCreateError(const QString& fileName, int error);
 };
 
 // "Ungültiger Eigenschaftswert": a stored value of the wrong kind.
@@ -88,5 +92,8 @@ class EOSError : public Exception {
  public:
   using Exception::Exception;
 };
+
+// The system's text for an errno value ("No space left on device").
+QString SystemErrorText(int error);
 
 }  // namespace pl

@@ -1,5 +1,6 @@
 #include "platform/FormStorage.h"
 
+#include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
@@ -202,7 +203,7 @@ void TFormStorage::SaveFormPlacement() { Save(false); }
 
 void TFormStorage::Save(bool destroying) {
   if (!active_ || !restored_ || !form_ || iniFileName_.isEmpty()) return;
-  TIniFile ini(iniFileName_);
+  TIniFile ini(iniFileName_, SettingsSeedFor(iniFileName_));
   TIniFile::Update update(ini);
   open_ = &ini;
   const auto closeFile = qScopeGuard([this] { open_ = nullptr; });
@@ -294,7 +295,7 @@ void TFormStorage::RestoreFormPlacement() {
     return;
   }
 
-  TIniFile ini(iniFileName_);
+  TIniFile ini(iniFileName_, SettingsSeedFor(iniFileName_));
   bool apply = false;
   QString activeControl;
   {

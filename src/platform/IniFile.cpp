@@ -2,10 +2,10 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Exception.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -349,34 +349,38 @@ QStringList TIniDocument::Keys(const QString& section) const {
 
 // --- TIniFile ---------------------------------------------------------------
 
-TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName)) {}
+TIniFile::TIniFile(QString fileName, QString seedFileName)
+    : fileName_(std::move(fileName)), seedFileName_(std::move(seedFileName)) {}
 
 TIniFile::~TIniFile() = default;
 
+namespace {
+enum class TRead { Done, Missing, Failed };
+
+TRead ReadDocument(const QString& fileName, TIniDocument* doc) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return file.exists() ? TRead::Failed : TRead::Missing;
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError) return TRead::Failed;
+  *doc = TIniDocument::FromBytes(data);
+  return TRead::Done;
+}
+}  // namespace
+
 TIniFile::Loaded TIniFile::Load() const {
   Loaded loaded;
-  QFile file(fileName_);
-  if (!file.open(QIODevice::ReadOnly)) {
-    // A missing file reads as empty; one that is there but cannot be read
-    // must not be overwritten.
-    loaded.unreadable = file.exists();
-    return loaded;
+  // A missing file reads as empty, or as its seed; one that is there but
+  // cannot be read must not be overwritten. A seed that cannot be read only
+  // gives nothing to start from: it is never written.
+  const TRead read = ReadDocument(fileName_, &loaded.doc);
+  loaded.unreadable = read == TRead::Failed;
+  if (read == TRead::Missing && !seedFileName_.isEmpty()) {
+    ReadDocument(seedFileName_, &loaded.doc);
   }
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    loaded.unreadable = true;
-    return loaded;
-  }
-  loaded.doc = TIniDocument::FromBytes(data);
   return loaded;
 }
 
-void TIniFile::Store(const TIniDocument& doc) const {
-  QSaveFile file(fileName_);
-  if (!file.open(QIODevice::WriteOnly)) throw EFCreateError(fileName_);
-  const QByteArray bytes = doc.ToBytes();
-  if (file.write(bytes) != bytes.size() || !file.commit()) throw EFCreateError(fileName_);
-}
+void TIniFile::Store(const TIniDocument& doc) const { SaveFileBytes(fileName_, doc.ToBytes()); }
 
 template <class F>
 auto TIniFile::Read(F&& read) const {

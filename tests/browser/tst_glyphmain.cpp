@@ -387,7 +387,7 @@ void TestGlyphMain::saveFailureIsReportedAndKeepsTheStartFolder() {
   Hooks::SetNextFileName(target);
   Hooks::SetNextAnswer(pl::mrOk);  // the error box
   p.Item("SaveGlyph1")->trigger();
-  QCOMPARE(Hooks::Messages(), QStringList{pl::EFCreateError(target).Message()});
+  QCOMPARE(Hooks::Messages(), QStringList{pl::EFCreateError(target, ENOENT).Message()});
   QCOMPARE(Hooks::Titles(), QStringList{pl::ApplicationTitle()});
   QCOMPARE(p.main.Save()->InitialDir, QStringLiteral("/start/"));
 }

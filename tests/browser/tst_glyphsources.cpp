@@ -2,6 +2,7 @@
 #include "browser/Glyphmain.h"
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
+#include "common/DiskFaults.h"
 #include "platform/CheckListBox.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
@@ -26,6 +27,9 @@
 
 using namespace pl;
 namespace Hooks = pl::DialogHooks;
+using pl::test::TFullDisk;
+
+Q_DECLARE_METATYPE(TFullDisk::Kind)
 
 namespace {
 
@@ -150,6 +154,8 @@ class TestGlyphSources : public QObject {
   void unpackedFileNames();
   void unpackWritesEachGlyphUnderTheLastPartOfItsName();
   void unpackFailureKeepsWhatWasWritten();
+  void unpackOnAFullDiskLeavesNoCutGlyph_data();
+  void unpackOnAFullDiskLeavesNoCutGlyph();
   void packsOfOnePageShowDirectlyLargerOnesUnpack_data();
   void packsOfOnePageShowDirectlyLargerOnesUnpack();
   void pathButton_data();
@@ -245,6 +251,34 @@ void TestGlyphSources::unpackFailureKeepsWhatWasWritten() {
   QVERIFY_THROWS_EXCEPTION(EFOpenError,
                            UnpackGlyphs(root.filePath("none.plk"), root.path(), [&] { ++opened; }));
   QCOMPARE(opened, 0);
+}
+
+void TestGlyphSources::unpackOnAFullDiskLeavesNoCutGlyph_data() {
+  QTest::addColumn<TFullDisk::Kind>("kind");
+  QTest::newRow("size limit") << TFullDisk::SizeLimit;
+  QTest::newRow("tmpfs") << TFullDisk::Tmpfs;
+}
+
+void TestGlyphSources::unpackOnAFullDiskLeavesNoCutGlyph() {
+  QFETCH(TFullDisk::Kind, kind);
+  TFullDisk disk(kind);
+  if (!disk.SkipReason().isEmpty()) QSKIP(qPrintable(disk.SkipReason()));
+  QTemporaryDir root;
+  const QString pack = root.filePath("p.plk");
+  MakePack(pack, Names(3));
+  const QString folder = disk.Path(QStringLiteral("Tmp"));
+  QVERIFY(QDir().mkdir(folder));
+  disk.Fill();
+  QString message;
+  try {
+    UnpackGlyphs(pack, folder, {});
+  } catch (const pl::Exception& e) {
+    message = e.Message();
+  }
+  disk.Unfill();
+  PL_COMPARE_CREATE_ERROR(message, QDir(folder).filePath("  g00.bmp"),
+                          kind == TFullDisk::SizeLimit ? EFBIG : ENOSPC);
+  QCOMPARE(FilesIn(folder), QStringList());
 }
 
 void TestGlyphSources::packsOfOnePageShowDirectlyLargerOnesUnpack_data() {

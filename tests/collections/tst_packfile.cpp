@@ -1,5 +1,6 @@
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
+#include "common/DiskFaults.h"
 #include "common/FailingDevice.h"
 #include "common/Files.h"
 #include "common/SequentialDevice.h"
@@ -18,7 +19,10 @@ using pl::TBitmap;
 using pl::TPackItem;
 
 using pl::test::ReadAll;
+using pl::test::TFullDisk;
 using pl::test::WriteAll;
+
+Q_DECLARE_METATYPE(TFullDisk::Kind)
 
 namespace {
 
@@ -96,6 +100,8 @@ class TestPackFile : public QObject {
   void fileErrorsNameTheFile();
   void readPackCountReadsOnlyTheCount();
   void failedWriteKeepsTheOldPack();
+  void fullDiskLeavesNoCutPack_data();
+  void fullDiskLeavesNoCutPack();
 };
 
 void TestPackFile::workedExampleByteForByte() {
@@ -348,10 +354,9 @@ void TestPackFile::fileErrorsNameTheFile() {
   const QString cannotOpen = QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(missing);
   QCOMPARE(message([&] { pl::ReadPack(missing, [](const QString&, TBitmap) {}); }), cannotOpen);
   QCOMPARE(message([&] { pl::ReadPackCount(missing); }), cannotOpen);
-  QCOMPARE(message([&] { pl::WritePack(noDir, {}); }),
-           QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(noDir));
+  QCOMPARE(message([&] { pl::WritePack(noDir, {}); }), pl::EFCreateError(noDir, ENOENT).Message());
   QCOMPARE(message([&] { pl::WritePack(dir.path(), {}); }),
-           QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(dir.path()));
+           pl::EFCreateError(dir.path(), EISDIR).Message());
   QVERIFY(!message([&] { pl::ReadPackCount(dir.path()); }).isEmpty());
 }
 
@@ -396,7 +401,7 @@ void TestPackFile::failedWriteKeepsTheOldPack() {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
-  QCOMPARE(error, QStringLiteral("Stream-Write-Fehler"));
+  PL_COMPARE_CREATE_ERROR(error, path, EFBIG);  // names the pack
   QCOMPARE(ReadAll(path), before);
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
            QStringList{QStringLiteral("work.plk")});
@@ -418,6 +423,41 @@ void TestPackFile::failedWriteKeepsTheOldPack() {
   QCOMPARE(pl::ReadPackCount(path), 200);
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
            QStringList{QStringLiteral("work.plk")});
+}
+
+void TestPackFile::fullDiskLeavesNoCutPack_data() {
+  QTest::addColumn<TFullDisk::Kind>("kind");
+  QTest::addColumn<bool>("exists");
+  QTest::newRow("size limit, new pack") << TFullDisk::SizeLimit << false;
+  QTest::newRow("tmpfs, new pack") << TFullDisk::Tmpfs << false;
+  QTest::newRow("tmpfs, replace") << TFullDisk::Tmpfs << true;
+}
+
+// The pack editor's Save on a full disk: the error names the pack, and no
+// empty or cut pack is left, nor one saved over changed.
+void TestPackFile::fullDiskLeavesNoCutPack() {
+  QFETCH(TFullDisk::Kind, kind);
+  QFETCH(bool, exists);
+  TFullDisk disk(kind);
+  if (!disk.SkipReason().isEmpty()) QSKIP(qPrintable(disk.SkipReason()));
+  const QString path = disk.Path(QStringLiteral("work.plk"));
+  if (exists) pl::WritePack(path, {{QStringLiteral("  old.bmp"), FromBytes(pl::test::Bmp4())}});
+  const QByteArray before = ReadAll(path);
+  const QStringList entries = disk.Entries();
+  const std::vector<TPackItem> items = {
+      {QStringLiteral("  a.bmp"), FromBytes(pl::test::Bmp24(64, 16))},
+      {QStringLiteral("  b.bmp"), FromBytes(pl::test::Bmp4())}};
+  disk.Fill();
+  QString error;
+  try {
+    pl::WritePack(path, items);
+  } catch (const pl::Exception& e) {
+    error = e.Message();
+  }
+  disk.Unfill();
+  PL_COMPARE_CREATE_ERROR(error, path, kind == TFullDisk::SizeLimit ? EFBIG : ENOSPC);
+  QCOMPARE(disk.Entries(), entries);
+  QCOMPARE(ReadAll(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestPackFile)

@@ -20,6 +20,7 @@ seconds a wait may take (default 30).
 """
 
 import argparse
+import errno
 import json
 import os
 import re
@@ -42,6 +43,13 @@ TMP_MARK = ".pictolumina-tmp"  # marks the "Tmp" that the program made
 
 class Failure(Exception):
     pass
+
+
+class Skip(Exception):
+    """The scenario cannot be set up on this machine (the reason says why)."""
+
+
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE
 
 
 def check(condition, message):
@@ -146,6 +154,7 @@ class Session:
         self.display = None
         self.last = None
         self.shots = os.environ.get("PL_E2E_SHOTS")
+        self.undo = []  # what stop() puts back, last first (mounts, locks)
 
     # -- fixtures
 
@@ -188,6 +197,10 @@ class Session:
             return Ini(f.read())
 
     @property
+    def home(self):
+        return os.path.join(self.run_dir, "home")
+
+    @property
     def tmp(self):
         return os.path.join(self.app, "Tmp")
 
@@ -201,31 +214,42 @@ class Session:
 
     # -- start and stop
 
-    def start(self, cwd=None, argv=(), installed=None):
-        """Starts the portable copy, or the program under an installed
-        prefix; argv follows the program's name."""
-        self._start_xvfb()
-        if self.args.wm:
-            self._start_window_manager()
-        if installed:
-            program = os.path.join(installed, "bin", "pictolumina")
-        else:
-            program = os.path.join(self.app, "pictolumina")
+    def install(self):
+        """The portable copy: the program and its help in the app folder."""
+        program = os.path.join(self.app, "pictolumina")
+        if not os.path.exists(program):
             shutil.copy2(self.args.program, program)
             shutil.copy2(os.path.join(os.path.dirname(self.args.program), "Pictolumina.hlp"),
                          self.app)
+        return program
+
+    def start(self, cwd=None, argv=(), installed=None):
+        """Starts the portable copy, or the program under an installed
+        prefix; argv follows the program's name. Again after it has ended,
+        in the same X server."""
+        if self.xvfb is None:
+            self._start_xvfb()
+            if self.args.wm:
+                self._start_window_manager()
+        program = os.path.join(installed, "bin", "pictolumina") if installed else self.install()
+        # What the probe saw of an earlier run is no news of this one.
+        if os.path.exists(self.probe_file):
+            os.remove(self.probe_file)
+        self.last = None
         env = dict(os.environ)
         for var in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
             env.pop(var, None)
         home = self.home
         runtime = os.path.join(self.run_dir, "runtime")
-        os.mkdir(home)
-        os.mkdir(runtime, 0o700)
+        os.makedirs(home, exist_ok=True)
+        os.makedirs(runtime, 0o700, exist_ok=True)
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", PL_PROBE_OUT=self.probe_file,
                    HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8",
                    LD_PRELOAD=" ".join(self._asan_runtime(program) + [self.args.probe]))
-        self.log = open(self.log_path, "wb")
+        if getattr(self, "log", None):
+            self.log.close()
+        self.log = open(self.log_path, "ab")
         self.proc = subprocess.Popen([program, *argv], cwd=cwd or self.work, env=env,
                                      stdout=self.log,
                                      stderr=subprocess.STDOUT, start_new_session=True)
@@ -297,6 +321,8 @@ class Session:
                 p.wait()
         if getattr(self, "log", None):
             self.log.close()
+        while self.undo:
+            self.undo.pop()()
 
     def program_log(self):
         try:
@@ -552,6 +578,89 @@ def exit_program(s):
     log = s.program_log()
     check(not re.search(r"ERROR: \w+Sanitizer|runtime error:", log),
           "the sanitizers reported a fault:\n" + log)
+
+
+# ---------------------------------------------------------------- file-system faults
+
+def _run_or_skip(argv, why):
+    r = subprocess.run(argv, capture_output=True, text=True)
+    if r.returncode != 0:
+        raise Skip(f"{why}: {' '.join(argv)}: {r.stderr.strip()}")
+
+
+def make_unwritable(s, path):
+    """The file or folder cannot be written until the session stops: chmod
+    for a user; for root, whom permissions do not stop, the immutable flag."""
+    if os.geteuid() != 0:
+        mode = os.stat(path).st_mode
+        os.chmod(path, mode & ~0o222)
+        s.undo.append(lambda: os.chmod(path, mode))
+        return
+    _run_or_skip(["chattr", "+i", path], "root cannot make a file unwritable here")
+    s.undo.append(lambda: subprocess.run(["chattr", "-i", path], capture_output=True))
+
+
+def make_read_only_folder(s, path):
+    """Nobody may write into the folder until the session stops: chmod for a
+    user; a read-only bind mount for root."""
+    if os.geteuid() != 0:
+        make_unwritable(s, path)
+        return
+    _run_or_skip(["mount", "--bind", path, path], "cannot mount here")
+    s.undo.append(lambda: subprocess.run(["umount", "-l", path], capture_output=True))
+    _run_or_skip(["mount", "-o", "remount,bind,ro", path], "cannot mount here")
+
+
+def mount_small_disk(s, path, size):
+    """A tmpfs of about size bytes on path until the session stops."""
+    if os.geteuid() != 0:
+        raise Skip("a full disk is a small tmpfs, and mounting one needs root")
+    _run_or_skip(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", path],
+                 "cannot mount a tmpfs here")
+    s.undo.append(lambda: subprocess.run(["umount", "-l", path], capture_output=True))
+
+
+def fill_disk(folder):
+    """Writes a filler file into the folder until its disk takes no byte
+    more; returns the filler's path."""
+    filler = os.path.join(folder, ".filler")
+    chunk = 64 * 1024
+    with open(filler, "wb", buffering=0) as f:
+        while chunk:
+            try:
+                f.write(bytes(chunk))
+            except OSError as e:
+                check(e.errno == errno.ENOSPC, f"filling the disk: {e}")
+                chunk //= 2
+    return filler
+
+
+def exit_with_settings_error(s, glyphs, fault, reason):
+    """Starts the program on its stored folder, brings the fault about, and
+    exits: the error box names "pl.ini" and the reason (this one, when
+    given), stays until it is answered, and the program ends after it with
+    "pl.ini" as it was."""
+    ini = os.path.join(s.app, "pl.ini")
+    with open(ini, "rb") as f:
+        before = f.read()
+    s.start()
+    s.wait_status(glyphs, "5 Glyphs")
+    fault()
+    s.click_control(MAIN_TITLE, "ExitBtn")
+    box = s.message_box("the error box for pl.ini")
+    s.shot("settings-error")
+    check_equal(box["title"], APP_TITLE, "error box title")
+    named = f"Datei {ini} kann nicht erstellt werden. "
+    if reason:
+        check_equal(box["text"], named + reason, "error box text")
+    check(box["text"].startswith(named) and len(box["text"]) > len(named),
+          f"the error box does not name pl.ini and the reason: {box['text']!r}")
+    s.click_button(box, "OK")
+    check_equal(s.wait_exit(), 0, "exit code")
+    check(not re.search(r"ERROR: \w+Sanitizer|runtime error:", s.program_log()),
+          "the sanitizers reported a fault:\n" + s.program_log())
+    with open(ini, "rb") as f:
+        check(f.read() == before, "pl.ini changed by the failed save")
 
 
 # ---------------------------------------------------------------- scenarios
@@ -1113,6 +1222,78 @@ def desktop_exec(prefix):
     raise Failure("the menu entry has no Exec line")
 
 
+def scenario_unwritable_ini(s):
+    """A settings file that cannot be written at Exit: the error box names it
+    and is answered before the program ends; the file stays as it was."""
+    glyphs = glyph_dir(s)
+    s.write_ini(ini_text([("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", glyphs)]),
+                          ("TGlyphMainForm.Favmru", [("Item_0", glyphs)])]))
+    ini = os.path.join(s.app, "pl.ini")
+    # The reason's words depend on who runs it and on the build (PL_PORTABLE_FS).
+    exit_with_settings_error(s, glyphs, lambda: make_unwritable(s, ini), None)
+    check_app_folder(s)
+
+
+def scenario_full_disk(s):
+    """The program's folder on a full disk at Exit: "pl.ini" keeps every
+    favourite and recent source, byte for byte, nothing is left beside it,
+    and the error box names it before the program ends."""
+    hlp = os.path.join(os.path.dirname(s.args.program), "Pictolumina.hlp")
+    mount_small_disk(s, s.app, os.path.getsize(s.args.program) + os.path.getsize(hlp) + (1 << 20))
+    glyphs = glyph_dir(s)
+    other = glyph_dir(s, "Other")
+    s.write_ini(ini_text([
+        ("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", glyphs)]),
+        ("TGlyphMainForm.Favmru", [("Item_0", glyphs), ("Item_1", other)]),
+        ("Favorites.Tree_Items", [("Count", "2"), ("Item0", glyphs), ("Item1", other)])]))
+    s.install()
+    filler = []
+    exit_with_settings_error(s, glyphs, lambda: filler.append(fill_disk(s.app)),
+                             "No space left on device")
+    os.remove(filler[0])
+    check_app_folder(s)
+
+
+def scenario_read_only_program_folder(s):
+    """A copy whose folder is read-only starts from the "pl.ini" there (no
+    first-run box); what changes goes to the user's configuration folder,
+    which is read first from then on; the file beside the program stays."""
+    glyphs = glyph_dir(s)
+    other = glyph_dir(s, "Other")
+    s.write_ini(ini_text([
+        ("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", glyphs)]),
+        ("TGlyphMainForm.Favmru", [("Item_0", glyphs), ("Item_1", other)]),
+        ("Favorites.Tree_Items", [("Count", "2"), ("Item0", glyphs), ("Item1", other)])]))
+    seed_path = os.path.join(s.app, "pl.ini")
+    with open(seed_path, "rb") as f:
+        seed = f.read()
+    s.install()
+    make_read_only_folder(s, s.app)
+    s.start()
+    s.wait_status(glyphs, "5 Glyphs")
+    s.choose_from_menu(MAIN_TITLE, "DropdownBtn", "MRU", other)
+    s.wait_status(other, "5 Glyphs")
+    exit_program(s)
+
+    found = [os.path.join(d, "pl.ini") for d, _, files in os.walk(os.path.join(s.home, ".config"))
+             if "pl.ini" in files]
+    check_equal(len(found), 1, f"settings files in the configuration folder {found}")
+    with open(found[0], "rb") as f:
+        own = Ini(f.read())
+    check_equal(own.get("TGlyphMainForm", "Find_StartDir"), other, "stored source")
+    check_equal(own.items("Favorites.Tree_Items"), [glyphs, other], "favourites from the seed")
+    check_equal(own.items("TGlyphMainForm.Favmru"), [glyphs, other], "recent sources")
+    with open(seed_path, "rb") as f:
+        check(f.read() == seed, "the pl.ini beside the program was written")
+
+    # Started again: the user's own copy comes first, not the seed.
+    s.start()
+    s.wait_status(other, "5 Glyphs", "the source stored in the user's copy")
+    exit_program(s)
+    check_equal(sorted(os.listdir(s.app)), ["Pictolumina.hlp", "pictolumina", "pl.ini"],
+                "files beside the program after the end")
+
+
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()
              if name.startswith("scenario_")}
 
@@ -1138,9 +1319,13 @@ def main():
 
     s = Session(args, args.scenario)
     ok = False
+    skipped = None
     try:
         SCENARIOS[args.scenario](s)
         ok = True
+    except Skip as e:
+        ok = True
+        skipped = str(e)
     except Failure as e:
         print(f"FAILED: {e}", file=sys.stderr)
     except Exception:
@@ -1156,6 +1341,9 @@ def main():
             shutil.rmtree(s.root, ignore_errors=True)
         else:
             print(f"--- kept: {s.root}", file=sys.stderr)
+    if skipped:
+        print(f"{args.scenario}: skipped: {skipped}")
+        return SKIPPED
     print(f"{args.scenario}: {'passed' if ok else 'FAILED'}")
     return 0 if ok else 1
 

@@ -1,4 +1,5 @@
 #include "common/BmpMaker.h"
+#include "common/DiskFaults.h"
 #include "platform/Bitmap.h"
 #include "platform/Exception.h"
 
@@ -8,6 +9,9 @@
 #include <QtTest>
 
 using pl::TBitmap;
+using pl::test::TFullDisk;
+
+Q_DECLARE_METATYPE(TFullDisk::Kind)
 
 class TestBitmap : public QObject {
   Q_OBJECT
@@ -20,6 +24,8 @@ class TestBitmap : public QObject {
   void hugePictureClaims();
   void imageMadeOtherwiseIsWrittenAsBmp();
   void fileErrorsNameTheFile();
+  void savingOnAFullDiskLeavesNoCutFile_data();
+  void savingOnAFullDiskLeavesNoCutFile();
 };
 
 static QByteArray ReadAll(const QString& path) {
@@ -148,12 +154,49 @@ void TestBitmap::fileErrorsNameTheFile() {
     bmp.SaveToFile(missing);
     QFAIL("no error");
   } catch (const pl::EFCreateError& e) {
-    QCOMPARE(e.Message(),
-             QStringLiteral("Datei /nonexistent/dir/a.bmp kann nicht erstellt werden."));
+    QCOMPARE(e.Message(), pl::EFCreateError(missing, ENOENT).Message());
   }
   const QTemporaryDir dir;  // a folder is no file to load or to write over
   QVERIFY_THROWS_EXCEPTION(pl::EFOpenError, bmp.LoadFromFile(dir.path()));
   QVERIFY_THROWS_EXCEPTION(pl::EFCreateError, bmp.SaveToFile(dir.path()));
+}
+
+void TestBitmap::savingOnAFullDiskLeavesNoCutFile_data() {
+  QTest::addColumn<TFullDisk::Kind>("kind");
+  QTest::addColumn<bool>("exists");
+  QTest::newRow("size limit, new file") << TFullDisk::SizeLimit << false;
+  QTest::newRow("size limit, replace") << TFullDisk::SizeLimit << true;
+  QTest::newRow("tmpfs, new file") << TFullDisk::Tmpfs << false;
+  QTest::newRow("tmpfs, replace") << TFullDisk::Tmpfs << true;
+}
+
+// Save Glyph (and the selection's Save) on a full disk: no empty or cut
+// ".bmp" behind the error box, and a file saved over keeps its bytes.
+void TestBitmap::savingOnAFullDiskLeavesNoCutFile() {
+  QFETCH(TFullDisk::Kind, kind);
+  QFETCH(bool, exists);
+  TFullDisk disk(kind);
+  if (!disk.SkipReason().isEmpty()) QSKIP(qPrintable(disk.SkipReason()));
+  const QString path = disk.Path(QStringLiteral("arrow.bmp"));
+  const QByteArray old = pl::test::Bmp4(16, 16, 1);
+  if (exists) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+  }
+  const QStringList before = disk.Entries();
+  TBitmap glyph;
+  glyph.LoadFromBytes(pl::test::Bmp24(64, 16));
+  disk.Fill();
+  QString message;
+  try {
+    glyph.SaveToFile(path);
+  } catch (const pl::Exception& e) {
+    message = e.Message();
+  }
+  disk.Unfill();
+  PL_COMPARE_CREATE_ERROR(message, path, kind == TFullDisk::SizeLimit ? EFBIG : ENOSPC);
+  QCOMPARE(disk.Entries(), before);
+  if (exists) QCOMPARE(ReadAll(path), old);
 }
 
 QTEST_GUILESS_MAIN(TestBitmap)

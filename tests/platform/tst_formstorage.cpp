@@ -339,8 +339,7 @@ void TestFormStorage::failedWriteIsShownOnceAndRetriedAtDestruction() {
       form->Find->SetStartDir(QStringLiteral("/kept"));
       form->close();
       QVERIFY(!form->isVisible());
-      QCOMPARE(DialogHooks::Messages(),
-               QStringList{QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(file)});
+      QCOMPARE(DialogHooks::Messages(), QStringList{pl::EFCreateError(file, ENOENT).Message()});
       if (mendedInBetween) QVERIFY(QDir().mkpath(blocked));
     }
     QCOMPARE(DialogHooks::Messages().size(), 1);

@@ -1,8 +1,14 @@
 // The framework pieces every window relies on: the application object that
-// catches what a handler throws, and the save dialog with its preview.
+// catches what a handler throws and ends the program, and the save dialog
+// with its preview.
+#include "common/BmpMaker.h"
+#include "common/DiskFaults.h"
+#include "common/Files.h"
 #include "platform/Application.h"
+#include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/FormStorage.h"
 #include "platform/SavePictureDialog.h"
 #include "platform/Thread.h"
 
@@ -29,6 +35,16 @@ class Idle : public pl::TThread {
  protected:
   void Execute() override {}
 };
+
+// A main window: closing it ends the program, as the program's main routine
+// has it.
+class MainWindow : public QWidget {
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    QWidget::closeEvent(event);
+    pl::QuitAfterThisEvent();
+  }
+};
 }  // namespace
 
 class TestFramework : public QObject {
@@ -38,6 +54,8 @@ class TestFramework : public QObject {
   void applicationShowsWhatAHandlerThrows();
   void applicationShowsWhatAWorkersEndHandlerThrows();
   void messageBoxShowsGermanButtonsAndOneBreakPerLineEnd();
+  void programEndsOnlyAfterTheSettingsErrorBoxIsAnswered();
+  void saveGlyphOnAFullDiskLeavesNoFile();
   void previewEnlargesSmallPictures_data();
   void previewEnlargesSmallPictures();
   void previewShowsTheHighlightedFile();
@@ -90,6 +108,55 @@ void TestFramework::messageBoxShowsGermanButtonsAndOneBreakPerLineEnd() {
   std::sort(captions.begin(), captions.end());
   QCOMPARE(captions, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
   QVERIFY(answer == pl::mrYes || answer == pl::mrNo);
+}
+
+void TestFramework::programEndsOnlyAfterTheSettingsErrorBoxIsAnswered() {
+  // The settings cannot be saved as the main window closes (a file stands
+  // where their folder should be, which stops root as well). The real error
+  // box comes up once and stays until it is answered; then the program ends.
+  QTemporaryDir dir;
+  const QString blocker = dir.filePath(QStringLiteral("blocker"));
+  pl::test::WriteAll(blocker, "x");
+  const QString ini = blocker + QStringLiteral("/pl.ini");
+  MainWindow window;
+  auto* storage = new pl::TFormStorage(&window);
+  storage->SetIniFileName(ini);
+  window.show();
+
+  QStringList shown;
+  QTimer answer;
+  connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    shown << box->text();
+    box->buttons().first()->click();
+  });
+  answer.start(20);
+  QTimer::singleShot(0, &window, [&] { window.close(); });
+  QCOMPARE(QApplication::exec(), 0);
+  QCOMPARE(shown, QStringList{pl::EFCreateError(ini, ENOTDIR).Message()});
+  QVERIFY(!window.isVisible());
+}
+
+void TestFramework::saveGlyphOnAFullDiskLeavesNoFile() {
+  pl::test::TFullDisk disk(pl::test::TFullDisk::SizeLimit);
+  const QString path = disk.Path(QStringLiteral("arrow.bmp"));
+  pl::TBitmap glyph;
+  glyph.LoadFromBytes(pl::test::Bmp24(24, 24));
+  pl::TSavePictureDialog save;
+  save.InitialDir = QStringLiteral("/start/");
+  Hooks::SetNextFileName(path);
+  disk.Fill();
+  QString message;
+  try {
+    save.SaveGlyph(QStringLiteral("arrow.bmp"), glyph);
+  } catch (const pl::Exception& e) {
+    message = e.Message();
+  }
+  disk.Unfill();
+  PL_COMPARE_CREATE_ERROR(message, path, EFBIG);
+  QVERIFY(disk.Entries().isEmpty());
+  QCOMPARE(save.InitialDir, QStringLiteral("/start/"));
 }
 
 void TestFramework::previewEnlargesSmallPictures_data() {

@@ -1,3 +1,5 @@
+#include "common/DiskFaults.h"
+#include "common/Files.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 
@@ -8,6 +10,9 @@
 #include <sys/stat.h>
 
 using pl::TIniFile;
+using pl::test::TFullDisk;
+
+Q_DECLARE_METATYPE(TFullDisk::Kind)
 
 class TestIniFile : public QObject {
   Q_OBJECT
@@ -28,6 +33,10 @@ class TestIniFile : public QObject {
   void updateWritesOnceOrNotAtAll();
   void twoObjectsOnOneFileSeeEachOther();
   void failedWritesNameTheFileAndKeepIt();
+  void fullDiskNeverEmptiesTheFile_data();
+  void fullDiskNeverEmptiesTheFile();
+  void unwritableFileStaysAsItWas();
+  void seedStandsInUntilTheFirstWrite();
 
  private:
   QString Write(const QByteArray& bytes);
@@ -306,7 +315,7 @@ void TestIniFile::failedWritesNameTheFileAndKeepIt() {
     lost.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
     QFAIL("no error");
   } catch (const pl::EFCreateError& e) {
-    QCOMPARE(e.Message(), QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(nowhere));
+    QCOMPARE(e.Message(), pl::EFCreateError(nowhere, ENOENT).Message());
   }
   // A settings file that exists but cannot be read is never replaced by one
   // that lacks what it held. (A directory in its place cannot be read, even
@@ -322,6 +331,91 @@ void TestIniFile::failedWritesNameTheFileAndKeepIt() {
   TIniFile::Update update(ini);
   QVERIFY_THROWS_EXCEPTION(pl::EFOpenError, ini.EraseSection(QStringLiteral("s")));
   QVERIFY(QFileInfo(unreadable).isDir());
+}
+
+void TestIniFile::fullDiskNeverEmptiesTheFile_data() {
+  QTest::addColumn<TFullDisk::Kind>("kind");
+  QTest::addColumn<bool>("exists");
+  QTest::newRow("size limit") << TFullDisk::SizeLimit << true;
+  QTest::newRow("size limit, new file") << TFullDisk::SizeLimit << false;
+  QTest::newRow("tmpfs") << TFullDisk::Tmpfs << true;
+  QTest::newRow("tmpfs, new file") << TFullDisk::Tmpfs << false;
+}
+
+// Saving the settings on a full disk: the file keeps every favourite and
+// recent source, no new file is left beside it, and the error names it.
+void TestIniFile::fullDiskNeverEmptiesTheFile() {
+  QFETCH(TFullDisk::Kind, kind);
+  QFETCH(bool, exists);
+  TFullDisk disk(kind);
+  if (!disk.SkipReason().isEmpty()) QSKIP(qPrintable(disk.SkipReason()));
+  const QString path = disk.Path(QStringLiteral("pl.ini"));
+  const QByteArray old =
+      "[TGlyphMainForm]\nFind_StartDir=/home/u/glyphs\n"
+      "[Favorites.Tree_Items]\nCount=2\nItem0=/home/u/glyphs\nItem1=/home/u/packs/big.plk\n";
+  if (exists) pl::test::WriteAll(path, old);
+  const QStringList before = disk.Entries();
+  disk.Fill();
+  QString message;
+  try {
+    TIniFile ini(path);
+    TIniFile::Update update(ini);
+    ini.WriteString(QStringLiteral("TGlyphMainForm"), QStringLiteral("Find_StartDir"),
+                    QStringLiteral("/home/u/other"));
+    update.Commit();
+  } catch (const pl::Exception& e) {
+    message = e.Message();
+  }
+  disk.Unfill();
+  PL_COMPARE_CREATE_ERROR(message, path, kind == TFullDisk::SizeLimit ? EFBIG : ENOSPC);
+  QCOMPARE(disk.Entries(), before);
+  if (exists) QCOMPARE(pl::test::ReadAll(path), old);
+}
+
+void TestIniFile::unwritableFileStaysAsItWas() {
+  Write("[s]\nk=old\n");
+  const QStringList before = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden);
+  {
+    const pl::test::TUnwritable locked(path_);
+    if (!locked.SkipReason().isEmpty()) QSKIP(qPrintable(locked.SkipReason()));
+    TIniFile ini(path_);
+    try {
+      ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("new"));
+      QFAIL("no error");
+    } catch (const pl::EFCreateError& e) {
+      QVERIFY2(e.Message().startsWith(pl::EFCreateError(path_).Message()), qPrintable(e.Message()));
+    }
+  }
+  QCOMPARE(Contents(), QByteArray("[s]\nk=old\n"));
+  QCOMPARE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+// A program whose own folder is read-only starts from the settings there;
+// its changes go to the user's copy, which is read from then on.
+void TestIniFile::seedStandsInUntilTheFirstWrite() {
+  const QString seed = dir_.filePath(QStringLiteral("seed.ini"));
+  const QString own = dir_.filePath(QStringLiteral("config/pl.ini"));
+  QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("config")));
+  const QByteArray seeded = "; shipped\n[TGlyphMainForm]\nFind_StartDir=/glyphs\n";
+  pl::test::WriteAll(seed, seeded);
+  TIniFile ini(own, seed);
+  QCOMPARE(ini.ReadString(QStringLiteral("TGlyphMainForm"), QStringLiteral("Find_StartDir"), {}),
+           QStringLiteral("/glyphs"));
+  QVERIFY(!QFile::exists(own));  // reading writes nothing
+  ini.WriteString(QStringLiteral("Favorites"), QStringLiteral("Tree_CheckedIndex"),
+                  QStringLiteral("0"));
+  QCOMPARE(pl::test::ReadAll(own), seeded + "[Favorites]\nTree_CheckedIndex=0\n");
+  QCOMPARE(pl::test::ReadAll(seed), seeded);  // never written
+  // From now on the user's copy counts, whatever the seed says.
+  pl::test::WriteAll(seed, "[TGlyphMainForm]\nFind_StartDir=/changed\n");
+  QCOMPARE(ini.ReadString(QStringLiteral("TGlyphMainForm"), QStringLiteral("Find_StartDir"), {}),
+           QStringLiteral("/glyphs"));
+  // No seed, or one that cannot be read, is an empty start.
+  QCOMPARE(TIniFile(dir_.filePath(QStringLiteral("none.ini")), dir_.filePath("missing.ini"))
+               .ReadSections(),
+           QStringList());
+  QCOMPARE(TIniFile(dir_.filePath(QStringLiteral("none.ini")), dir_.path()).ReadSections(),
+           QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -3,6 +3,7 @@
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
+#include "common/DiskFaults.h"
 #include "common/Files.h"
 #include "common/GlyphImage.h"
 
@@ -18,7 +19,10 @@ using pl::TBitmap;
 using pl::TPackItem;
 
 using pl::test::ReadAll;
+using pl::test::TFullDisk;
 using pl::test::WriteAll;
+
+Q_DECLARE_METATYPE(TFullDisk::Kind)
 
 namespace {
 
@@ -79,6 +83,8 @@ class TestPackTool : public QObject {
   void extractNeverLeavesItsFolder_data();
   void extractNeverLeavesItsFolder();
   void extractRefusesANameWithANul();
+  void fullDiskLeavesNoCutFile_data();
+  void fullDiskLeavesNoCutFile();
   void createBuildsWhatTheEditorSaves();
   void createRefusesAndKeepsTheOldPack_data();
   void createRefusesAndKeepsTheOldPack();
@@ -324,6 +330,48 @@ void TestPackTool::extractRefusesANameWithANul() {
   QVERIFY2(r.err.contains("glyph 2 is named \"" + name + "\", which names no file"),
            r.err.constData());
   QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("  ok.bmp")});
+}
+
+void TestPackTool::fullDiskLeavesNoCutFile_data() {
+  QTest::addColumn<TFullDisk::Kind>("kind");
+  QTest::addColumn<QString>("command");
+  for (const char* command : {"extract", "create"}) {
+    QTest::addRow("size limit, %s", command) << TFullDisk::SizeLimit << command;
+    QTest::addRow("tmpfs, %s", command) << TFullDisk::Tmpfs << command;
+  }
+}
+
+// The tool on a full disk: it fails naming the file it could not write, and
+// leaves neither an empty nor a cut file behind.
+void TestPackTool::fullDiskLeavesNoCutFile() {
+  QFETCH(TFullDisk::Kind, kind);
+  QFETCH(QString, command);
+  TFullDisk disk(kind);
+  if (!disk.SkipReason().isEmpty()) QSKIP(qPrintable(disk.SkipReason()));
+  QTemporaryDir src;
+  const QString glyph = src.filePath(QStringLiteral("a.bmp"));
+  WriteAll(glyph, pl::test::Bmp24(64, 16));
+  const QString pack = src.filePath(QStringLiteral("p.plk"));
+  pl::WritePack(pack, {{QStringLiteral("  a.bmp"), FromBytes(pl::test::Bmp24(64, 16))}});
+  const QString out = disk.Path(QStringLiteral("out"));
+  QVERIFY(QDir().mkdir(out));
+  const QString target = command == QLatin1String("extract")
+                             ? QDir(out).filePath(QStringLiteral("  a.bmp"))
+                             : QDir(out).filePath(QStringLiteral("new.plk"));
+  disk.Fill();  // the file size limit holds for the tool as well
+  const TRun r = command == QLatin1String("extract") ? Run({command, pack, out})
+                                                     : Run({command, target, glyph});
+  disk.Unfill();
+  QCOMPARE(r.code, 1);
+  const QString err = QString::fromUtf8(r.err);
+  // The file that was not written is named, after the pack and the glyph
+  // being written when it failed.
+  const QString named = pl::EFCreateError(target).Message() + QLatin1Char(' ');
+  QVERIFY2(err.startsWith(QStringLiteral("pictolumina-pack: ")) && err.contains(named),
+           r.err.constData());
+  if (command == QLatin1String("extract")) QVERIFY(err.contains(pack + QStringLiteral(", glyph 1: ")));
+  QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList());
 }
 
 void TestPackTool::createBuildsWhatTheEditorSaves() {
