@@ -2,6 +2,8 @@
 // button, its commands act on the button it was opened for.
 #include "browser/Glyphmain.h"
 
+#include "platform/ErrorReport.h"
+
 #include "collections/GlyphName.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
@@ -35,8 +37,7 @@ void TGlyphMainForm::BuildGlyphMenu() {
     return a;
   };
   auto on = [this](QAction* a, void (TGlyphMainForm::*handler)(QObject*)) {
-    connect(a, &QAction::triggered, this,
-            [this, a, handler] { Guard([&] { (this->*handler)(a); }); });
+    ConnectGuarded(a, &QAction::triggered, this, [this, a, handler] { (this->*handler)(a); });
   };
   item("CmNumGlyphs", QStringLiteral("Num Glyphs:"), List[2]);
   cm1glyph_ = item("cm1glyph", QStringLiteral(" 1"));

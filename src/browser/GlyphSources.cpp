@@ -4,6 +4,8 @@
 // opens what is chosen.
 #include "browser/Glyphmain.h"
 
+#include "platform/ErrorReport.h"
+
 #include "browser/CommandLine.h"
 #include "platform/CheckListBox.h"
 #include "platform/Dialogs.h"

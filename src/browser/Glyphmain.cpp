@@ -1,5 +1,7 @@
 #include "browser/Glyphmain.h"
 
+#include "platform/ErrorReport.h"
+
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 #include "platform/AppPaths.h"
@@ -139,8 +141,7 @@ void TGlyphMainForm::SetUpComponents() {
 
 void TGlyphMainForm::ConnectCommands() {
   auto click = [this](QAbstractButton* b, void (TGlyphMainForm::*handler)(QObject*)) {
-    connect(b, &QAbstractButton::clicked, this,
-            [this, b, handler] { Guard([&] { (this->*handler)(b); }); });
+    ConnectGuarded(b, &QAbstractButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
   };
   click(ui_->FlatBtn, &TGlyphMainForm::FlatBtnClick);
   click(ui_->DisableBtn, &TGlyphMainForm::DisableBtnClick);

@@ -1,5 +1,7 @@
 #include "collections/GlyphListWindow.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -23,19 +25,14 @@ void TGlyphListWindow::SetUp(TGlyphListBox* list, QMenu* menu) {
   connect(listBox_, &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->popup(listBox_->viewport()->mapToGlobal(at)); });
   // The commands follow the list whoever changes it.
-  connect(listBox_, &TGlyphListBox::ItemsChanged, this,
-          [this] { Guard([this] { UpdateState(); }); });
+  ConnectGuarded(listBox_, &TGlyphListBox::ItemsChanged, this, [this] { UpdateState(); });
 }
 
 void TGlyphListWindow::Connect(QAbstractButton* button, QAction* item,
                                std::function<void(QObject*)> handler) {
-  if (button) {
-    connect(button, &QAbstractButton::clicked, this,
-            [button, handler] { Guard([&] { handler(button); }); });
-  }
-  if (item) {
-    connect(item, &QAction::triggered, this, [item, handler] { Guard([&] { handler(item); }); });
-  }
+  if (button)
+    ConnectGuarded(button, &QAbstractButton::clicked, this, [button, handler] { handler(button); });
+  if (item) ConnectGuarded(item, &QAction::triggered, this, [item, handler] { handler(item); });
 }
 
 bool TGlyphListWindow::AddGlyph(const QString& text, const TBitmap& bitmap) {

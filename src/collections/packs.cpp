@@ -1,5 +1,7 @@
 #include "collections/packs.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -74,19 +76,17 @@ void TPackForm::OpenBtnClick(QObject*) {
   loadDlg_->DefaultExt = QStringLiteral(".plk");
   loadDlg_->Filter = QStringLiteral("Pictolumina Pack (*.plk)|*.plk");
   if (loadDlg_->Execute()) {
-    // The glyphs read before a failure make up the list, and the failure is
-    // shown.
     std::vector<TGlyphListModel::TItem> items;
-    try {
-      ReadPack(loadDlg_->FileName, [&items](const QString& name, TBitmap bitmap) {
-        items.push_back({ListTextOfStoredName(name), std::move(bitmap)});
-      });
-    } catch (...) {
+    // Whatever ends the reading, the list holds what was read and nothing
+    // unsaved; a failure then goes on to be shown.
+    const auto shown = qScopeGuard([&] {
       ListBox()->Assign(std::move(items));
       SetPackModified(false);
-      throw;
-    }
-    ListBox()->Assign(std::move(items));
+    });
+    ReadPack(loadDlg_->FileName, [&items](const QString& name, TBitmap bitmap) {
+      items.push_back({ListTextOfStoredName(name), std::move(bitmap)});
+    });
+    return;
   }
   SetPackModified(false);
 }

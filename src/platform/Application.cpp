@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Thread.h"
 

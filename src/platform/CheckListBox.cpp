@@ -1,5 +1,7 @@
 #include "platform/CheckListBox.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/TextCompare.h"

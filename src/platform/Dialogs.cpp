@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/Exception.h"
 
 #include <QApplication>
@@ -136,18 +138,6 @@ void ShowMessage(const QString& text) {
 
 void ShowErrorBox(const QString& text) {
   RunBox(ApplicationTitle(), text, QMessageBox::Critical, mbOK);
-}
-
-void ReportException(const std::exception& e) {
-  if (auto* ours = dynamic_cast<const Exception*>(&e)) {
-    ShowErrorBox(ours->FileName().isEmpty()
-                     ? ours->Message()
-                     : ours->Message() + QLatin1Char('\n') + ours->FileName());
-  } else if (dynamic_cast<const std::bad_alloc*>(&e)) {
-    ShowErrorBox(EOutOfMemory().Message());
-  } else {
-    ShowErrorBox(QString::fromLocal8Bit(e.what()));
-  }
 }
 
 int ShowModal(QDialog* dialog) {

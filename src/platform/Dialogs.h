@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <functional>
 
 class QDialog;
@@ -43,28 +42,6 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons);
 void ShowMessage(const QString& text);
 // The standard error box: caption = application title, stop icon, one OK button.
 void ShowErrorBox(const QString& text);
-// What the application object does with an exception that reached it from
-// an event handler: shows its message in the error box.
-void ReportException(const std::exception& e);
-
-// Runs an event handler and reports whatever it throws in the error box, so
-// that no exception crosses Qt's event loop.
-template <class F, class... Args>
-void Guard(F&& handler, Args&&... args) {
-  try {
-    std::forward<F>(handler)(std::forward<Args>(args)...);
-  } catch (const std::exception& e) {
-    ReportException(e);
-  }
-}
-// Wraps a handler for connect(): pl::Guarded([this] { NextBtnClick(this); })
-template <class F>
-auto Guarded(F handler) {
-  return [handler = std::move(handler)](auto&&... args) {
-    Guard(handler, std::forward<decltype(args)>(args)...);
-  };
-}
-
 // Shows a dialog modally and returns its result. Every modal window of the
 // program goes through here, so that a test can act on it.
 int ShowModal(QDialog* dialog);

@@ -40,6 +40,12 @@ QString SystemErrorText(int error) {
                     : QString::fromLocal8Bit(std::generic_category().message(error).c_str());
 }
 
+EOSError OSError(int code, const QString& about) {
+  QString words = SystemErrorText(code);
+  if (!about.isEmpty()) words += QStringLiteral(": ") + about;
+  return EOSError(QStringLiteral("Systemfehler. Code: %1.\n%2").arg(code).arg(words));
+}
+
 EInvalidProperty::EInvalidProperty() : Exception(QStringLiteral("Ungültiger Eigenschaftswert")) {}
 
 EInvalidGraphic::EInvalidGraphic() : Exception(QStringLiteral("Bitmap ist ungültig")) {}

@@ -93,6 +93,11 @@ class EOSError : public Exception {
   using Exception::Exception;
 };
 
+// The framework's failure of a system call with the error number code: the
+// code and the system's own words, then what it concerned (a path) when
+// given.
+EOSError OSError(int code, const QString& about = {});
+
 // The system's text for an errno value ("No space left on device").
 QString SystemErrorText(int error);
 

@@ -1,5 +1,7 @@
 #include "platform/FileCtrls.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/DirList.h"
@@ -11,6 +13,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -98,8 +101,8 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
   setItemDelegate(new IndentDelegate(this));
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  connect(this, &QListWidget::itemDoubleClicked, this,
-          Guarded([this](QListWidgetItem* item) { OpenItem(row(item)); }));
+  ConnectGuarded(this, &QListWidget::itemDoubleClicked, this,
+                 [this](QListWidgetItem* item) { OpenItem(row(item)); });
   dir_ = QDir::currentPath();
   if (dir_.isEmpty() || !QDir(dir_).exists()) dir_ = QDir::rootPath();
   dir_ = QDir::cleanPath(dir_);
@@ -118,12 +121,7 @@ void TDirectoryListBox::OpenItem(int row) {
 
 void TDirectoryListBox::SetDirectory(const QString& path) {
   const QString target = QDir::cleanPath(QDir(dir_).absoluteFilePath(path));
-  if (::chdir(QFile::encodeName(target).constData()) != 0) {
-    const int code = errno;
-    throw EOSError(QStringLiteral("Systemfehler. Code: %1.\n%2: %3")
-                       .arg(code)
-                       .arg(QString::fromLocal8Bit(std::strerror(code)), target));
-  }
+  if (::chdir(QFile::encodeName(target).constData()) != 0) throw OSError(errno, target);
   dir_ = target;
   Fill();
   if (fileList_) fileList_->SetDirectory(dir_);
@@ -228,7 +226,7 @@ void TFileListBox::Refill() {
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
   Refresh();
-  connect(this, &QComboBox::activated, this, [this](int index) { Chosen(index); });
+  ConnectGuarded(this, &QComboBox::activated, this, [this](int index) { Chosen(index); });
 }
 
 void TDriveComboBox::Refresh() {
@@ -281,12 +279,10 @@ void TDriveComboBox::Follow(const QString& dir) {
 
 void TDriveComboBox::Chosen(int index) {
   if (!dirList_) return;
-  try {
-    dirList_->SetDirectory(itemData(index).toString());
-  } catch (const std::exception& e) {
-    setCurrentIndex(shown_);  // the box keeps showing where the list is
-    ReportException(e);
-  }
+  // A drive that cannot be opened: the box keeps showing where the list is.
+  auto keep = qScopeGuard([this] { setCurrentIndex(shown_); });
+  dirList_->SetDirectory(itemData(index).toString());
+  keep.dismiss();
 }
 
 }  // namespace pl

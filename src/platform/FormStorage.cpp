@@ -1,5 +1,7 @@
 #include "platform/FormStorage.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"

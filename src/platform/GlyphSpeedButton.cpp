@@ -1,5 +1,7 @@
 #include "platform/GlyphSpeedButton.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/Application.h"
 
 #include "platform/Dialogs.h"

@@ -1,5 +1,7 @@
 #include "platform/Help.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 

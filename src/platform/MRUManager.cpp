@@ -1,5 +1,7 @@
 #include "platform/MRUManager.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 
@@ -130,9 +132,9 @@ void TMRUManager::RebuildMenu() {
       action->setToolTip(hint);
       action->setStatusTip(hint);
       action->setData(i);
-      connect(action, &QAction::triggered, this, Guarded([this, entry, caption](bool) {
-                if (OnClick) OnClick(this, entry, caption, 0);
-              }));
+      ConnectGuarded(action, &QAction::triggered, this, [this, entry, caption] {
+        if (OnClick) OnClick(this, entry, caption, 0);
+      });
       made_ << action;
     }
   }

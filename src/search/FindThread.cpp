@@ -40,16 +40,6 @@ void CancelWalk(std::atomic<bool>& cancelled) {
 
 namespace {
 
-QString SystemMessage(int error) {
-  return QString::fromStdString(std::error_code(error, std::generic_category()).message());
-}
-
-// The framework's text for a failed system call.
-EOSError OSError(int error) {
-  return EOSError(
-      QStringLiteral("Systemfehler. Code: %1.\n%2").arg(error).arg(SystemMessage(error)));
-}
-
 struct DirId {
   dev_t dev;
   ino_t ino;
@@ -189,7 +179,7 @@ struct TFindWalk::Impl {
       int error = fd.get() < 0 ? errno : ChangeDir(fd.get());
       if (error) {
         throw EFileFindChDir(QStringLiteral("Cannot change to directory %1: %2")
-                                 .arg(startDir, SystemMessage(error)));
+                                 .arg(startDir, SystemErrorText(error)));
       }
       current = full;
       const QString prefix = full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');

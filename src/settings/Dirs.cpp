@@ -1,5 +1,7 @@
 #include "settings/Dirs.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/Dialogs.h"
 #include "platform/FileCtrls.h"
 #include "settings/Global.h"
@@ -43,9 +45,8 @@ TDirForm::TDirForm(QWidget* owner, const QString& mask)
 
   QPushButton* ok = ui_->Button1;
   QPushButton* cancel = ui_->Button2;
-  connect(ok, &QPushButton::clicked, this, Guarded([this, ok](bool) { OkBtnClick(ok); }));
-  connect(cancel, &QPushButton::clicked, this,
-          Guarded([this, cancel](bool) { CancelBtnClick(cancel); }));
+  ConnectGuarded(ok, &QPushButton::clicked, this, [this, ok] { OkBtnClick(ok); });
+  ConnectGuarded(cancel, &QPushButton::clicked, this, [this, cancel] { CancelBtnClick(cancel); });
 }
 
 TDirectoryListBox* TDirForm::DirListBox() const { return ui_->DirListBox; }

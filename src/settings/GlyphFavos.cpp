@@ -1,5 +1,7 @@
 #include "settings/GlyphFavos.h"
 
+#include "platform/ErrorReport.h"
+
 #include "platform/AppPaths.h"
 #include "platform/CheckListBox.h"
 #include "platform/Dialogs.h"
@@ -53,13 +55,11 @@ TFavorites::TFavorites(QWidget* owner)
   QAction* addPack1 = ui_->AddPack1;
   QPushButton* remove = ui_->BitBtn2;
   QPushButton* ok = ui_->CloseBtn;
-  connect(addPath1, &QAction::triggered, this,
-          Guarded([this, addPath1](bool) { AddBtnClick(addPath1); }));
-  connect(addPack1, &QAction::triggered, this,
-          Guarded([this, addPack1](bool) { AddPack1Click(addPack1); }));
-  connect(remove, &QPushButton::clicked, this,
-          Guarded([this, remove](bool) { RemoveBtnClick(remove); }));
-  connect(ok, &QPushButton::clicked, this, Guarded([this, ok](bool) { CloseBtnClick(ok); }));
+  ConnectGuarded(addPath1, &QAction::triggered, this, [this, addPath1] { AddBtnClick(addPath1); });
+  ConnectGuarded(addPack1, &QAction::triggered, this,
+                 [this, addPack1] { AddPack1Click(addPack1); });
+  ConnectGuarded(remove, &QPushButton::clicked, this, [this, remove] { RemoveBtnClick(remove); });
+  ConnectGuarded(ok, &QPushButton::clicked, this, [this, ok] { CloseBtnClick(ok); });
 
   FormCreate(this);
 }

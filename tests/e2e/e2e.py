@@ -426,6 +426,19 @@ class Session:
         return (window["x"] - left, window["y"] - top,
                 window["x"] + window["w"] + right, window["y"] + window["h"] + bottom)
 
+    def settled_frame_rect(self, title):
+        """frame_rect once the window has stopped moving: a window manager may
+        still put the frame where the window asked after the first look."""
+        last = None
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            rect = self.frame_rect(self.find_window(self.snapshot(), title))
+            if rect == last:
+                return rect
+            last = rect
+            time.sleep(0.3)
+        raise Failure(f"window {title!r} kept moving")
+
     def status(self):
         bar = self.main_control("SBar")
         return bar["panels"], bar.get("hint", "")
@@ -726,9 +739,8 @@ def scenario_first_run(s):
     s.wait_status(glyphs, "5 Glyphs")
     check_dir_grid(s, glyphs)
     check_equal(s.recent_items(), [(glyphs, True)], "recent sources after the first choice")
-    main = s.find_window(s.snapshot(), MAIN_TITLE)
     # Where the window stands, frame included, as left, top, right, bottom.
-    rect = "%d,%d,%d,%d" % s.frame_rect(main)
+    rect = "%d,%d,%d,%d" % s.settled_frame_rect(MAIN_TITLE)
     s.shot("grid")
     exit_program(s)
 

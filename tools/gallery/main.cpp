@@ -2,8 +2,10 @@
 // disabled, pressed, down) over sample strips, the picture buttons, every
 // picture, and buttons that open the about box and the help.
 #include "platform/AppPaths.h"
+
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorReport.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/Help.h"
 #include "platform/RxSpeedButton.h"
@@ -74,10 +76,10 @@ int main(int argc, char* argv[]) {
   about->SetGlyph(QPixmap(QStringLiteral(":/pictures/about.png")));
   about->setText(QStringLiteral("&About"));
   about->SetHint(QStringLiteral("About this Norwick App!"));
-  QObject::connect(about, &QToolButton::clicked, &window, pl::Guarded([&window](bool) {
-                     pl::TAboutBox box(&window);
-                     pl::ShowModal(&box);
-                   }));
+  pl::ConnectGuarded(about, &QToolButton::clicked, &window, [&window] {
+    pl::TAboutBox box(&window);
+    pl::ShowModal(&box);
+  });
 
   auto* menu = new QMenu(&window);
   menu->addAction(QStringLiteral("/home/me/glyphs"));
@@ -89,10 +91,10 @@ int main(int argc, char* argv[]) {
   auto* help = new QPushButton(QIcon(QStringLiteral(":/pictures/help.png")),
                                QStringLiteral("&Help"), &window);
   help->setGeometry(330, 80, 75, 25);
-  QObject::connect(help, &QPushButton::clicked, &window, pl::Guarded([](bool) {
-                     pl::SetHelpFile(pl::HelpFilePath());
-                     pl::HelpContext(2);
-                   }));
+  pl::ConnectGuarded(help, &QPushButton::clicked, &window, [] {
+    pl::SetHelpFile(pl::HelpFilePath());
+    pl::HelpContext(2);
+  });
   pl::SetHelpContext(help, 70);
 
   // Every picture, in a row, on the button face.
