@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/FormStorage.h"
 #include "search/FileFind.h"
+#include "sources/GlyphSourceController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,8 +24,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   pl::TGlyphMainForm form;
-  form.FormStorage1->SetActive(false);  // no stored source, no first-run prompt
-  form.TmpFolder = args[3];
+  form.FormStorage1()->SetActive(false);  // no stored source, no first-run prompt
+  form.SetTmpFolder(args[3]);
   form.show();
   QCoreApplication::processEvents();
 
@@ -35,8 +36,8 @@ int main(int argc, char** argv) {
   // A loop of its own: the application's quit would close the window, whose
   // close removes Tmp, which is no part of opening the pack.
   QEventLoop shown;
-  const auto terminated = form.Find->OnTerminated;
-  form.Find->OnTerminated = [&](QObject* sender) {
+  const auto terminated = form.Find()->OnTerminated;
+  form.Find()->OnTerminated = [&](QObject* sender) {
     searchedNs = clock.nsecsElapsed();
     terminated(sender);
     form.repaint();
@@ -45,13 +46,13 @@ int main(int argc, char** argv) {
   };
   clock.start();
   try {
-    form.OpenPack(args[2]);
+    form.Sources().OpenPack(args[2]);
   } catch (const pl::Exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
   unpackedNs = clock.nsecsElapsed();
-  if (form.Find->Searching()) shown.exec();  // a pack of one page has no search
+  if (form.Find()->Searching()) shown.exec();  // a pack of one page has no search
   std::printf("%d glyphs: unpacked %.1f ms, searched %.1f ms, first page %.1f ms\n",
               form.GlyphCount(), unpackedNs / 1e6, (searchedNs - unpackedNs) / 1e6,
               (shownNs - searchedNs) / 1e6);
