@@ -1,15 +1,10 @@
 #include "search/ContentPattern.h"
 
 #include "platform/Exception.h"
-#include "search/UniqueFd.h"
+#include "platform/FileRead.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pl {
 
@@ -226,27 +221,17 @@ bool TContentPattern::Scan::Finish() {
   return matched_;
 }
 
-bool TContentPattern::MatchFile(int dirFd, const char* name, const QString& displayName, bool scan,
+bool TContentPattern::MatchFile(TFileReader& file, const QString& displayName, bool scan,
                                 const std::atomic<bool>* cancel) const {
-  // Non-blocking, so that a fifo cannot hang the open; it is refused below.
-  const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw EFOpenError(displayName);
-  const UniqueFd closer(fd);
-  struct stat st {};
-  // Only a regular file has a text: a directory, device or fifo cannot be
-  // read as one (a device might never end).
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(displayName);
+  if (!file.IsOpen()) throw EFOpenError(displayName);
 
   thread_local std::vector<char> buffer(kReadSize);
   Scan scanner(*this);
   bool scanning = scan;
   for (;;) {
     if (cancel && cancel->load(std::memory_order_relaxed)) throw TMatchCancelled{};
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw EReadError();
-    }
+    const qint64 got = file.Read(buffer.data(), qint64(buffer.size()));
+    if (got < 0) throw EReadError();
     if (got == 0) break;
     // Read on to the end even once the answer is known, as a whole-file read does.
     if (scanning) scanning = scanner.Feed(buffer.data(), static_cast<std::size_t>(got));

@@ -11,6 +11,8 @@
 
 namespace pl {
 
+class TFileReader;
+
 // Thrown out of a file read when the caller's cancel flag is set.
 struct TMatchCancelled {};
 
@@ -56,11 +58,12 @@ class TContentPattern {
     std::string carry_;
   };
 
-  // Reads the whole file `name` (relative to dirFd) and scans it when `scan`
-  // is set. Only a regular file can be read: anything else, like a file that
-  // does not open, throws EFOpenError with displayName; a failed read throws
-  // EReadError. Between reads, a set `cancel` throws TMatchCancelled.
-  bool MatchFile(int dirFd, const char* name, const QString& displayName, bool scan = true,
+  // Reads the whole file and scans it when `scan` is set. Only a regular
+  // file can be read: anything else, like a file that does not open (the
+  // reader then is not open), throws EFOpenError with displayName; a failed
+  // read throws EReadError. Between reads, a set `cancel` throws
+  // TMatchCancelled.
+  bool MatchFile(TFileReader& file, const QString& displayName, bool scan = true,
                  const std::atomic<bool>* cancel = nullptr) const;
 
  private:
