@@ -298,6 +298,18 @@ std::string NameBytes(const fs::path& name) {
 #endif
 }
 
+// The type the listing gave, without asking the system again where it gave
+// one: symlink_status() would ask by the entry's full path, which may be
+// longer than the system takes.
+TEntryType ListedType(const fs::directory_entry& entry) {
+  std::error_code ec;
+  if (entry.is_symlink(ec)) return TEntryType::Link;
+  if (ec) return TEntryType::Unknown;
+  if (entry.is_directory(ec)) return TEntryType::Directory;
+  if (entry.is_regular_file(ec)) return TEntryType::Regular;
+  return ec ? TEntryType::Unknown : TEntryType::Other;
+}
+
 }  // namespace
 
 TDirHandle::~TDirHandle() = default;
@@ -349,7 +361,7 @@ bool TDirReader::NextFromSystem(const char*& name, TEntryType& type) {
   if (d.it == fs::directory_iterator()) return false;
   std::error_code ec;
   d.name = NameBytes(d.it->path().filename());
-  type = TypeOf(d.it->symlink_status(ec).type());
+  type = ListedType(*d.it);
   name = d.name.c_str();
   d.it.increment(ec);
   if (ec) d.it = fs::directory_iterator();  // a failed read: the listing ends after this one

@@ -61,8 +61,9 @@ bool RemoveIn(const fs::path& parent, const fs::path& base) {
 
 #else  // the standard library's file system
 
-// The entry at p, and a directory with everything in it; a link (or, on
-// Windows, a junction) is removed itself, never followed.
+// The entry at p, and a directory with everything in it, going on past what
+// cannot be removed; a link (or, on Windows, a junction) is removed itself,
+// never followed.
 bool RemoveEntry(const fs::path& p) {
   std::error_code ec;
   const fs::file_status st = fs::symlink_status(p, ec);
@@ -81,7 +82,16 @@ bool RemoveEntry(const fs::path& p) {
   return ok && fs::remove(p, ec) && !ec;
 }
 
-bool RemoveIn(const fs::path& parent, const fs::path& base) { return RemoveEntry(parent / base); }
+bool RemoveIn(const fs::path& parent, const fs::path& base) {
+  const fs::path p = parent / base;
+  std::error_code ec;
+  if (fs::symlink_status(p, ec).type() == fs::file_type::not_found || ec) return false;
+  // The library's own removal never follows links and takes trees deeper
+  // than the longest path; it stops at the first entry that does not go, so
+  // the rest that can go is then removed entry by entry.
+  fs::remove_all(p, ec);
+  return !ec || RemoveEntry(p);
+}
 
 #endif
 

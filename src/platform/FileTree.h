@@ -12,7 +12,8 @@ namespace pl {
 // The fast path goes by descriptors from the parent folder down, so that a
 // folder swapped for a link while it runs leads nowhere else, and a tree
 // deeper than the longest path the system takes still goes. The portable
-// one goes by paths and checks each entry just before it goes.
+// one is the standard library's removal, which (with libstdc++) goes by
+// descriptors as well.
 bool RemoveTree(const std::filesystem::path& path);
 
 }  // namespace pl
