@@ -118,7 +118,7 @@ class Runner {
 
   bool Delete(const fs::path& p) const {
     if (HoldsCurrentDir(p)) return false;
-    if (flags_.Contains(fofAllowUndo)) return MoveToTrash(p);
+    if (flags_.testFlag(fofAllowUndo)) return MoveToTrash(p);
     return RemoveTree(p);
   }
 
@@ -131,9 +131,9 @@ class Runner {
     if (Exists(t)) {
       if (!SameFile(s, t) && sourceIsDir && IsDirectory(t, true)) return Merge(s, t, move);
       if (!SameFile(s, t) && !sourceIsDir && !IsDirectory(t, true) &&
-          flags_.Contains(fofNoConfirmation) && !flags_.Contains(fofRenameOnCollision)) {
+          flags_.testFlag(fofNoConfirmation) && !flags_.testFlag(fofRenameOnCollision)) {
         replace = true;
-      } else if (flags_.Contains(fofRenameOnCollision)) {
+      } else if (flags_.testFlag(fofRenameOnCollision)) {
         t = FreeName(t, sourceIsDir);
       } else {
         return false;  // the shell would ask; no one is there to say yes
@@ -161,9 +161,9 @@ class Runner {
     const bool sourceIsDir = type == fs::file_type::directory;
     if (Exists(t) && !SameFile(s, t)) {
       const bool bothFiles = !sourceIsDir && !IsDirectory(t, false);
-      if (flags_.Contains(fofRenameOnCollision)) {
+      if (flags_.testFlag(fofRenameOnCollision)) {
         t = FreeName(t, sourceIsDir);
-      } else if (!(bothFiles && flags_.Contains(fofNoConfirmation))) {
+      } else if (!(bothFiles && flags_.testFlag(fofNoConfirmation))) {
         return false;
       }
     }
@@ -234,10 +234,15 @@ int ShellFunction(TFileOp op) {
 }
 
 quint32 ShellFlags(TFileOpFlags flags) {
-  static constexpr quint32 kValues[] = {64, 2, 128, 1, 16, 512, 8, 4, 256};
+  static constexpr struct {
+    TFileOpFlag member;
+    quint32 shell;
+  } kValues[] = {{fofAllowUndo, 64},        {fofConfirmMouse, 2},    {fofFilesOnly, 128},
+                 {fofMultiDestFiles, 1},    {fofNoConfirmation, 16}, {fofNoConfirmMkDir, 512},
+                 {fofRenameOnCollision, 8}, {fofSilent, 4},          {fofSimpleProgress, 256}};
   quint32 value = 0;
-  for (int f = fofAllowUndo; f <= fofSimpleProgress; ++f) {
-    if (flags.Contains(static_cast<TFileOpFlag>(f))) value |= kValues[f];
+  for (const auto& v : kValues) {
+    if (flags.testFlag(v.member)) value |= v.shell;
   }
   return value;
 }
@@ -275,7 +280,7 @@ bool TFileOperation::Execute() {
     const QFileInfo info(name);
     const QString dir = info.path();
     quint16 attr = faAnyFile;
-    if (flags_.Contains(fofFilesOnly)) attr &= static_cast<quint16>(~faDirectory);
+    if (flags_.testFlag(fofFilesOnly)) attr &= static_cast<quint16>(~faDirectory);
     for (const TSearchRec& rec : ListDirectory(dir, info.fileName(), attr)) {
       if (rec.Name == QLatin1String(".") || rec.Name == QLatin1String("..")) continue;
       sources.push_back(PathOf(QDir(dir).filePath(rec.Name)));
@@ -297,7 +302,7 @@ bool TFileOperation::Execute() {
     case foCopy:
     case foMove: {
       const bool move = operation_ == foMove;
-      if (flags_.Contains(fofMultiDestFiles) && !expanded && to.size() == from.size()) {
+      if (flags_.testFlag(fofMultiDestFiles) && !expanded && to.size() == from.size()) {
         for (std::size_t i = 0; i < sources.size(); ++i) {
           fs::path t = PathOf(to[static_cast<qsizetype>(i)]);
           if (IsDirectory(t, true)) t /= sources[i].filename();
