@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ struct TMatchCancelled {};
 class TContentPattern {
  public:
   TContentPattern(const QString& storedPattern, bool caseSensitive);
+  TContentPattern(const TContentPattern&) = delete;
+  TContentPattern& operator=(const TContentPattern&) = delete;
 
   // Text mode: the wildcard match of the whole text, up to its first NUL.
   bool MatchText(const QString& text) const;
@@ -73,9 +77,11 @@ class TContentPattern {
   bool literal_ = false;      // "*text*" with plain ASCII text
   bool neverInLine_ = false;  // the literal holds a line break
   TWildcard wildcard_;
+  bool foldCase_ = false;     // the text's a-z are read as A-Z
   std::string literalBytes_;  // folded to upper case without case sensitivity
-  unsigned char fold_[256] = {};
-  std::size_t shift_[256] = {};
+  // Over literalBytes_, which it points into: the pattern is neither copied
+  // nor moved.
+  std::optional<std::boyer_moore_horspool_searcher<const unsigned char*>> searcher_;
 };
 
 }  // namespace pl
