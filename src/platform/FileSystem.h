@@ -30,13 +30,6 @@
 
 namespace pl {
 
-// True when this build takes the portable default of every concern.
-#ifdef PL_POSIX_FS
-inline constexpr bool kPortableFs = false;
-#else
-inline constexpr bool kPortableFs = true;
-#endif
-
 // The path the system takes for a name: its bytes on POSIX systems, its
 // characters where the system's names are UTF-16.
 inline std::filesystem::path FsPath(const QString& name) {
