@@ -8,7 +8,7 @@
 #include "platform/FileCtrls.h"
 #include "platform/FormStorage.h"
 #include "platform/MRUManager.h"
-#include "platform/RxSpeedButton.h"
+#include "platform/DropDownButton.h"
 #include "resources/Resources.h"
 #include "settings/Dirs.h"
 #include "settings/Global.h"

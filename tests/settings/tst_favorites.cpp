@@ -6,7 +6,7 @@
 #include "platform/FormStorage.h"
 #include "platform/IniFile.h"
 #include "platform/MRUManager.h"
-#include "platform/RxSpeedButton.h"
+#include "platform/DropDownButton.h"
 #include "settings/Dirs.h"
 #include "settings/Global.h"
 #include "settings/GlyphFavos.h"
@@ -77,9 +77,9 @@ void TestFavorites::layout() {
   QCOMPARE(f->windowTitle(), QStringLiteral("Favorites"));
   QCOMPARE(f->size(), QSize(346, 259));
   QCOMPARE(f->Tree()->geometry(), QRect(4, 26, 339, 185));
-  QCOMPARE(f->findChild<pl::TRxSpeedButton*>(QStringLiteral("AddBtn"))->text(),
+  QCOMPARE(f->findChild<pl::TDropDownButton*>(QStringLiteral("AddBtn"))->text(),
            QStringLiteral(" &Add  "));
-  QCOMPARE(f->findChild<pl::TRxSpeedButton*>(QStringLiteral("AddBtn"))->DropDownMenu(),
+  QCOMPARE(f->findChild<pl::TDropDownButton*>(QStringLiteral("AddBtn"))->DropDownMenu(),
            f->findChild<QMenu*>(QStringLiteral("PopupMenu1")));
   QCOMPARE(f->findChild<QMenu*>(QStringLiteral("PopupMenu1"))->actions(),
            (QList<QAction*>{f->findChild<QAction*>(QStringLiteral("AddPath1")),
