@@ -57,7 +57,7 @@ int Make(const QString& dir, int n) {
 
 int Page(const QString& dir) {
   pl::TGlyphMainForm form;
-  form.FormStorage1()->SetActive(false);  // no stored source, no first-run prompt
+  form.Storage()->SetActive(false);  // no stored source, no first-run prompt
   form.show();
   form.Sources().ShowFound(Glyphs(dir));
   QCoreApplication::processEvents();
@@ -90,7 +90,7 @@ int Show(const QString& dir) {
   pl::TPackForm pack;
   form.SetSideWindows(&tmp, &pack);
   // A look, not a session: no settings read or written.
-  form.FormStorage1()->SetActive(false);
+  form.Storage()->SetActive(false);
   pack.Storage()->SetActive(false);
   form.show();
   form.Find()->SetStartDir(dir);
@@ -100,7 +100,7 @@ int Show(const QString& dir) {
 
 int Search(const QString& dir) {
   pl::TGlyphMainForm form;
-  form.FormStorage1()->SetActive(false);
+  form.Storage()->SetActive(false);
   form.show();
   const auto terminated = form.Find()->OnTerminated;
   QElapsedTimer clock;

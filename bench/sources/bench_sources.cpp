@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   pl::TGlyphMainForm form;
-  form.FormStorage1()->SetActive(false);  // no stored source, no first-run prompt
+  form.Storage()->SetActive(false);  // no stored source, no first-run prompt
   form.SetTmpFolder(args[3]);
   form.show();
   QCoreApplication::processEvents();

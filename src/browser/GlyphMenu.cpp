@@ -46,24 +46,23 @@ void TGlyphMainForm::BuildGlyphMenu() {
   cm4Glyph_ = item("cm4Glyph", QStringLiteral(" 4"));
   for (QAction* a : {cm1glyph_, cm2Glyph_, cm3Glyph_, cm4Glyph_}) a->setCheckable(true);
   pmNumGl_->addSeparator()->setObjectName(QStringLiteral("N2"));
-  addtoPack1_ = item("AddtoPack1", QStringLiteral("&Add to Pack"), List[3]);
-  addallGlypstoPack1_ =
-      item("AddallGlypstoPack1", QStringLiteral("A&dd all Glyphs to Pack"), List[4]);
-  addtoSelection1_ = item("AddtoSelection1", QStringLiteral("&Add to Selection"), List[3]);
+  addToPack_ = item("AddtoPack1", QStringLiteral("&Add to Pack"), List[3]);
+  addAllToPack_ = item("AddallGlypstoPack1", QStringLiteral("A&dd all Glyphs to Pack"), List[4]);
+  addToSelection_ = item("AddtoSelection1", QStringLiteral("&Add to Selection"), List[3]);
   pmNumGl_->addSeparator()->setObjectName(QStringLiteral("cmBreak2"));
   cmCopy_ = item("cmCopy", QStringLiteral("&Copy Glyph"), List[0]);
   pmNumGl_->addSeparator()->setObjectName(QStringLiteral("N1"));
-  saveGlyph1_ = item("SaveGlyph1", QStringLiteral("&Save Glyph"), List[1]);
+  saveGlyph_ = item("SaveGlyph1", QStringLiteral("&Save Glyph"), List[1]);
   SwitchMenuToPack(false);
   on(cm1glyph_, &TGlyphMainForm::cm1glyphClick);
   on(cm2Glyph_, &TGlyphMainForm::cm2GlyphClick);
   on(cm3Glyph_, &TGlyphMainForm::cm3GlyphClick);
   on(cm4Glyph_, &TGlyphMainForm::cm4GlyphClick);
-  on(addtoPack1_, &TGlyphMainForm::AddtoPack1Click);
-  on(addallGlypstoPack1_, &TGlyphMainForm::AddallGlypstoPack1Click);
-  on(addtoSelection1_, &TGlyphMainForm::AddtoSelection1Click);
+  on(addToPack_, &TGlyphMainForm::AddToPackClick);
+  on(addAllToPack_, &TGlyphMainForm::AddAllGlyphsToPackClick);
+  on(addToSelection_, &TGlyphMainForm::AddToSelectionClick);
   on(cmCopy_, &TGlyphMainForm::cmCopyClick);
-  on(saveGlyph1_, &TGlyphMainForm::SaveGlyph1Click);
+  on(saveGlyph_, &TGlyphMainForm::SaveGlyphClick);
 }
 
 void TGlyphMainForm::SpeedButtonMouseDown(QObject* sender, Qt::MouseButton button,
@@ -78,7 +77,7 @@ void TGlyphMainForm::SpeedButtonMouseDown(QObject* sender, Qt::MouseButton butto
   counts.at(b->NumGlyphs() - 1)->setChecked(true);
   // A button whose file could not be shown has nothing to copy, save or add.
   const bool hasGlyph = !b->Glyph().Empty();
-  for (QAction* a : {cmCopy_, saveGlyph1_, addtoSelection1_, addtoPack1_}) a->setEnabled(hasGlyph);
+  for (QAction* a : {cmCopy_, saveGlyph_, addToSelection_, addToPack_}) a->setEnabled(hasGlyph);
   pmNumGl_->popup(at);
 }
 
@@ -107,13 +106,13 @@ void TGlyphMainForm::cmCopyClick(QObject*) {
   QGuiApplication::clipboard()->setImage(b->Glyph().Image());
 }
 
-void TGlyphMainForm::SaveGlyph1Click(QObject*) {
+void TGlyphMainForm::SaveGlyphClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || b->Glyph().Empty()) return;
   save_->SaveGlyph(BaseName(b) + QStringLiteral(".bmp"), b->Glyph());
 }
 
-void TGlyphMainForm::AddtoSelection1Click(QObject*) {
+void TGlyphMainForm::AddToSelectionClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || !tmpForm_ || b->Glyph().Empty()) return;
   const TBitmap copy = b->Glyph();
@@ -125,13 +124,13 @@ void TGlyphMainForm::AddtoSelection1Click(QObject*) {
   tmpForm_->AddGlyph(GlyphItemText(b->Hint()), copy);
 }
 
-void TGlyphMainForm::AddtoPack1Click(QObject*) {
+void TGlyphMainForm::AddToPackClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || !packForm_ || b->Glyph().Empty()) return;
   packForm_->AddGlyph(GlyphItemText(b->Hint()), b->Glyph());
 }
 
-void TGlyphMainForm::AddallGlypstoPack1Click(QObject*) {
+void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
   if (!packForm_) return;
   // The copy of the found list taken when the last search ended: never the
   // list that a running search is refilling.

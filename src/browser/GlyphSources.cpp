@@ -78,7 +78,7 @@ bool TGlyphMainForm::OpenCommandLineSource() {
   return true;
 }
 
-void TGlyphMainForm::FormStorage1RestorePlacement(QObject*) {
+void TGlyphMainForm::OpenStoredSource(QObject*) {
   // A source from the command line wins over the stored one, which is then
   // not opened at all.
   if (OpenCommandLineSource()) return;

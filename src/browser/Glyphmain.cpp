@@ -125,7 +125,7 @@ void TGlyphMainForm::SetUpComponents() {
   // the file is named in FormCreate.
   Store()->SetOptions(TPlacementOptions(fpState) | fpPosition);
   Store()->SetStoredProps({QStringLiteral("Find.StartDir"), QStringLiteral("Save.InitialDir")});
-  Store()->OnRestorePlacement = [this](QObject* sender) { FormStorage1RestorePlacement(sender); };
+  Store()->OnRestorePlacement = [this](QObject* sender) { OpenStoredSource(sender); };
 
   favmru_->setObjectName(QStringLiteral("Favmru"));
   favmru_->SetCapacity(30);
@@ -146,7 +146,7 @@ void TGlyphMainForm::ConnectCommands() {
   click(ui_->FlatBtn, &TGlyphMainForm::FlatBtnClick);
   click(ui_->DisableBtn, &TGlyphMainForm::DisableBtnClick);
   click(ui_->HelpBtn, &TGlyphMainForm::HelpBtnClick);
-  click(ui_->RxSpeedButton1, &TGlyphMainForm::RxSpeedButton1Click);
+  click(ui_->RxSpeedButton1, &TGlyphMainForm::AboutBtnClick);
   click(ui_->ExitBtn, &TGlyphMainForm::ExitBtnClick);
   click(ui_->PackBtn, &TGlyphMainForm::PackBtnClick);
   click(ui_->NextBtn, &TGlyphMainForm::NextBtnClick);
@@ -282,7 +282,7 @@ void TGlyphMainForm::HelpBtnClick(QObject*) {
   HelpContext(kMainHelp);
 }
 
-void TGlyphMainForm::RxSpeedButton1Click(QObject*) {
+void TGlyphMainForm::AboutBtnClick(QObject*) {
   // A fresh box at every click, gone when it closes.
   TAboutBox AboutBox(this);
   ShowModal(&AboutBox);
@@ -331,9 +331,9 @@ void TGlyphMainForm::PackBtnClick(QObject*) {
 }
 
 void TGlyphMainForm::SwitchMenuToPack(bool pack) {
-  addtoSelection1_->setVisible(!pack);
-  addtoPack1_->setVisible(pack);
-  addallGlypstoPack1_->setVisible(pack);
+  addToSelection_->setVisible(!pack);
+  addToPack_->setVisible(pack);
+  addAllToPack_->setVisible(pack);
 }
 
 void TGlyphMainForm::NextBtnClick(QObject*) { sources_->Next(); }

@@ -47,7 +47,7 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   // What the window is made of, for the main routine and tests.
   TGlyphSourceController& Sources() const { return *sources_; }
   TFileFind* Find() const;
-  TFormStorage* FormStorage1() const { return Store(); }
+  TFormStorage* Storage() const { return Store(); }
   TMRUManager* Favmru() const { return favmru_; }
   QMenu* MRU() const { return mru_; }
   TSavePictureDialog* Save() const { return save_; }
@@ -65,13 +65,16 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   // The source the window shows and stores.
   QString CurrentSource() const;
 
-  // Handlers.
+  // Handlers. The controls keep their designed names as objectNames: the
+  // About button is "RxSpeedButton1"; the glyph menu's items are "cm1glyph"
+  // to "cm4Glyph", "cmCopy", "SaveGlyph1", "AddtoSelection1", "AddtoPack1"
+  // and "AddallGlypstoPack1".
   void FormCreate();
   void FormClose();
   void FlatBtnClick(QObject* sender);
   void DisableBtnClick(QObject* sender);
   void HelpBtnClick(QObject* sender);
-  void RxSpeedButton1Click(QObject* sender);
+  void AboutBtnClick(QObject* sender);
   void ExitBtnClick(QObject* sender);
   void PackBtnClick(QObject* sender);
   void NextBtnClick(QObject* sender);
@@ -83,15 +86,17 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   void cm3GlyphClick(QObject* sender);
   void cm4GlyphClick(QObject* sender);
   void cmCopyClick(QObject* sender);
-  void SaveGlyph1Click(QObject* sender);
-  void AddtoSelection1Click(QObject* sender);
-  void AddtoPack1Click(QObject* sender);
-  void AddallGlypstoPack1Click(QObject* sender);
+  void SaveGlyphClick(QObject* sender);
+  void AddToSelectionClick(QObject* sender);
+  void AddToPackClick(QObject* sender);
+  void AddAllGlyphsToPackClick(QObject* sender);
   void PathBtnClick(QObject* sender);
   void FavmruClick(QObject* sender, const QString& recentName, const QString& caption,
                    int userData);
   void FavmruChange(QObject* sender);
-  void FormStorage1RestorePlacement(QObject* sender);
+  // Once the settings are restored: opens the source from the command line,
+  // else the stored one, else asks for one.
+  void OpenStoredSource(QObject* sender);
 
   // Marks the item of the recent-sources menu that names the current source.
   void UpdatePathsMenu();
@@ -150,11 +155,11 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   QAction* cm2Glyph_;
   QAction* cm3Glyph_;
   QAction* cm4Glyph_;
-  QAction* addtoPack1_;
-  QAction* addallGlypstoPack1_;
-  QAction* addtoSelection1_;
+  QAction* addToPack_;
+  QAction* addAllToPack_;
+  QAction* addToSelection_;
   QAction* cmCopy_;
-  QAction* saveGlyph1_;
+  QAction* saveGlyph_;
 
   bool glyphsFlat_ = false;
   bool glyphsEnabled_ = true;

@@ -48,20 +48,20 @@ TPackForm::TPackForm(QWidget* parent)
 
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("Menu"));
-  saveGlyph1_ = AddPictureItem(menu, "SaveGlyph1", QStringLiteral("&Save Pack"), "savepack");
+  savePack_ = AddPictureItem(menu, "SaveGlyph1", QStringLiteral("&Save Pack"), "savepack");
   menu->addSeparator();
-  deleteGlyph1_ = AddPictureItem(menu, "DeleteGlyph1", QStringLiteral("&Delete Glyph"), "delete");
+  deleteGlyph_ = AddPictureItem(menu, "DeleteGlyph1", QStringLiteral("&Delete Glyph"), "delete");
   menu->addSeparator();
-  clearList1_ = AddPictureItem(menu, "ClearList1", QStringLiteral("Cl&ear List"), "clear");
+  clearList_ = AddPictureItem(menu, "ClearList1", QStringLiteral("Cl&ear List"), "clear");
   menu->addSeparator();
-  help1_ = AddPictureItem(menu, "Help1", QStringLiteral("&Help"), "helpbook");
+  help_ = AddPictureItem(menu, "Help1", QStringLiteral("&Help"), "helpbook");
   SetUp(ui_->ListBox, menu);
 
   OnCommand(ui_->OpenBtn, nullptr, &TPackForm::OpenBtnClick);
-  OnCommand(ui_->Savebtn, saveGlyph1_, &TPackForm::SavebtnClick);
-  OnCommand(ui_->Del1Btn, deleteGlyph1_, &TPackForm::Del1BtnClick);
-  OnCommand(ui_->ClearBtn, clearList1_, &TPackForm::ClearBtnClick);
-  OnCommand(ui_->HelpBtn, help1_, &TPackForm::HelpBtnClick);
+  OnCommand(ui_->Savebtn, savePack_, &TPackForm::SavebtnClick);
+  OnCommand(ui_->Del1Btn, deleteGlyph_, &TPackForm::Del1BtnClick);
+  OnCommand(ui_->ClearBtn, clearList_, &TPackForm::ClearBtnClick);
+  OnCommand(ui_->HelpBtn, help_, &TPackForm::HelpBtnClick);
 
   FormCreate();
 }
@@ -180,7 +180,7 @@ void TPackForm::UpdatePackState() {
   for (QWidget* w : {static_cast<QWidget*>(ui_->Del1Btn), static_cast<QWidget*>(ui_->ClearBtn)}) {
     w->setEnabled(n > 0);
   }
-  for (QAction* a : {saveGlyph1_, deleteGlyph1_, clearList1_}) a->setEnabled(n > 0);
+  for (QAction* a : {savePack_, deleteGlyph_, clearList_}) a->setEnabled(n > 0);
   ui_->Savebtn->setEnabled(packModified_);
 }
 

@@ -84,10 +84,10 @@ class TPackForm : public TGlyphListWindow, private TStoredWindow {
   bool packModified_ = false;
   TOpenDialog* loadDlg_;
   TSaveDialog* saveDlg_;
-  QAction* saveGlyph1_;
-  QAction* deleteGlyph1_;
-  QAction* clearList1_;
-  QAction* help1_;
+  QAction* savePack_;
+  QAction* deleteGlyph_;
+  QAction* clearList_;
+  QAction* help_;
 };
 
 }  // namespace pl

@@ -26,11 +26,13 @@ class TTmpForm : public TGlyphListWindow {
   // Enables the commands that need an item while the list holds one.
   void UpdateSelectionState();
 
-  void CopyGlyph1Click(QObject* sender);
-  void SaveGlyph1Click(QObject* sender);
-  void DeleteGlyph1Click(QObject* sender);
-  void ClearList1Click(QObject* sender);
-  void Help1Click(QObject* sender);
+  // The buttons and the list's menu items ("CopyGlyph1", "SaveGlyph1",
+  // "DeleteGlyph1", "ClearList1", "Help1") of the same command.
+  void CopyGlyphClick(QObject* sender);
+  void SaveGlyphClick(QObject* sender);
+  void DeleteGlyphClick(QObject* sender);
+  void ClearListClick(QObject* sender);
+  void HelpClick(QObject* sender);
 
  protected:
   void UpdateState() override { UpdateSelectionState(); }
@@ -38,11 +40,11 @@ class TTmpForm : public TGlyphListWindow {
  private:
   std::unique_ptr<::Ui::TTmpForm> ui_;
   TSavePictureDialog* save_ = nullptr;
-  QAction* copyGlyph1_;
-  QAction* saveGlyph1_;
-  QAction* deleteGlyph1_;
-  QAction* clearList1_;
-  QAction* help1_;
+  QAction* copyGlyph_;
+  QAction* saveGlyph_;
+  QAction* deleteGlyph_;
+  QAction* clearList_;
+  QAction* help_;
 };
 
 }  // namespace pl

@@ -1,64 +1,64 @@
 #include "platform/Bevel.h"
 
-#include <QPainter>
-
 namespace pl {
 
-TBevel::TBevel(QWidget* parent) : QWidget(parent) {
+TBevel::TBevel(QWidget* parent) : QFrame(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  setLineWidth(1);
+  setMidLineWidth(0);
+  UpdateFrame();
 }
 
 void TBevel::SetShape(TBevelShape shape) {
   shape_ = shape;
-  update();
+  UpdateFrame();
 }
 
 void TBevel::SetStyle(TBevelStyle style) {
   style_ = style;
-  update();
+  UpdateFrame();
 }
 
-void TBevel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  QColor first = palette().color(QPalette::Dark);
-  QColor second = palette().color(QPalette::Light);
-  if (style_ == bsRaised) std::swap(first, second);
+void TBevel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  UpdateFrame();  // a line keeps to its edge
+}
+
+void TBevel::UpdateFrame() {
   const int w = width(), h = height();
-  const auto hline = [&](int y, QColor c) { p.fillRect(0, y, w, 1, c); };
-  const auto vline = [&](int x, QColor c) { p.fillRect(x, 0, 1, h, c); };
+  QRect frame = rect();
+  QFrame::Shape shape = QFrame::NoFrame;
   switch (shape_) {
     case bsBox:
-      hline(0, first);
-      vline(0, first);
-      p.fillRect(1, h - 1, w - 1, 1, second);
-      p.fillRect(w - 1, 1, 1, h - 1, second);
+      shape = QFrame::Panel;
       break;
     case bsFrame:
-      // Etched: the outline twice, one pixel apart, in the two colours.
-      p.setPen(second);
-      p.drawRect(1, 1, w - 2, h - 2);
-      p.setPen(first);
-      p.drawRect(0, 0, w - 2, h - 2);
+      shape = QFrame::Box;  // etched: the outline twice, one pixel apart
       break;
+    // A line is drawn two pixels wide in the middle of its frame rectangle:
+    // the rectangle is the two pixels along the edge.
     case bsTopLine:
-      hline(0, first);
-      hline(1, second);
+      shape = QFrame::HLine;
+      frame = QRect(0, 0, w, 2);
       break;
     case bsBottomLine:
-      hline(h - 2, first);
-      hline(h - 1, second);
+      shape = QFrame::HLine;
+      frame = QRect(0, h - 2, w, 2);
       break;
     case bsLeftLine:
-      vline(0, first);
-      vline(1, second);
+      shape = QFrame::VLine;
+      frame = QRect(0, 0, 2, h);
       break;
     case bsRightLine:
-      vline(w - 2, first);
-      vline(w - 1, second);
+      shape = QFrame::VLine;
+      frame = QRect(w - 2, 0, 2, h);
       break;
     case bsSpacer:
       break;
   }
+  setFrameStyle(shape | (style_ == bsRaised ? QFrame::Raised : QFrame::Sunken));
+  setFrameRect(frame);
+  update();
 }
 
 }  // namespace pl

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include <QFrame>
 
 namespace pl {
 
 // A bevel: a lowered or raised box, etched frame or single line drawn in the
-// palette's Dark and Light colours. It takes no mouse input.
-class TBevel : public QWidget {
+// palette's Dark and Light colours, as a frame of QFrame's. A line runs
+// along the edge its shape names. It takes no mouse input.
+class TBevel : public QFrame {
   Q_OBJECT
  public:
   enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
@@ -23,9 +24,12 @@ class TBevel : public QWidget {
   void SetStyle(TBevelStyle style);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Sets QFrame's shape, shadow and frame rectangle from ours.
+  void UpdateFrame();
+
   TBevelShape shape_ = bsBox;
   TBevelStyle style_ = bsLowered;
 };

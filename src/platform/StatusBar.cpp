@@ -2,9 +2,9 @@
 
 #include "platform/Application.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFrame>
 
 namespace pl {
 
@@ -14,7 +14,7 @@ constexpr int kTextMargin = 3;
 constexpr int kMinPanelWidth = 20;
 }  // namespace
 
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
+TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
 
 void TStatusBar::SetHint(const QString& hint) {
   hint_ = hint;
@@ -69,22 +69,20 @@ QRect TStatusBar::PanelRect(int index) const {
   return QRect(QPoint(left, 2), QPoint(std::max(left, right), height() - 1));
 }
 
-void TStatusBar::paintEvent(QPaintEvent*) {
+void TStatusBar::paintEvent(QPaintEvent* event) {
+  if (!currentMessage().isEmpty()) {
+    QStatusBar::paintEvent(event);
+    return;
+  }
   QPainter p(this);
   for (int i = 0; i < PanelCount(); ++i) {
     const QRect r = PanelRect(i);
-    // A one-pixel sunken box: dark top and left, light bottom and right.
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(palette().color(QPalette::Light));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    p.setPen(palette().color(QPalette::WindowText));
+    qDrawShadePanel(&p, r, palette(), true, 1);  // one pixel, sunken
     const QRect textRect = r.adjusted(kTextMargin, 1, -kTextMargin, -1);
     p.setClipRect(textRect);
-    p.drawText(textRect, int(panels_[i].Alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
-               panels_[i].Text);
+    style()->drawItemText(&p, textRect,
+                          int(panels_[i].Alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
+                          palette(), true, panels_[i].Text, QPalette::WindowText);
     p.setClipping(false);
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QStatusBar>
 #include <QString>
-#include <QWidget>
 
 #include <vector>
 
@@ -9,8 +9,9 @@ namespace pl {
 
 // A status bar of fixed-width panels, each drawn as a sunken box with its
 // text; the last panel reaches to the bar's right edge, and is widened at the
-// cost of the panels before it when its text needs more. No size grip.
-class TStatusBar : public QWidget {
+// cost of the panels before it when its text needs more. No size grip. A
+// temporary message (showMessage) covers the panels while it shows.
+class TStatusBar : public QStatusBar {
   Q_OBJECT
  public:
   struct TStatusPanel {

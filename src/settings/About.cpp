@@ -2,8 +2,8 @@
 
 #include "platform/Application.h"
 #include "platform/Bevel.h"
-#include "platform/LMDSimpleLabel.h"
-#include "platform/RxLabel.h"
+#include "platform/LinkLabel.h"
+#include "platform/ShadowLabel.h"
 #include "resources/Resources.h"
 #include "ui_About.h"
 
@@ -66,11 +66,16 @@ TAboutBox::TAboutBox(QWidget* owner)
   ui_->ProgramIcon->setPixmap(ApplicationIcon().pixmap(32, 32));
   ui_->Image1->setPixmap(SecondIcon().pixmap(32, 32));
 
+  // The layout keeps the designed names; here the controls go by their role.
+  TShadowLabel* title = ui_->RxLabel1;
+  TLinkLabel* mailLink = ui_->LMDSimpleLabel1;
+  TLinkLabel* webLink = ui_->LMDSimpleLabel2;
+
   const QString courier = QStringLiteral("Courier New");
   ui_->Label1->setFont(PixelFont(courier, 15, true, true));
-  ui_->RxLabel1->setFont(PixelFont(courier, 29, true, false));
-  ui_->RxLabel1->SetShadowSize(2);
-  ui_->RxLabel1->SetShadowPos(TRxLabel::spLeftBottom);
+  title->setFont(PixelFont(courier, 29, true, false));
+  title->SetShadowSize(2);
+  title->SetShadowPos(TShadowLabel::spLeftBottom);
   ui_->Label2->setFont(PixelFont(courier, 13, true, true));
   ui_->Bevel1->SetShape(TBevel::bsBottomLine);
 
@@ -78,37 +83,37 @@ TAboutBox::TAboutBox(QWidget* owner)
   red.setColor(QPalette::WindowText, QColor(255, 0, 0));
   ui_->Label3->setPalette(red);
 
-  ui_->LMDSimpleLabel1->setText(QString::fromLatin1(kMakerMail));
-  ui_->LMDSimpleLabel1->SetJump(QStringLiteral("mailto:") + QString::fromLatin1(kMakerMail));
-  ui_->LMDSimpleLabel1->SetJumpMode(TLMDSimpleLabel::jmApplication);
-  ui_->LMDSimpleLabel2->setText(QString::fromLatin1(kMakerName));
-  ui_->LMDSimpleLabel2->SetJump(QString::fromLatin1(kMakerWeb));
-  ui_->LMDSimpleLabel2->SetJumpMode(TLMDSimpleLabel::jmApplication);
+  mailLink->SetCaption(QString::fromLatin1(kMakerMail));
+  mailLink->SetJump(QStringLiteral("mailto:") + QString::fromLatin1(kMakerMail));
+  mailLink->SetJumpMode(TLinkLabel::jmApplication);
+  webLink->SetCaption(QString::fromLatin1(kMakerName));
+  webLink->SetJump(QString::fromLatin1(kMakerWeb));
+  webLink->SetJumpMode(TLinkLabel::jmApplication);
 
-  for (QLabel* label : {static_cast<QLabel*>(ui_->Label1), static_cast<QLabel*>(ui_->RxLabel1),
-                        ui_->Label2, ui_->Label3, static_cast<QLabel*>(ui_->LMDSimpleLabel2)}) {
+  for (QLabel* label :
+       std::initializer_list<QLabel*>{ui_->Label1, title, ui_->Label2, ui_->Label3, webLink}) {
     FitCentred(label);
   }
-  for (QLabel* label : {ui_->Label4, ui_->Label5, static_cast<QLabel*>(ui_->LMDSimpleLabel1)}) {
+  for (QLabel* label : std::initializer_list<QLabel*>{ui_->Label4, ui_->Label5, mailLink}) {
     FitLeft(label);
   }
   // The mail address follows its caption on one line; when the stand-in
   // face makes that line too long for the panel, the line is centred.
   QLabel* caption = ui_->Label4;
-  QLabel* mail = ui_->LMDSimpleLabel1;
   const int gap = 5;
-  if (mail->x() < caption->geometry().right() + gap ||
-      mail->geometry().right() > ui_->Panel1->contentsRect().right()) {
-    const int line = caption->width() + gap + mail->width();
+  if (mailLink->x() < caption->geometry().right() + gap ||
+      mailLink->geometry().right() > ui_->Panel1->contentsRect().right()) {
+    const int line = caption->width() + gap + mailLink->width();
     const int left =
         std::max(ui_->Panel1->contentsRect().left(), (ui_->Panel1->width() - line) / 2);
     caption->move(left, caption->y());
-    mail->move(left + caption->width() + gap, mail->y());
+    mailLink->move(left + caption->width() + gap, mailLink->y());
   }
 
-  ui_->BitBtn1->setIcon(Picture("ok"));
-  ui_->BitBtn1->setDefault(true);
-  connect(ui_->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  QPushButton* enoughNow = ui_->BitBtn1;
+  enoughNow->setIcon(Picture("ok"));
+  enoughNow->setDefault(true);
+  connect(enoughNow, &QPushButton::clicked, this, &QDialog::accept);
 
   // Centred on the screen, whoever owns it.
   QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();

@@ -17,31 +17,31 @@ TDirForm::TDirForm(QWidget* owner, const QString& mask)
       ui_(std::make_unique<Ui::DirForm>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("DirForm"));
-  QLabel* Label1 = ui_->Label1;
-  QLabel* Label2 = ui_->Label2;
-  TDirectoryListBox* DirListBox = ui_->DirListBox;
-  TFileListBox* FileListBox1 = ui_->FileListBox1;
+  QLabel* pathLabel = ui_->Label1;
+  QLabel* caption = ui_->Label2;
+  TDirectoryListBox* dirList = ui_->DirListBox;
+  TFileListBox* fileList = ui_->FileListBox1;
   setFixedSize(size());
 
   // The caption "Directory:" keeps its place; the path follows it however
   // wide the platform's font sets it.
-  Label2->adjustSize();
-  const int pathLeft = std::max(Label1->x(), Label2->geometry().right() + 5);
-  Label1->setGeometry(pathLeft, Label1->y(), width() - 10 - pathLeft, Label1->height());
+  caption->adjustSize();
+  const int pathLeft = std::max(pathLabel->x(), caption->geometry().right() + 5);
+  pathLabel->setGeometry(pathLeft, pathLabel->y(), width() - 10 - pathLeft, pathLabel->height());
 
   // Whole lines only: the list ends below its last full line.
-  const int frame = 2 * DirListBox->frameWidth();
-  DirListBox->resize(DirListBox->width(), frame + (DirListBox->height() - frame) / 16 * 16);
+  const int frame = 2 * dirList->frameWidth();
+  dirList->resize(dirList->width(), frame + (dirList->height() - frame) / 16 * 16);
 
   // The file list is for viewing only: grey, but readable.
-  QPalette grey = FileListBox1->palette();
+  QPalette grey = fileList->palette();
   grey.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
-  FileListBox1->setPalette(grey);
+  fileList->setPalette(grey);
 
-  FileListBox1->SetMask(mask);
-  DirListBox->SetFileList(FileListBox1);
-  DirListBox->SetDirLabel(Label1);
-  ui_->DriveComboBox1->SetDirList(DirListBox);
+  fileList->SetMask(mask);
+  dirList->SetFileList(fileList);
+  dirList->SetDirLabel(pathLabel);
+  ui_->DriveComboBox1->SetDirList(dirList);
 
   QPushButton* ok = ui_->Button1;
   QPushButton* cancel = ui_->Button2;

@@ -5,10 +5,10 @@
 #include "platform/AppPaths.h"
 #include "platform/CheckListBox.h"
 #include "platform/Dialogs.h"
+#include "platform/DropDownButton.h"
 #include "platform/FileCtrls.h"
 #include "platform/FormStorage.h"
 #include "platform/MRUManager.h"
-#include "platform/RxSpeedButton.h"
 #include "resources/Resources.h"
 #include "settings/Dirs.h"
 #include "settings/Global.h"
@@ -33,11 +33,11 @@ TFavorites::TFavorites(QWidget* owner)
   silver.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
   tree_->setPalette(silver);
 
-  auto* popupMenu1 = new QMenu(this);
-  popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  popupMenu1->addAction(ui_->AddPath1);
-  popupMenu1->addAction(ui_->AddPack1);
-  ui_->AddBtn->SetDropDownMenu(popupMenu1);
+  auto* addMenu = new QMenu(this);
+  addMenu->setObjectName(QStringLiteral("PopupMenu1"));
+  addMenu->addAction(ui_->AddPath1);
+  addMenu->addAction(ui_->AddPack1);
+  ui_->AddBtn->SetDropDownMenu(addMenu);
 
   ui_->AddBtn->setIcon(Picture("add"));
   ui_->BitBtn2->setIcon(Picture("remove"));
@@ -49,15 +49,14 @@ TFavorites::TFavorites(QWidget* owner)
   Store()->SetIniSection(QStringLiteral("Favorites"));
   Store()->SetOptions({});
   Store()->SetStoredProps({QStringLiteral("Tree.Items"), QStringLiteral("Tree.CheckedIndex")});
-  Store()->OnRestorePlacement = [this](QObject* sender) { FormStorage1RestorePlacement(sender); };
+  Store()->OnRestorePlacement = [this](QObject* sender) { CheckCurrentSource(sender); };
 
-  QAction* addPath1 = ui_->AddPath1;
-  QAction* addPack1 = ui_->AddPack1;
+  QAction* addPath = ui_->AddPath1;
+  QAction* addPack = ui_->AddPack1;
   QPushButton* remove = ui_->BitBtn2;
   QPushButton* ok = ui_->CloseBtn;
-  ConnectGuarded(addPath1, &QAction::triggered, this, [this, addPath1] { AddBtnClick(addPath1); });
-  ConnectGuarded(addPack1, &QAction::triggered, this,
-                 [this, addPack1] { AddPack1Click(addPack1); });
+  ConnectGuarded(addPath, &QAction::triggered, this, [this, addPath] { AddPathClick(addPath); });
+  ConnectGuarded(addPack, &QAction::triggered, this, [this, addPack] { AddPackClick(addPack); });
   ConnectGuarded(remove, &QPushButton::clicked, this, [this, remove] { RemoveBtnClick(remove); });
   ConnectGuarded(ok, &QPushButton::clicked, this, [this, ok] { CloseBtnClick(ok); });
 
@@ -79,12 +78,12 @@ void TFavorites::AddSource(const QString& source) { tree_->Add(source); }
 
 void TFavorites::FormCreate(QObject*) { Store()->SetIniFileName(SettingsFilePath()); }
 
-void TFavorites::FormStorage1RestorePlacement(QObject*) {
+void TFavorites::CheckCurrentSource(QObject*) {
   const QString source = currentSource_ ? currentSource_() : QString();
   tree_->SetCheckedIndex(tree_->IndexOf(source));
 }
 
-void TFavorites::AddBtnClick(QObject*) {
+void TFavorites::AddPathClick(QObject*) {
   SelectedPath.clear();
   TDirForm DirForm(this, QStringLiteral("*.bmp"));
   DirForm.setWindowTitle(QStringLiteral("Select Glyph Directory"));
@@ -92,7 +91,7 @@ void TFavorites::AddBtnClick(QObject*) {
   if (!SelectedPath.isEmpty()) tree_->Add(SelectedPath);
 }
 
-void TFavorites::AddPack1Click(QObject*) {
+void TFavorites::AddPackClick(QObject*) {
   loadDlg_->Title = QStringLiteral("Load Pictolumina Pack");
   loadDlg_->DefaultExt = QStringLiteral(".plk");
   loadDlg_->Filter = QStringLiteral("Pictolumina Pack (*.plk)|*.plk");

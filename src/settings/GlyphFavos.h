@@ -47,14 +47,16 @@ class TFavorites : public TFormDialog, private TStoredWindow {
 
   // The list of favourites and the store, for tests.
   TCheckListBox* Tree() const { return tree_; }
-  TFormStorage* FormStorage1() const { return Store(); }
+  TFormStorage* Storage() const { return Store(); }
   TOpenDialog* LoadDlg() const { return loadDlg_; }
 
   void FormCreate(QObject* sender);
-  void FormStorage1RestorePlacement(QObject* sender);
-  // Add Path (a directory from the picker) and Add Pack (a pack file).
-  void AddBtnClick(QObject* sender);
-  void AddPack1Click(QObject* sender);
+  // Once the list is restored: checks the entry of the owner's source.
+  void CheckCurrentSource(QObject* sender);
+  // Add Path (a directory from the picker) and Add Pack (a pack file): the
+  // items "AddPath1" and "AddPack1" of the Add button's menu.
+  void AddPathClick(QObject* sender);
+  void AddPackClick(QObject* sender);
   // Removes the selected favourite after asking.
   void RemoveBtnClick(QObject* sender);
   // OK: the checked favourite becomes the choice.

@@ -46,9 +46,9 @@ struct Program {
   Program() {
     // These tests put glyphs on the grid themselves: the start-up choice of a
     // source (and its first-run prompt) stays out of the way.
-    main.FormStorage1()->OnRestorePlacement = {};
+    main.Storage()->OnRestorePlacement = {};
     main.SetSideWindows(&tmp, &pack);
-    main.FormStorage1()->SetIniFileName(IniFile());
+    main.Storage()->SetIniFileName(IniFile());
     pack.Storage()->SetIniFileName(IniFile());
   }
   QString IniFile() const { return settings.filePath(QStringLiteral("pl.ini")); }
@@ -611,11 +611,11 @@ void TestGlyphMain::placementAndSaveFolderOutliveTheWindow() {
   QPoint place;
   {
     TGlyphMainForm first;
-    QCOMPARE(first.FormStorage1()->IniFileName(), pl::SettingsFilePath());
+    QCOMPARE(first.Storage()->IniFileName(), pl::SettingsFilePath());
     QCOMPARE(first.Favmru()->Capacity(), 30);
-    QCOMPARE(first.Favmru()->IniStorage(), first.FormStorage1());
-    first.FormStorage1()->SetIniFileName(ini);
-    first.FormStorage1()->OnRestorePlacement = {};
+    QCOMPARE(first.Favmru()->IniStorage(), first.Storage());
+    first.Storage()->SetIniFileName(ini);
+    first.Storage()->OnRestorePlacement = {};
     first.show();
     first.move(first.pos() + QPoint(13, 17));
     place = first.pos();
@@ -626,8 +626,8 @@ void TestGlyphMain::placementAndSaveFolderOutliveTheWindow() {
                                         QStringLiteral("Save_InitialDir"), QString()),
            QStringLiteral("/glyphs/saved/"));
   TGlyphMainForm second;
-  second.FormStorage1()->SetIniFileName(ini);
-  second.FormStorage1()->OnRestorePlacement = {};
+  second.Storage()->SetIniFileName(ini);
+  second.Storage()->OnRestorePlacement = {};
   second.show();
   QCOMPARE(second.Save()->InitialDir, QStringLiteral("/glyphs/saved/"));
   QCOMPARE(second.pos(), place);

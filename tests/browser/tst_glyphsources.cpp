@@ -82,10 +82,10 @@ struct Program {
   TFavorites* favorites = nullptr;
 
   Program() {
-    main.FormStorage1()->SetIniFileName(Ini());
+    main.Storage()->SetIniFileName(Ini());
     main.SetTmpFolder(root.filePath(QStringLiteral("Tmp")));
     auto f = std::make_unique<TFavorites>();
-    f->FormStorage1()->SetIniFileName(Ini());
+    f->Storage()->SetIniFileName(Ini());
     favorites = f.get();
     main.SetFavorites(std::move(f));
   }

@@ -246,32 +246,32 @@ void TestGlyphLists::selectionCommandsActOnTheSelectedItem() {
   QGuiApplication::clipboard()->clear();
 
   // Nothing selected: Copy, Save and Delete leave everything as it was.
-  form.CopyGlyph1Click(nullptr);
-  form.SaveGlyph1Click(nullptr);
-  form.DeleteGlyph1Click(nullptr);
+  form.CopyGlyphClick(nullptr);
+  form.SaveGlyphClick(nullptr);
+  form.DeleteGlyphClick(nullptr);
   QVERIFY(QGuiApplication::clipboard()->image().isNull());
   QCOMPARE(form.ListBox()->Count(), 2);
 
   form.ListBox()->SetItemIndex(0);  // "  a.bmp"
-  form.CopyGlyph1Click(nullptr);
+  form.CopyGlyphClick(nullptr);
   QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
            wide.Image().convertToFormat(QImage::Format_RGB32));
 
   Hooks::SetNextFileName(QString());  // Cancel
-  form.SaveGlyph1Click(nullptr);
+  form.SaveGlyphClick(nullptr);
   QCOMPARE(save.FileName, QStringLiteral("  a.bmp"));  // the display text, blanks and all
   QVERIFY(save.InitialDir.isEmpty());
   const QString target = dir.filePath(QStringLiteral("saved.bmp"));
   Hooks::SetNextFileName(target);
-  form.SaveGlyph1Click(nullptr);
+  form.SaveGlyphClick(nullptr);
   TBitmap saved;
   saved.LoadFromFile(target);
   QCOMPARE(saved.SaveToBytes(), wide.SaveToBytes());
   QCOMPARE(save.InitialDir, dir.path() + QLatin1Char('/'));
 
-  form.DeleteGlyph1Click(nullptr);
+  form.DeleteGlyphClick(nullptr);
   QCOMPARE(form.ListBox()->Count(), 1);
-  form.ClearList1Click(nullptr);
+  form.ClearListClick(nullptr);
   QCOMPARE(form.ListBox()->Count(), 0);
   QVERIFY(form.isVisible());
   QVERIFY(!form.findChild<QWidget*>("BtnCopy")->isEnabled());

@@ -1,5 +1,5 @@
 #include "platform/Bevel.h"
-#include "platform/RxLabel.h"
+#include "platform/ShadowLabel.h"
 
 #include <QtTest>
 
@@ -26,16 +26,16 @@ QRect BoxOf(const QImage& image, QColor colour) {
 void TestLabels::shadowFallsTowardsItsPosition_data() {
   QTest::addColumn<int>("pos");
   QTest::addColumn<QPoint>("shadowOffset");
-  QTest::newRow("left bottom") << int(pl::TRxLabel::spLeftBottom) << QPoint(-2, 2);
-  QTest::newRow("left top") << int(pl::TRxLabel::spLeftTop) << QPoint(-2, -2);
-  QTest::newRow("right bottom") << int(pl::TRxLabel::spRightBottom) << QPoint(2, 2);
-  QTest::newRow("right top") << int(pl::TRxLabel::spRightTop) << QPoint(2, -2);
+  QTest::newRow("left bottom") << int(pl::TShadowLabel::spLeftBottom) << QPoint(-2, 2);
+  QTest::newRow("left top") << int(pl::TShadowLabel::spLeftTop) << QPoint(-2, -2);
+  QTest::newRow("right bottom") << int(pl::TShadowLabel::spRightBottom) << QPoint(2, 2);
+  QTest::newRow("right top") << int(pl::TShadowLabel::spRightTop) << QPoint(2, -2);
 }
 
 void TestLabels::shadowFallsTowardsItsPosition() {
   QFETCH(int, pos);
   QFETCH(QPoint, shadowOffset);
-  pl::TRxLabel label;
+  pl::TShadowLabel label;
   QFont font = label.font();
   font.setPixelSize(20);
   font.setStyleStrategy(QFont::NoAntialias);  // pure colours to find
@@ -45,7 +45,7 @@ void TestLabels::shadowFallsTowardsItsPosition() {
   label.setPalette(pal);
   label.setText(QStringLiteral("IL"));
   label.SetShadowSize(2);
-  label.SetShadowPos(pl::TRxLabel::TShadowPosition(pos));
+  label.SetShadowPos(pl::TShadowLabel::TShadowPosition(pos));
   label.SetShadowColor(Qt::red);
   label.resize(label.sizeHint());
   const QImage shot = label.grab().toImage();

@@ -2,11 +2,11 @@
 #include "platform/AppPaths.h"
 #include "platform/CheckListBox.h"
 #include "platform/Dialogs.h"
+#include "platform/DropDownButton.h"
 #include "platform/FileCtrls.h"
 #include "platform/FormStorage.h"
 #include "platform/IniFile.h"
 #include "platform/MRUManager.h"
-#include "platform/RxSpeedButton.h"
 #include "settings/Dirs.h"
 #include "settings/Global.h"
 #include "settings/GlyphFavos.h"
@@ -63,9 +63,8 @@ void TestFavorites::cleanup() { delete mru_; }
 
 std::unique_ptr<TFavorites> TestFavorites::Make() {
   auto favorites = std::make_unique<TFavorites>();
-  if (favorites->FormStorage1()->IniFileName() != SettingsFilePath())
-    qFatal("not the settings file");
-  favorites->FormStorage1()->SetIniFileName(path_);
+  if (favorites->Storage()->IniFileName() != SettingsFilePath()) qFatal("not the settings file");
+  favorites->Storage()->SetIniFileName(path_);
   favorites->SetOwner(
       [this] { return source_; }, mru_,
       [this] { calls_ << QStringLiteral("UpdatePathsMenu %1").arg(mru_->Count()); });
@@ -77,9 +76,9 @@ void TestFavorites::layout() {
   QCOMPARE(f->windowTitle(), QStringLiteral("Favorites"));
   QCOMPARE(f->size(), QSize(346, 259));
   QCOMPARE(f->Tree()->geometry(), QRect(4, 26, 339, 185));
-  QCOMPARE(f->findChild<pl::TRxSpeedButton*>(QStringLiteral("AddBtn"))->text(),
+  QCOMPARE(f->findChild<pl::TDropDownButton*>(QStringLiteral("AddBtn"))->text(),
            QStringLiteral(" &Add  "));
-  QCOMPARE(f->findChild<pl::TRxSpeedButton*>(QStringLiteral("AddBtn"))->DropDownMenu(),
+  QCOMPARE(f->findChild<pl::TDropDownButton*>(QStringLiteral("AddBtn"))->DropDownMenu(),
            f->findChild<QMenu*>(QStringLiteral("PopupMenu1")));
   QCOMPARE(f->findChild<QMenu*>(QStringLiteral("PopupMenu1"))->actions(),
            (QList<QAction*>{f->findChild<QAction*>(QStringLiteral("AddPath1")),
@@ -99,7 +98,7 @@ void TestFavorites::layout() {
   owner.setGeometry(0, 0, 100, 100);
   owner.show();
   TFavorites owned(&owner);
-  owned.FormStorage1()->SetIniFileName(path_);
+  owned.Storage()->SetIniFileName(path_);
   owned.show();
   const QPoint middle = owned.screen()->availableGeometry().center();
   QVERIFY((owned.frameGeometry().center() - middle).manhattanLength() <= 2);

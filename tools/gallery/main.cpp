@@ -8,7 +8,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/Help.h"
-#include "platform/RxSpeedButton.h"
+#include "platform/DropDownButton.h"
 #include "resources/Resources.h"
 #include "settings/About.h"
 
@@ -69,10 +69,10 @@ int main(int argc, char* argv[]) {
     }
   }
 
-  auto* about = new pl::TRxSpeedButton(&window);
+  auto* about = new pl::TDropDownButton(&window);
   about->setGeometry(330, 8, 57, 57);
   about->SetFlat(true);
-  about->SetLayout(pl::TRxSpeedButton::blGlyphTop);
+  about->SetLayout(pl::TDropDownButton::blGlyphTop);
   about->SetGlyph(QPixmap(QStringLiteral(":/pictures/about.png")));
   about->setText(QStringLiteral("&About"));
   about->SetHint(QStringLiteral("About this Norwick App!"));
@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
   auto* menu = new QMenu(&window);
   menu->addAction(QStringLiteral("/home/me/glyphs"));
   menu->addAction(QStringLiteral("/home/me/packs/arrows.plk"));
-  auto* dropdown = new pl::TRxSpeedButton(&window);
+  auto* dropdown = new pl::TDropDownButton(&window);
   dropdown->setGeometry(395, 40, 15, 25);
   dropdown->SetDropDownMenu(menu);
 

@@ -5,19 +5,19 @@
 
 namespace pl {
 
-// A button with a picture and an optional caption. With a DropDownMenu set,
-// pressing it drops that menu down below the button instead of clicking (an
-// empty menu drops nothing: it would be an invisible popup that swallows the
-// next click); a
-// drop-down button without picture or caption shows a down arrow. A flat
-// button shows its frame only under the mouse. It takes no keyboard focus.
-class TRxSpeedButton : public QToolButton {
+// A tool button with a picture and an optional caption that can drop a menu
+// down. With a DropDownMenu set, pressing it drops that menu down below the
+// button instead of clicking (an empty menu drops nothing: it would be an
+// invisible popup that swallows the next click); a drop-down button without
+// picture or caption shows a down arrow. A flat button shows its frame only
+// under the mouse. It takes no keyboard focus.
+class TDropDownButton : public QToolButton {
   Q_OBJECT
  public:
   // Where the picture stands next to the caption.
   enum TButtonLayout { blGlyphLeft, blGlyphTop };
 
-  explicit TRxSpeedButton(QWidget* parent = nullptr);
+  explicit TDropDownButton(QWidget* parent = nullptr);
 
   void SetFlat(bool flat) { setAutoRaise(flat); }
   bool Flat() const { return autoRaise(); }

@@ -1,10 +1,10 @@
-#include "platform/RxSpeedButton.h"
+#include "platform/DropDownButton.h"
 
 #include <QMenu>
 #include <QTimer>
 #include <QtTest>
 
-class TestRxSpeedButton : public QObject {
+class TestDropDownButton : public QObject {
   Q_OBJECT
  private slots:
   void dropDownMenuOpensBelowAtThePress();
@@ -13,10 +13,10 @@ class TestRxSpeedButton : public QObject {
   void emptyMenuDropsNothing();
 };
 
-void TestRxSpeedButton::dropDownMenuOpensBelowAtThePress() {
+void TestDropDownButton::dropDownMenuOpensBelowAtThePress() {
   QWidget window;
   window.resize(200, 100);
-  auto* button = new pl::TRxSpeedButton(&window);
+  auto* button = new pl::TDropDownButton(&window);
   button->setGeometry(80, 20, 15, 25);
   QMenu menu;
   menu.addAction(QStringLiteral("/glyphs"));
@@ -37,7 +37,7 @@ void TestRxSpeedButton::dropDownMenuOpensBelowAtThePress() {
   QCOMPARE(clicks, 0);
 }
 
-void TestRxSpeedButton::bareDropDownButtonShowsAnArrow() {
+void TestDropDownButton::bareDropDownButtonShowsAnArrow() {
   // The arrow is dark pixels in the middle of an otherwise plain face.
   const auto darkInMiddle = [](QWidget& w) {
     const QImage shot = w.grab().toImage();
@@ -46,21 +46,21 @@ void TestRxSpeedButton::bareDropDownButtonShowsAnArrow() {
       for (int x = 3; x < 12; ++x) dark += qGray(shot.pixel(x, y)) < 100;
     return dark;
   };
-  pl::TRxSpeedButton plain;
+  pl::TDropDownButton plain;
   plain.resize(15, 25);
   QCOMPARE(darkInMiddle(plain), 0);
   QMenu menu;
-  pl::TRxSpeedButton dropDown;
+  pl::TDropDownButton dropDown;
   dropDown.resize(15, 25);
   dropDown.SetDropDownMenu(&menu);
   QVERIFY(darkInMiddle(dropDown) > 3);
 }
 
-void TestRxSpeedButton::pictureAboveTheCaption() {
-  pl::TRxSpeedButton about;
+void TestDropDownButton::pictureAboveTheCaption() {
+  pl::TDropDownButton about;
   about.resize(57, 57);
   about.SetFlat(true);
-  about.SetLayout(pl::TRxSpeedButton::blGlyphTop);
+  about.SetLayout(pl::TDropDownButton::blGlyphTop);
   QPixmap picture(32, 32);
   picture.fill(Qt::red);
   about.SetGlyph(picture);
@@ -73,10 +73,10 @@ void TestRxSpeedButton::pictureAboveTheCaption() {
   QVERIFY(shot.pixelColor(28, 50) != QColor(Qt::red));
 }
 
-void TestRxSpeedButton::emptyMenuDropsNothing() {
+void TestDropDownButton::emptyMenuDropsNothing() {
   QWidget window;
   window.resize(200, 100);
-  auto* button = new pl::TRxSpeedButton(&window);
+  auto* button = new pl::TDropDownButton(&window);
   button->setGeometry(80, 20, 15, 25);
   QMenu menu;
   menu.setEnabled(false);
@@ -93,5 +93,5 @@ void TestRxSpeedButton::emptyMenuDropsNothing() {
   QVERIFY(!menu.isVisible());
 }
 
-QTEST_MAIN(TestRxSpeedButton)
-#include "tst_rxspeedbutton.moc"
+QTEST_MAIN(TestDropDownButton)
+#include "tst_dropdownbutton.moc"

@@ -1,34 +1,36 @@
-#include "platform/RxLabel.h"
+#include "platform/ShadowLabel.h"
 
 #include <QPainter>
 
 namespace pl {
 
-TRxLabel::TRxLabel(QWidget* parent) : QLabel(parent) {}
+TShadowLabel::TShadowLabel(QWidget* parent) : QLabel(parent) {}
 
-void TRxLabel::SetShadowSize(int size) {
+void TShadowLabel::SetShadowSize(int size) {
   shadowSize_ = std::max(0, size);
   updateGeometry();
   update();
 }
 
-void TRxLabel::SetShadowPos(TShadowPosition pos) {
+void TShadowLabel::SetShadowPos(TShadowPosition pos) {
   shadowPos_ = pos;
   update();
 }
 
-QColor TRxLabel::ShadowColor() const {
+QColor TShadowLabel::ShadowColor() const {
   return shadowColor_.isValid() ? shadowColor_ : palette().color(QPalette::Light);
 }
 
-void TRxLabel::SetShadowColor(const QColor& colour) {
+void TShadowLabel::SetShadowColor(const QColor& colour) {
   shadowColor_ = colour;
   update();
 }
 
-QSize TRxLabel::sizeHint() const { return QLabel::sizeHint() + QSize(shadowSize_, shadowSize_); }
+QSize TShadowLabel::sizeHint() const {
+  return QLabel::sizeHint() + QSize(shadowSize_, shadowSize_);
+}
 
-void TRxLabel::paintEvent(QPaintEvent*) {
+void TShadowLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const int s = shadowSize_;
   const QRect area = contentsRect().adjusted(0, 0, -s, -s);

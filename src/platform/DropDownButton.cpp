@@ -1,4 +1,4 @@
-#include "platform/RxSpeedButton.h"
+#include "platform/DropDownButton.h"
 
 #include <QMouseEvent>
 #include <QStyleOptionToolButton>
@@ -6,29 +6,29 @@
 
 namespace pl {
 
-TRxSpeedButton::TRxSpeedButton(QWidget* parent) : QToolButton(parent) {
+TDropDownButton::TDropDownButton(QWidget* parent) : QToolButton(parent) {
   setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   setFocusPolicy(Qt::NoFocus);
 }
 
-void TRxSpeedButton::SetDropDownMenu(QMenu* menu) {
+void TDropDownButton::SetDropDownMenu(QMenu* menu) {
   setMenu(menu);
   setPopupMode(menu ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
   update();
 }
 
-void TRxSpeedButton::SetGlyph(const QPixmap& glyph) {
+void TDropDownButton::SetGlyph(const QPixmap& glyph) {
   setIcon(QIcon(glyph));
   if (!glyph.isNull()) setIconSize(glyph.deviceIndependentSize().toSize());
 }
 
-void TRxSpeedButton::SetLayout(TButtonLayout layout) {
+void TDropDownButton::SetLayout(TButtonLayout layout) {
   layout_ = layout;
   setToolButtonStyle(layout == blGlyphTop ? Qt::ToolButtonTextUnderIcon
                                           : Qt::ToolButtonTextBesideIcon);
 }
 
-void TRxSpeedButton::mousePressEvent(QMouseEvent* event) {
+void TDropDownButton::mousePressEvent(QMouseEvent* event) {
   if (QMenu* m = menu()) {
     bool anyItem = false;
     for (const QAction* a : m->actions())
@@ -41,7 +41,7 @@ void TRxSpeedButton::mousePressEvent(QMouseEvent* event) {
   QToolButton::mousePressEvent(event);
 }
 
-void TRxSpeedButton::paintEvent(QPaintEvent*) {
+void TDropDownButton::paintEvent(QPaintEvent*) {
   QStylePainter p(this);
   QStyleOptionToolButton opt;
   initStyleOption(&opt);

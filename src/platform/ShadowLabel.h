@@ -8,7 +8,7 @@ namespace pl {
 // A label whose text carries a shadow: the text drawn once in ShadowColor,
 // ShadowSize pixels towards ShadowPos, and once in the label's own colour.
 // Text and shadow together stay inside the label.
-class TRxLabel : public QLabel {
+class TShadowLabel : public QLabel {
   Q_OBJECT
   Q_PROPERTY(int ShadowSize READ ShadowSize WRITE SetShadowSize)
   Q_PROPERTY(QColor ShadowColor READ ShadowColor WRITE SetShadowColor)
@@ -16,7 +16,7 @@ class TRxLabel : public QLabel {
   enum TShadowPosition { spLeftTop, spLeftBottom, spRightBottom, spRightTop };
   Q_ENUM(TShadowPosition)
 
-  explicit TRxLabel(QWidget* parent = nullptr);
+  explicit TShadowLabel(QWidget* parent = nullptr);
 
   int ShadowSize() const { return shadowSize_; }
   void SetShadowSize(int size);
