@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -16,9 +17,13 @@ namespace pl {
 
 namespace {
 
-// A glyph is small: a picture beyond these is refused before Qt allocates it.
+// A glyph is small: a picture beyond these is refused before Qt allocates
+// it, and a file beyond these before it is read (an SVG is text that takes
+// time to parse and draw).
 constexpr qint64 kMaxPixels = qint64(1) << 22;
 constexpr int kMaxSide = 16384;
+constexpr qint64 kMaxFileBytes = qint64(16) << 20;
+constexpr qint64 kMaxSvgBytes = qint64(1) << 20;
 
 bool TooLarge(QSize size) {
   return size.width() > kMaxSide || size.height() > kMaxSide ||
@@ -45,6 +50,7 @@ QImage ReadWithQt(const QByteArray& bytes, const char* format, int index = -1) {
 }
 
 QImage RenderSvg(const QByteArray& bytes, int glyphSize) {
+  if (bytes.size() > kMaxSvgBytes) throw EInvalidGraphic();
   QSvgRenderer renderer(bytes);
   if (!renderer.isValid()) throw EInvalidGraphic();
   QSizeF picture = renderer.viewBoxF().size();
@@ -107,8 +113,23 @@ std::vector<TIcoEntry> IcoDirectory(const QByteArray& bytes) {
     if (length == 0 || offset > quint64(bytes.size()) || length > quint64(bytes.size()) - offset) {
       return {};
     }
-    // A size byte of 0 stands for 256.
-    entries.push_back({e[0] ? e[0] : 256, e[1] ? e[1] : 256, qFromLittleEndian<quint16>(e + 6)});
+    // A size byte of 0 stands for 256; a PNG picture says its own size.
+    TIcoEntry entry{e[0] ? e[0] : 256, e[1] ? e[1] : 256, qFromLittleEndian<quint16>(e + 6)};
+    const QByteArray picture = bytes.mid(offset, qMin<qsizetype>(length, 24));
+    if (picture.size() == 24 && picture.startsWith("\x89PNG\r\n\x1a\n") &&
+        picture.mid(12, 4) == "IHDR") {
+      const auto* ihdr = reinterpret_cast<const uchar*>(picture.constData()) + 16;
+      const quint32 w = qFromBigEndian<quint32>(ihdr);
+      const quint32 h = qFromBigEndian<quint32>(ihdr + 4);
+      if (w == 0 || h == 0 ||
+          TooLarge(
+              QSize(int(qMin<quint32>(w, kMaxSide + 1)), int(qMin<quint32>(h, kMaxSide + 1))))) {
+        return {};
+      }
+      entry.Width = int(w);
+      entry.Height = int(h);
+    }
+    entries.push_back(entry);
   }
   return entries;
 }
@@ -173,6 +194,7 @@ TGlyph LoadGlyph(const QString& fileName, const TGlyphReadOptions& options) {
     if (glyph.Bitmap.Height() <= 0) throw EInvalidGraphic();
     return glyph;
   }
+  if (QFileInfo(fileName).size() > kMaxFileBytes) throw EInvalidGraphic();
   return DecodeGlyph(ReadFileBytes(fileName), format, options.GlyphSize);
 }
 

@@ -55,8 +55,10 @@ struct TIcoEntry {
   int Height = 0;
   int BitCount = 0;
 };
-// The directory of an ICO file; empty when the bytes are no icon file or
-// its directory names more pictures, or data beyond, than the file holds.
+// The directory of an ICO file, each picture with the size of its directory
+// entry, or for a PNG picture the size its own header gives; empty when the
+// bytes are no icon file, its directory names more pictures, or data
+// beyond, than the file holds, or a picture is far too large for a glyph.
 std::vector<TIcoEntry> IcoDirectory(const QByteArray& bytes);
 // The index of the picture nearest to glyphSize (by its larger side); of two
 // as near, the larger one, then the one with more colours. -1 for none.

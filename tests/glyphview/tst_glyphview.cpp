@@ -53,6 +53,7 @@ class TestGlyphView : public QObject {
   void svgSize();
   void icoNearestSize_data();
   void icoNearestSize();
+  void icoPngPicturesSayTheirOwnSize();
   void icoDirectoryBeyondTheFile_data();
   void icoDirectoryBeyondTheFile();
 
@@ -196,6 +197,8 @@ void TestGlyphView::filesThatCannotBeShown_data() {
   QTest::newRow("ico of no pictures") << "a.ico" << QByteArray("\0\0\1\0\0\0", 6);
   QTest::newRow("xpm garbage") << "a.xpm"
                                << QByteArray("/* XPM */\nstatic char*x[]={\"9999999 1 1 1\"};");
+  QTest::newRow("png file beyond 16 MB") << "a.png" << (png + QByteArray(16 << 20, '\0'));
+  QTest::newRow("svg beyond 1 MB") << "a.svg" << (Svg(16, 16) + QByteArray(1 << 20, ' '));
   QTest::newRow("truncated bmp") << "a.bmp" << Bmp4().left(100);
   QTest::newRow("png named bmp") << "a.bmp" << png;
 }
@@ -271,6 +274,17 @@ void TestGlyphView::icoNearestSize() {
   QCOMPARE(glyph.Bitmap.Width(), sizes[chosen]);
 }
 
+void TestGlyphView::icoPngPicturesSayTheirOwnSize() {
+  // The directory says 16 and 48, the PNG pictures are 48 and 16.
+  QByteArray ico = Ico({48, 16});
+  ico[6] = ico[7] = char(16);
+  ico[6 + 16] = ico[7 + 16] = char(48);
+  const std::vector<TIcoEntry> entries = IcoDirectory(ico);
+  QCOMPARE(entries.at(0).Width, 48);
+  QCOMPARE(entries.at(1).Height, 16);
+  QCOMPARE(DecodeGlyph(ico, TGlyphFormat::Ico, 16).Bitmap.Width(), 16);
+}
+
 void TestGlyphView::icoDirectoryBeyondTheFile_data() {
   QTest::addColumn<QByteArray>("bytes");
   const QByteArray ico = Ico({16, 32});
@@ -282,10 +296,15 @@ void TestGlyphView::icoDirectoryBeyondTheFile_data() {
   qToLittleEndian<quint32>(quint32(ico.size()), longData.data() + 6 + 16 + 8);
   QByteArray cursor = ico;
   cursor[2] = 2;
+  // The second picture's PNG header claims 100000 pixels wide.
+  QByteArray hugePng = ico;
+  const quint32 second = qFromLittleEndian<quint32>(ico.constData() + 6 + 16 + 12);
+  qToBigEndian<quint32>(100000, hugePng.data() + second + 16);
   QTest::newRow("more entries than bytes") << manyEntries;
   QTest::newRow("picture beyond the end") << farOffset;
   QTest::newRow("picture longer than the file") << longData;
   QTest::newRow("a cursor file") << cursor;
+  QTest::newRow("a PNG picture far too large") << hugePng;
   QTest::newRow("header cut") << ico.left(5);
 }
 
