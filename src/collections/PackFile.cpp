@@ -76,6 +76,21 @@ class TValueReader {
     }
   }
 
+  // Passes over n bytes (checked against the end, as ReadBytes does) and
+  // gives the first two of them.
+  QByteArray SkipBytes(qint64 n) {
+    if (size_ < 0) {
+      QByteArray bytes = ReadBytes(n);
+      bytes.truncate(2);
+      return bytes;
+    }
+    if (n > size_ - in_.pos()) throw EReadError();
+    QByteArray head(std::min<qint64>(n, 2), Qt::Uninitialized);
+    ReadExact(head.data(), head.size());
+    if (n > head.size() && !in_.seek(in_.pos() + n - head.size())) throw EReadError();
+    return head;
+  }
+
   QByteArray ReadBytes(qint64 n) {
     if (size_ >= 0) {
       if (n > size_ - in_.pos()) throw EReadError();
@@ -238,6 +253,35 @@ void ReadPack(QIODevice& in, const TPackHandler& handler, const QString& packNam
     });
     handler(name, std::move(bitmap));
   }
+}
+
+std::vector<TPackRecord> ReadPackIndex(QIODevice& in, const QString& packName) {
+  return NamingPack(packName, [&] {
+    const qint32 count = ReadPackHeader(in);
+    TValueReader reader(in);
+    std::vector<TPackRecord> records;
+    // Never more than the file can hold: a record takes four bytes at least.
+    if (!in.isSequential()) {
+      records.reserve(size_t(std::clamp<qint64>(count, 0, (in.size() - in.pos()) / 4)));
+    }
+    for (qint32 i = 0; i < count; ++i) {
+      TPackRecord record;
+      record.Name = DecodeNameBytes(reader.ReadString());
+      record.Size = reader.ReadInteger();
+      if (record.Size < 0) throw EOutOfMemory();  // as ReadPack: no buffer for it
+      record.Offset = in.pos();
+      const QByteArray head = reader.SkipBytes(record.Size);
+      // The image check that needs no decoding: LoadFromBytes refuses the same.
+      if (record.Size > 0 && !head.startsWith("BM")) throw EInvalidGraphic();
+      records.push_back(std::move(record));
+    }
+    return records;
+  });
+}
+
+QByteArray ReadPackImage(QIODevice& in, const TPackRecord& record) {
+  if (record.Size < 0 || !in.seek(record.Offset)) throw EReadError();
+  return TValueReader(in).ReadBytes(record.Size);
 }
 
 void ReadPack(const QString& path, const TPackHandler& handler) {
