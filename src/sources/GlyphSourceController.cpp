@@ -2,12 +2,18 @@
 
 #include "collections/PackFile.h"
 #include "platform/AppPaths.h"
+#include "platform/DirList.h"
+#include "platform/Exception.h"
 #include "platform/TextCompare.h"
 #include "search/FileFind.h"
 #include "search/FileOp.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
+
+#include <optional>
 
 namespace pl {
 
@@ -41,16 +47,29 @@ QString TGlyphSourceController::CurrentSource() const {
   return dir;
 }
 
-void TGlyphSourceController::StopSearch() { find_->StopSearch(); }
+void TGlyphSourceController::StopUnpacking() {
+  // Once it has stopped, no file lands in the folder.
+  if (unpacker_) std::exchange(unpacker_, nullptr)->Stop();
+  before_ = TGlyphPager();
+}
+
+void TGlyphSourceController::StopSearch() {
+  StopUnpacking();
+  find_->StopSearch();
+}
 
 void TGlyphSourceController::StartDirectorySearch(const QString& path) {
+  StopUnpacking();
   packBrowsing_ = false;
   find_->SetStartDir(path);
   // A search still running is stopped by this one and never reports.
   find_->StartSearch();
 }
 
-void TGlyphSourceController::SearchStartDir() { find_->StartSearch(); }
+void TGlyphSourceController::SearchStartDir() {
+  StopUnpacking();
+  find_->StartSearch();
+}
 
 void TGlyphSourceController::OpenChosen(const QString& path) {
   if (IsPackPath(path)) {
@@ -104,6 +123,7 @@ void TGlyphSourceController::ExtractPack(const QString& path) {
   }
   // A failure to make the folder shows when the first glyph cannot be written.
   const QString folder = tmp_.Renew(*delete_);
+  if (PreviewPack(path, folder)) return;
   UnpackGlyphs(path, folder, [&] {
     packPath_ = path;
     packBrowsing_ = true;
@@ -112,13 +132,83 @@ void TGlyphSourceController::ExtractPack(const QString& path) {
   find_->StartSearch();
 }
 
+bool TGlyphSourceController::PreviewPack(const QString& path, const QString& folder) {
+  // Only where the search's list can be told from the pack alone: its
+  // usual pattern and attributes, a list that tells case twins apart, and
+  // an empty folder of the program's own where letter case counts.
+  const QString pattern = find_->FilePattern();
+  if (pattern.contains(QLatin1Char(';')) || find_->AttrMask() != faAnyFile ||
+      !find_->FoundFiles().CaseSensitive() || !TTmpFolder::IsOwnFolder(folder) ||
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                             QDir::NoDotAndDotDot) !=
+          QStringList{QLatin1String(TTmpFolder::kMark)} ||
+      QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(TTmpFolder::kMark).toUpper()))) {
+    return false;
+  }
+  auto pack = std::make_unique<QFile>(path);
+  if (!pack->open(QIODevice::ReadOnly)) return false;
+  std::vector<TPackRecord> records;
+  std::optional<TUnpackedList> list;
+  std::vector<TPreviewGlyph> page;
+  try {
+    records = ReadPackIndex(*pack, path);
+    list = PredictUnpackedList(records, folder, pattern, TGlyphPager::kButtons);
+    if (!list || list->Files == 0) return false;
+    for (const auto& [file, record] : list->First) {
+      page.push_back(
+          {file, TGlyphPager::DecodeGlyph(ReadPackImage(*pack, records[size_t(record)]))});
+    }
+  } catch (const Exception&) {
+    return false;  // unpacked the slow way, which reports it
+  }
+  packPath_ = path;
+  packBrowsing_ = true;
+  before_ = pager_;
+  pager_.ShowPreview(page, list->Files);
+  emit PageChanged();
+  auto unpacker = std::make_shared<TPackUnpacker>(std::move(pack), std::move(records), folder);
+  unpacker_ = unpacker;
+  find_->SetStartDir(folder);
+  find_->SetPrelude([unpacker](const std::atomic<bool>& cancelled) {
+    unpacker->Run(cancelled);
+    // A failure ends the run before the folder is searched.
+    if (const std::exception_ptr failure = unpacker->Failure()) std::rethrow_exception(failure);
+  });
+  find_->StartSearch();
+  return true;
+}
+
+bool TGlyphSourceController::FinishLoading() {
+  if (!unpacker_) return true;
+  const std::shared_ptr<TPackUnpacker> unpacker = unpacker_;
+  find_->WaitForSearch();
+  return !unpacker->Failure();
+}
+
 void TGlyphSourceController::FindTerminated() {
   if (packBrowsing_) find_->SetStartDir(packPath_);
+  if (const std::shared_ptr<TPackUnpacker> unpacker = std::exchange(unpacker_, nullptr)) {
+    const TGlyphPager before = std::exchange(before_, TGlyphPager());
+    if (const std::exception_ptr failure = unpacker->Failure()) {
+      // As when unpacking fails before the search: the grid shows what it
+      // showed before, and the failure is reported.
+      pager_.RestoreFrom(before);
+      emit PageChanged();
+      std::rethrow_exception(failure);
+    }
+  }
   TStringList& found = find_->FoundFiles();
   found.SetSorted(true);
+  const QString source = LowerAZ(find_->StartDir());
+  if (pager_.CompletePreview(found.ToStringList())) {
+    // The page shown is the list's first page: only the count and the
+    // paging are new.
+    emit PageChanged();
+    emit StatusChanged(source, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
+    return;
+  }
   pager_.Reset(found.ToStringList());
   emit PageChanged();
-  const QString source = LowerAZ(find_->StartDir());
   emit StatusChanged(source, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
   if (pager_.GlyphCount() == 0) {
     emit NothingFound();
@@ -135,11 +225,13 @@ void TGlyphSourceController::ShowFound(const QStringList& entries) {
 }
 
 void TGlyphSourceController::Next() {
+  if (!FinishLoading()) return;  // the failure is reported, the grid is as before
   pager_.Next();
   emit PageChanged();
 }
 
 void TGlyphSourceController::Prev() {
+  if (!FinishLoading()) return;
   pager_.Prev();
   emit PageChanged();
 }
@@ -149,6 +241,12 @@ void TGlyphSourceController::Close() {
   // source that is stored, and the search, whose folder goes now, reports to
   // nobody.
   if (CurrentSource() != find_->StartDir()) find_->SetStartDir(CurrentSource());
+  // A pack still loading is given up: the grid goes back to what it showed
+  // before, as when its unpacking fails.
+  if (Loading()) {
+    pager_.RestoreFrom(before_);
+    emit PageChanged();
+  }
   StopSearch();
   RemoveTmpFolder();
 }

@@ -5,6 +5,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 namespace pl {
 
@@ -58,6 +61,15 @@ class TGlyphSourceController : public QObject {
   // folder searched.
   void OpenPack(const QString& path);
 
+  // The first page of a large pack is shown while the pack is still being
+  // unpacked and its folder searched: true until that search has ended.
+  bool Loading() const { return static_cast<bool>(unpacker_); }
+  // Waits until the loading of a pack is over (the search's end has filled
+  // in the count and the list, or reported the failure). False when it
+  // failed.
+  bool FinishLoading();
+
+  // Both wait for a pack still loading first.
   void Next();
   void Prev();
   // Puts these files on the grid, in this order, as a search that found them
@@ -81,10 +93,18 @@ class TGlyphSourceController : public QObject {
   void FindTerminated();
   void ShowPackGlyphs(const QString& path);
   void ExtractPack(const QString& path);
+  // Shows the first page of the pack from its index and leaves the
+  // unpacking into folder and the search to the search's worker; false,
+  // with nothing changed, when that page cannot be told for sure
+  // beforehand (a damaged pack, a folder not empty), for ExtractPack to
+  // unpack it the slow way, which also reports what is wrong.
+  bool PreviewPack(const QString& path, const QString& folder);
   // The source changes without a search: the search still running is
   // stopped, so that it neither fills the grid nor goes on in a folder about
   // to be deleted.
   void StopSearch();
+  // The unpacking of a pack still loading stops, and writes no more.
+  void StopUnpacking();
 
   TFileFind* find_;
   TFileOperation* delete_;
@@ -92,6 +112,12 @@ class TGlyphSourceController : public QObject {
   TTmpFolder tmp_;
   QString packPath_;
   bool packBrowsing_ = false;
+  // While a pack loads: its unpacking, and what the grid and the status bar
+  // showed before, for a failure to go back to.
+  std::shared_ptr<TPackUnpacker> unpacker_;
+  TGlyphPager before_;
+  QStringList status_;  // the last status: source, count
+  QStringList statusBefore_;
 };
 
 }  // namespace pl
