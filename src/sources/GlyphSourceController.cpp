@@ -7,6 +7,7 @@
 #include "platform/TextCompare.h"
 #include "search/FileFind.h"
 #include "search/FileOp.h"
+#include "sources/PageCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,11 @@ TGlyphSourceController::TGlyphSourceController(QObject* parent)
     : QObject(parent),
       find_(new TFileFind(this)),
       delete_(new TFileOperation(this)),
+      pages_(std::make_unique<TPageCache>()),
       tmp_(TmpDirPath()) {
+  pager_.SetPageLoader([this](const QStringList& entries, int first, int count) {
+    return pages_->Take(entries, first, count);
+  });
   find_->setObjectName(QStringLiteral("Find"));
   find_->SetFilePattern(QStringLiteral("*.bmp"));
   find_->SetMatchCaseSensitive(false);
@@ -103,6 +108,7 @@ void TGlyphSourceController::OpenPack(const QString& path) {
 void TGlyphSourceController::ShowPackGlyphs(const QString& path) {
   // The glyphs read before a failure stay on the grid.
   const auto drawn = qScopeGuard([this] { emit PageChanged(); });
+  pages_->Clear();
   pager_.ClearForDirectShow();
   int k = 0;
   ReadPack(path, [&](const QString& name, TBitmap glyph) {
@@ -117,6 +123,7 @@ void TGlyphSourceController::ExtractPack(const QString& path) {
   // stay on the grid, but no later page may come from the next pack's files.
   const QString tmpPrefix = QDir::cleanPath(TmpFolder()) + QLatin1Char('/');
   const QStringList& entries = pager_.Entries();
+  pages_->Clear();
   if (!entries.isEmpty() && entries.first().startsWith(tmpPrefix)) {
     pager_.ForgetEntries();
     emit PageChanged();
@@ -205,6 +212,7 @@ void TGlyphSourceController::FindTerminated() {
     // paging are new.
     emit PageChanged();
     emit StatusChanged(source, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
+    ReadAhead();
     return;
   }
   pager_.Reset(found.ToStringList());
@@ -216,25 +224,50 @@ void TGlyphSourceController::FindTerminated() {
   }
   pager_.FillFirstPage();
   emit PageChanged();
+  ReadAhead();
 }
 
 void TGlyphSourceController::ShowFound(const QStringList& entries) {
   pager_.Reset(entries);
   pager_.FillFirstPage();
   emit PageChanged();
+  ReadAhead();
 }
 
 void TGlyphSourceController::Next() {
   if (!FinishLoading()) return;  // the failure is reported, the grid is as before
   pager_.Next();
   emit PageChanged();
+  ReadAhead();
 }
 
 void TGlyphSourceController::Prev() {
   if (!FinishLoading()) return;
   pager_.Prev();
   emit PageChanged();
+  ReadAhead();
 }
+
+void TGlyphSourceController::ReadAhead() {
+  const QStringList& entries = pager_.Entries();
+  const int count = pager_.GlyphCount();
+  if (entries.isEmpty() || count == 0) {
+    pages_->Clear();
+    return;
+  }
+  // Next fills from GlyphIndex on; Prev goes a whole page back from the
+  // first entry shown.
+  const int first = pager_.GlyphIndex() - pager_.VisibleCount();
+  const int next = pager_.GlyphIndex();
+  std::vector<TPageCache::TPage> ahead;
+  if (next < count) ahead.push_back({next, std::min(TGlyphPager::kButtons, count - next)});
+  if (first >= TGlyphPager::kButtons) {
+    ahead.push_back({first - TGlyphPager::kButtons, TGlyphPager::kButtons});
+  }
+  pages_->Prefetch(entries, {first, pager_.VisibleCount()}, ahead);
+}
+
+void TGlyphSourceController::WaitForReadingAhead() { pages_->WaitForReading(); }
 
 void TGlyphSourceController::Close() {
   // Closed while the folder of an unpacked pack is searched: the pack is the

@@ -13,6 +13,7 @@ namespace pl {
 
 class TFileFind;
 class TFileOperation;
+class TPageCache;
 
 // The source of the glyph grid, without a window: choosing and opening a
 // directory or a pack (shown directly when it fills one page, else unpacked
@@ -69,9 +70,12 @@ class TGlyphSourceController : public QObject {
   // failed.
   bool FinishLoading();
 
-  // Both wait for a pack still loading first.
+  // Both wait for a pack still loading first. While a page is shown, the
+  // pages before and after it are read ahead, so that these only draw.
   void Next();
   void Prev();
+  // Blocks until the pages being read ahead are read (tests, benchmarks).
+  void WaitForReadingAhead();
   // Puts these files on the grid, in this order, as a search that found them
   // would: the first page, and the list that paging and "Add all" go by.
   void ShowFound(const QStringList& entries);
@@ -105,9 +109,12 @@ class TGlyphSourceController : public QObject {
   void StopSearch();
   // The unpacking of a pack still loading stops, and writes no more.
   void StopUnpacking();
+  // Reads the pages beside the one shown ahead.
+  void ReadAhead();
 
   TFileFind* find_;
   TFileOperation* delete_;
+  std::unique_ptr<TPageCache> pages_;  // before the pager, whose loader it is
   TGlyphPager pager_;
   TTmpFolder tmp_;
   QString packPath_;

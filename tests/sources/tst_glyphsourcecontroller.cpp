@@ -127,6 +127,8 @@ class TestGlyphSourceController : public QObject {
   void nextBeforeTheSearchEndsWaitsForIt();
   void failureWhileUnpackingInTheBackground();
   void anotherSourceWhileAPackLoads();
+  void pagesReadAheadShowWhatTheFilesHoldWhenShown();
+  void pagesReadAheadGoWithTheirSource();
 };
 
 void TestGlyphSourceController::directoryFillsTheFirstPage() {
@@ -441,6 +443,76 @@ void TestGlyphSourceController::anotherSourceWhileAPackLoads() {
   QCOMPARE(f.status, (QStringList{LowerAZ(second), QStringLiteral("50 Glyphs")}));
   QStringList written = QDir(f.sources.TmpFolder()).entryList(QDir::Files);
   QCOMPARE(written.size(), 50);
+}
+
+// Clicks Next and Prev on the controller and on a pager that reads every
+// page when it is shown; both must show the same after each click.
+void PageInStep(Fixture& f, const QStringList& clicks) {
+  TGlyphPager fresh;
+  fresh.Reset(f.sources.Pager().Entries());
+  fresh.FillFirstPage();
+  QCOMPARE(Shown(f.sources.Pager()), Shown(fresh));
+  for (const QString& click : clicks) {
+    f.sources.WaitForReadingAhead();
+    if (click == QLatin1String("next")) {
+      f.sources.Next();
+      fresh.Next();
+    } else {
+      f.sources.Prev();
+      fresh.Prev();
+    }
+    QCOMPARE(Shown(f.sources.Pager()), Shown(fresh));
+  }
+}
+
+void TestGlyphSourceController::pagesReadAheadShowWhatTheFilesHoldWhenShown() {
+  Fixture f;
+  const QString dir = f.Dir(QStringLiteral("Glyphs"), 130);
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  f.sources.WaitForReadingAhead();
+  // A glyph of the next page changes after that page was read ahead.
+  test::WriteGlyph(QDir(dir), QStringLiteral("g042.bmp"), 64, 16, Qt::red);
+  f.sources.Next();
+  QCOMPARE(f.sources.Pager().Cells()[0].NumGlyphs, 4);
+  QCOMPARE(f.sources.Pager().Cells()[0].Glyph.Image().pixelColor(5, 5), QColor(Qt::red));
+  // So does one of the page before, and one goes.
+  f.sources.WaitForReadingAhead();
+  test::WriteGlyph(QDir(dir), QStringLiteral("g001.bmp"), 32, 16, Qt::green);
+  QVERIFY(QFile::remove(QDir(dir).filePath(QStringLiteral("g002.bmp"))));
+  f.sources.Prev();
+  QCOMPARE(f.sources.Pager().Cells()[1].NumGlyphs, 2);
+  QVERIFY(f.sources.Pager().Cells()[2].Hint.contains(QStringLiteral("Cannot be shown")));
+  PageInStep(f, {"next", "next", "next", "prev", "prev", "next", "prev", "prev", "prev"});
+}
+
+void TestGlyphSourceController::pagesReadAheadGoWithTheirSource() {
+  // Two packs whose glyphs have the same names and sizes, unpacked into the
+  // same folder one after the other: the second one's pages show its own.
+  Fixture f;
+  const QString first = f.Path(QStringLiteral("first.plk"));
+  const QString second = f.Path(QStringLiteral("second.plk"));
+  const QStringList names = Filled({}, 100);
+  MakeNamedPack(first, names);
+  QHash<QString, QByteArray> other;
+  for (int i = 0; i < names.size(); ++i) other[names[i]] = test::Bmp4(16, 16, 1000 + i);
+  MakeNamedPack(second, names, other);
+  f.sources.OpenChosen(first);
+  QVERIFY(f.WaitForSearch());
+  f.sources.Next();
+  f.sources.WaitForReadingAhead();
+  f.sources.OpenChosen(second);
+  QVERIFY(f.WaitForSearch());
+  QCOMPARE(f.status, (QStringList{LowerAZ(second), QStringLiteral("100 Glyphs")}));
+  PageInStep(f, {"next", "next", "prev", "prev"});
+  // A directory after a pack, and the pack again.
+  const QString dir = f.Dir(QStringLiteral("Glyphs"), 100);
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  PageInStep(f, {"next", "prev"});
+  f.sources.OpenChosen(first);
+  QVERIFY(f.WaitForSearch());
+  PageInStep(f, {"next", "next", "prev"});
 }
 
 QTEST_GUILESS_MAIN(TestGlyphSourceController)
