@@ -110,6 +110,21 @@ std::vector<TPackRecord> ReadPackIndex(QIODevice& in, const QString& packName = 
 // Throws EReadError when the device no longer holds them.
 QByteArray ReadPackImage(QIODevice& in, const TPackRecord& record);
 
+// Reads the images of records that ReadPackIndex found, taking the device's
+// bytes in large pieces: records read in their order cost one call of the
+// device for many of them. Throws EReadError when the device no longer holds
+// an image.
+class TPackImageReader {
+ public:
+  explicit TPackImageReader(QIODevice& in);
+  QByteArray Read(const TPackRecord& record);
+
+ private:
+  QIODevice& in_;
+  QByteArray window_;
+  qint64 windowStart_ = 0;
+};
+
 // Names are bytes in the file. They are written as UTF-8; bytes that are not
 // valid UTF-8 are read as Windows-1252, so packs written on Windows read right.
 QByteArray EncodeNameBytes(const QString& name);

@@ -130,7 +130,7 @@ void TGlyphSourceController::ExtractPack(const QString& path) {
   }
   // A failure to make the folder shows when the first glyph cannot be written.
   const QString folder = tmp_.Renew(*delete_);
-  if (PreviewPack(path, folder)) return;
+  if (UnpackInBackground(path, folder)) return;
   UnpackGlyphs(path, folder, [&] {
     packPath_ = path;
     packBrowsing_ = true;
@@ -139,40 +139,21 @@ void TGlyphSourceController::ExtractPack(const QString& path) {
   find_->StartSearch();
 }
 
-bool TGlyphSourceController::PreviewPack(const QString& path, const QString& folder) {
-  // Only where the search's list can be told from the pack alone: its
-  // usual pattern and attributes, a list that tells case twins apart, and
-  // an empty folder of the program's own where letter case counts.
-  const QString pattern = find_->FilePattern();
-  if (pattern.contains(QLatin1Char(';')) || find_->AttrMask() != faAnyFile ||
-      !find_->FoundFiles().CaseSensitive() || !TTmpFolder::IsOwnFolder(folder) ||
-      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                             QDir::NoDotAndDotDot) !=
-          QStringList{QLatin1String(TTmpFolder::kMark)} ||
-      QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(TTmpFolder::kMark).toUpper()))) {
-    return false;
-  }
+bool TGlyphSourceController::UnpackInBackground(const QString& path, const QString& folder) {
+  if (!TTmpFolder::IsOwnFolder(folder)) return false;  // not made: the first write says so
   auto pack = std::make_unique<QFile>(path);
   if (!pack->open(QIODevice::ReadOnly)) return false;
   std::vector<TPackRecord> records;
-  std::optional<TUnpackedList> list;
-  std::vector<TPreviewGlyph> page;
   try {
     records = ReadPackIndex(*pack, path);
-    list = PredictUnpackedList(records, folder, pattern, TGlyphPager::kButtons);
-    if (!list || list->Files == 0) return false;
-    for (const auto& [file, record] : list->First) {
-      page.push_back(
-          {file, TGlyphPager::DecodeGlyph(ReadPackImage(*pack, records[size_t(record)]))});
-    }
   } catch (const Exception&) {
-    return false;  // unpacked the slow way, which reports it
+    return false;  // unpacked the slow way, which reports it where it fails
   }
   packPath_ = path;
   packBrowsing_ = true;
   before_ = pager_;
-  pager_.ShowPreview(page, list->Files);
-  emit PageChanged();
+  // The first page first: the worker would only slow it down.
+  PreviewFirstPage(*pack, records, folder);
   auto unpacker = std::make_shared<TPackUnpacker>(std::move(pack), std::move(records), folder);
   unpacker_ = unpacker;
   find_->SetStartDir(folder);
@@ -183,6 +164,36 @@ bool TGlyphSourceController::PreviewPack(const QString& path, const QString& fol
   });
   find_->StartSearch();
   return true;
+}
+
+void TGlyphSourceController::PreviewFirstPage(QFile& pack, const std::vector<TPackRecord>& records,
+                                              const QString& folder) {
+  // Only where the search's list can be told from the pack alone: its
+  // usual pattern and attributes, a list that tells case twins apart, and
+  // an empty folder where letter case counts.
+  const QString pattern = find_->FilePattern();
+  if (pattern.contains(QLatin1Char(';')) || find_->AttrMask() != faAnyFile ||
+      !find_->FoundFiles().CaseSensitive() ||
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                             QDir::NoDotAndDotDot) !=
+          QStringList{QLatin1String(TTmpFolder::kMark)} ||
+      QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(TTmpFolder::kMark).toUpper()))) {
+    return;
+  }
+  const std::optional<TUnpackedList> list =
+      PredictUnpackedList(records, folder, pattern, TGlyphPager::kButtons);
+  if (!list || list->Files == 0) return;
+  std::vector<TPreviewGlyph> page;
+  try {
+    for (const auto& [file, record] : list->First) {
+      page.push_back(
+          {file, TGlyphPager::DecodeGlyph(ReadPackImage(pack, records[size_t(record)]))});
+    }
+  } catch (const Exception&) {
+    return;  // the unpacking meets it too, and reports it
+  }
+  pager_.ShowPreview(page, list->Files);
+  emit PageChanged();
 }
 
 bool TGlyphSourceController::FinishLoading() {

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QFile;
+
 namespace pl {
 
 class TFileFind;
@@ -97,12 +99,18 @@ class TGlyphSourceController : public QObject {
   void FindTerminated();
   void ShowPackGlyphs(const QString& path);
   void ExtractPack(const QString& path);
-  // Shows the first page of the pack from its index and leaves the
-  // unpacking into folder and the search to the search's worker; false,
-  // with nothing changed, when that page cannot be told for sure
-  // beforehand (a damaged pack, a folder not empty), for ExtractPack to
-  // unpack it the slow way, which also reports what is wrong.
-  bool PreviewPack(const QString& path, const QString& folder);
+  // Shows the first page at once when it can be told from the pack's index,
+  // and leaves the unpacking of the pack into folder and the search of it to
+  // the search's worker. False, with nothing changed, for a pack
+  // whose index does not read (or no folder), for ExtractPack to unpack it
+  // here, which reports what is wrong as it always did.
+  bool UnpackInBackground(const QString& path, const QString& folder);
+  // The first page of a pack being unpacked into folder, shown before the
+  // search lists it: when it can be told for sure beforehand (the folder was
+  // empty, letter case counts there, the names give files), else nothing
+  // changes until the search ends.
+  void PreviewFirstPage(QFile& pack, const std::vector<TPackRecord>& records,
+                        const QString& folder);
   // The source changes without a search: the search still running is
   // stopped, so that it neither fills the grid nor goes on in a folder about
   // to be deleted.

@@ -16,10 +16,12 @@
 #include <QTemporaryDir>
 
 #include <QHash>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 namespace pl {
 
@@ -104,13 +106,26 @@ std::optional<TUnpackedList> PredictUnpackedList(const std::vector<TPackRecord>&
 
 namespace {
 
-// Records travel from the reading thread to the writing one in batches: one
-// hand-over per glyph would cost more than the glyph.
-constexpr size_t kBatch = 64;
+// Records travel between the threads in batches: one hand-over per glyph
+// would cost more than the glyph.
+constexpr int kBatch = 32;
 
-struct TUnpackedGlyph {
-  QString Name;  // the file's name, empty for a record that gives none
-  QByteArray Bytes;
+// The image bytes of the records from First on, read once and shared by the
+// thread that decodes them and the one that writes them.
+struct TBatch {
+  int First = 0;
+  std::vector<QByteArray> Images;
+};
+using TBatchQueue = TBoundedQueue<std::shared_ptr<const TBatch>>;
+
+// Where a thread ended early: the record, and what it threw.
+struct TFailure {
+  int Record = std::numeric_limits<int>::max();
+  std::exception_ptr Error;
+  void Set(int record) {
+    Record = record;
+    Error = std::current_exception();
+  }
 };
 
 }  // namespace
@@ -142,61 +157,129 @@ bool TPackUnpacker::WriteFile(const QString& path, const QByteArray& bytes) {
   return true;
 }
 
+bool TPackUnpacker::RemoveFile(const QString& path) {
+  std::lock_guard lock(mutex_);
+  if (stopped_) return false;
+  QFile::remove(path);
+  return true;
+}
+
 void TPackUnpacker::Run(const std::atomic<bool>& cancelled) {
   const QString prefix = folder_.endsWith(QLatin1Char('/')) ? folder_ : folder_ + QLatin1Char('/');
   const auto stop = [&] { return cancelled.load(std::memory_order_relaxed); };
-  // Reading and decoding run on a thread of their own while this one writes
-  // the files, which is where the time goes. Each record is decoded before
-  // its file is written, as ReadPack hands over only what decodes.
-  TBoundedQueue<std::vector<TUnpackedGlyph>> queue(4);
-  std::exception_ptr readFailure;
-  const std::unique_ptr<QThread> reader(QThread::create([&] {
-    std::vector<TUnpackedGlyph> batch;
-    try {
-      for (const TPackRecord& record : records_) {
-        if (stop()) break;
-        TUnpackedGlyph glyph;
-        glyph.Bytes = ReadPackImage(*pack_, record);
-        TBitmap().LoadFromBytes(glyph.Bytes);  // what does not decode ends the reading
-        glyph.Name = UnpackedFileName(record.Name);
-        batch.push_back(std::move(glyph));
-        if (batch.size() == kBatch && !queue.Push(std::exchange(batch, {}))) break;
-      }
-    } catch (Exception& e) {
-      e.NameFile(packName_);  // as ReadPack names the pack
-      readFailure = std::current_exception();
-    } catch (...) {
-      readFailure = std::current_exception();
-    }
-    if (!batch.empty()) queue.Push(std::move(batch));
-    queue.Close();
-  }));
-  reader->start();
+  // Three threads: one reads the images, one decodes them, and this one
+  // writes the files, which is where the time goes. The writing does not
+  // wait for the decoding: a glyph that does not decode is rare, and the
+  // files written past it are put back afterwards as they were before it.
+  const int count = int(records_.size());
+  TBatchQueue toWrite(64);
+  TBatchQueue toDecode(64);
+  TFailure readFailure;
+  TFailure decodeFailure;
+  std::atomic<int> undecodable{std::numeric_limits<int>::max()};
+  std::atomic<bool> writing{true};  // false once the writing failed
 
-  std::exception_ptr writeFailure;
-  bool writing = true;
-  while (std::optional<std::vector<TUnpackedGlyph>> batch = queue.Pop()) {
-    try {
-      for (const TUnpackedGlyph& glyph : *batch) {
-        if (stop() || (!glyph.Name.isEmpty() && !WriteFile(prefix + glyph.Name, glyph.Bytes))) {
-          writing = false;
+  const std::unique_ptr<QThread> reader(QThread::create([&] {
+    TPackImageReader images(*pack_);
+    for (int first = 0; first < count && !stop(); first += kBatch) {
+      auto batch = std::make_shared<TBatch>();
+      batch->First = first;
+      for (int k = first; k < std::min(count, first + kBatch); ++k) {
+        try {
+          batch->Images.push_back(images.Read(records_[size_t(k)]));
+        } catch (Exception& e) {
+          e.NameFile(packName_);  // as ReadPack names the pack
+          readFailure.Set(k);
           break;
         }
       }
-    } catch (...) {
-      writeFailure = std::current_exception();
-      writing = false;
+      if (!toDecode.Push(batch) || !toWrite.Push(batch) || readFailure.Error) break;
     }
-    if (!writing) {
-      queue.Close();
-      break;
+    toDecode.Close();
+    toWrite.Close();
+  }));
+  const std::unique_ptr<QThread> decoder(QThread::create([&] {
+    while (const std::optional<std::shared_ptr<const TBatch>> batch = toDecode.Pop()) {
+      if (stop() || !writing.load(std::memory_order_relaxed)) return;
+      for (size_t j = 0; j < (*batch)->Images.size(); ++j) {
+        const int k = (*batch)->First + int(j);
+        try {
+          TBitmap().LoadFromBytes((*batch)->Images[j]);  // as ReadPack decodes each
+        } catch (Exception& e) {
+          e.NameFile(packName_);
+          decodeFailure.Set(k);
+          undecodable.store(k);
+          toDecode.Close();
+          return;
+        }
+      }
+    }
+  }));
+  reader->start();
+  decoder->start();
+
+  TFailure writeFailure;
+  int written = 0;  // records up to here had their file written, or tried
+  while (const std::optional<std::shared_ptr<const TBatch>> batch = toWrite.Pop()) {
+    bool going = true;
+    for (size_t j = 0; going && j < (*batch)->Images.size(); ++j) {
+      const int k = (*batch)->First + int(j);
+      if (stop() || k >= undecodable.load(std::memory_order_relaxed)) {
+        going = false;
+        break;
+      }
+      written = k + 1;
+      const QString name = UnpackedFileName(records_[size_t(k)].Name);
+      try {
+        if (!name.isEmpty() && !WriteFile(prefix + name, (*batch)->Images[j])) going = false;
+      } catch (const Exception&) {
+        writeFailure.Set(k);
+        writing.store(false);
+        going = false;
+      }
+    }
+    if (!going) break;
+  }
+  toWrite.Close();
+  toDecode.Close();
+  reader->wait();
+  decoder->wait();
+  if (stop()) return;
+
+  // The first record that failed, as reading them one by one meets it: its
+  // image is read, then decoded, then written.
+  const TFailure* first = &readFailure;
+  if (decodeFailure.Record < first->Record) first = &decodeFailure;
+  if (writeFailure.Record < first->Record) first = &writeFailure;
+  if (!first->Error) return;
+  if (first == &decodeFailure && written > first->Record) {
+    PutBack(first->Record, written, prefix);
+  }
+  std::lock_guard lock(mutex_);
+  if (!stopped_) failure_ = first->Error;
+}
+
+void TPackUnpacker::PutBack(int from, int to, const QString& prefix) {
+  // Each file written from record `from` on goes back to the last glyph of
+  // its name before it, or goes when there is none.
+  QHash<QString, int> before;
+  for (int k = 0; k < from; ++k) before.insert(UnpackedFileName(records_[size_t(k)].Name), k);
+  QSet<QString> done;
+  TPackImageReader images(*pack_);
+  for (int k = from; k < to; ++k) {
+    const QString name = UnpackedFileName(records_[size_t(k)].Name);
+    if (name.isEmpty() || done.contains(name)) continue;
+    done.insert(name);
+    const auto it = before.constFind(name);
+    try {
+      const bool going = it == before.cend()
+                             ? RemoveFile(prefix + name)
+                             : WriteFile(prefix + name, images.Read(records_[size_t(*it)]));
+      if (!going) return;
+    } catch (const Exception&) {
+      // Best effort: the failure to report is the glyph that did not decode.
     }
   }
-  reader->wait();
-  std::lock_guard lock(mutex_);
-  if (stopped_ || stop()) return;
-  // A glyph that cannot be written comes before any later reading failure.
-  failure_ = writeFailure ? writeFailure : readFailure;
 }
 
 TTmpFolder::TTmpFolder(QString path) : standard_(path), path_(std::move(path)) {}

@@ -58,10 +58,10 @@ std::optional<TUnpackedList> PredictUnpackedList(const std::vector<TPackRecord>&
                                                  int first);
 
 // UnpackGlyphs on a worker, for a pack whose index was read already: writes
-// each record's file, in pack order, after decoding its image, so that what
-// fails and what stays written are as with UnpackGlyphs. It reads the pack
-// through the file given, which is its own from then on (a pack replaced
-// meanwhile is still read as it was indexed).
+// each record's file in pack order and decodes each image, and what fails
+// and what stays written are as with UnpackGlyphs. It reads the pack through
+// the file given, which is its own from then on (a pack replaced meanwhile
+// is still read as it was indexed).
 class TPackUnpacker {
  public:
   TPackUnpacker(std::unique_ptr<QFile> pack, std::vector<TPackRecord> records, QString folder);
@@ -78,7 +78,12 @@ class TPackUnpacker {
   std::exception_ptr Failure() const;
 
  private:
+  // A write, or a removal, unless stopped; false when stopped.
   bool WriteFile(const QString& path, const QByteArray& bytes);
+  bool RemoveFile(const QString& path);
+  // After a glyph that does not decode: the files written for records
+  // `from` to `to` - 1 back as the records before `from` left them.
+  void PutBack(int from, int to, const QString& prefix);
 
   std::unique_ptr<QFile> pack_;
   QString packName_;

@@ -303,6 +303,9 @@ void TestPackFile::indexLeadsToEveryImage() {
       {QStringLiteral("  a.bmp"), FromBytes(pl::test::Bmp4())},
       {QStringLiteral("  empty.bmp"), TBitmap()},
       {QString(300, QLatin1Char('n')), FromBytes(pl::test::Bmp24(64, 16))},  // long-form name
+      // Images beyond the readers' windows.
+      {QStringLiteral("  wide.bmp"), FromBytes(pl::test::Bmp24(512, 200))},
+      {QStringLiteral("  huge.bmp"), FromBytes(pl::test::Bmp24(1024, 400))},
       {QStringLiteral("  a.bmp"), TBitmap(drawn)}};
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("p.plk"));
@@ -316,11 +319,19 @@ void TestPackFile::indexLeadsToEveryImage() {
     QCOMPARE(records[i].Name, items[i].Name);
     QCOMPARE(pl::ReadPackImage(file, records[i]), items[i].Bitmap.SaveToBytes());
   }
+  // In order, through a window of the file.
+  pl::TPackImageReader images(file);
+  for (size_t i = 0; i < items.size(); ++i) {
+    QCOMPARE(images.Read(records[i]), items[i].Bitmap.SaveToBytes());
+  }
   // A pack cut short under the reader's feet.
   QVERIFY(QFile::resize(path, records.back().Offset + 10));
   QFile cut(path);
   QVERIFY(cut.open(QIODevice::ReadOnly));
   QVERIFY_THROWS_EXCEPTION(pl::EReadError, pl::ReadPackImage(cut, records.back()));
+  pl::TPackImageReader cutImages(cut);
+  QCOMPARE(cutImages.Read(records[0]), items[0].Bitmap.SaveToBytes());
+  QVERIFY_THROWS_EXCEPTION(pl::EReadError, cutImages.Read(records.back()));
 }
 
 void TestPackFile::nameBytes_data() {
