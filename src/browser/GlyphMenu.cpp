@@ -144,6 +144,11 @@ void TGlyphMainForm::AddToPackClick(QObject*) {
 
 void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
   if (!packForm_) return;
+  {
+    // The list of a pack still loading comes when it is loaded.
+    const TWaitCursor wait(sources_->Loading());
+    if (!sources_->FinishLoading()) return;
+  }
   // The copy of the found list taken when the last search ended: never the
   // list that a running search is refilling.
   const QStringList entries = sources_->Pager().Entries();

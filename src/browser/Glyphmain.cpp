@@ -48,6 +48,14 @@ constexpr int kControlsHelp = 70;  // the topic of F1 over the window and its bu
 
 }  // namespace
 
+TWaitCursor::TWaitCursor(bool wait) : wait_(wait) {
+  if (wait_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor() {
+  if (wait_) QGuiApplication::restoreOverrideCursor();
+}
+
 TGlyphMainForm::TGlyphMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -341,8 +349,15 @@ void TGlyphMainForm::SwitchMenuToPack(bool pack) {
   addAllToPack_->setVisible(pack);
 }
 
-void TGlyphMainForm::NextBtnClick(QObject*) { sources_->Next(); }
+// A pack still loading is waited for, with the wait cursor.
+void TGlyphMainForm::NextBtnClick(QObject*) {
+  const TWaitCursor wait(sources_->Loading());
+  sources_->Next();
+}
 
-void TGlyphMainForm::PrevBtnClick(QObject*) { sources_->Prev(); }
+void TGlyphMainForm::PrevBtnClick(QObject*) {
+  const TWaitCursor wait(sources_->Loading());
+  sources_->Prev();
+}
 
 }  // namespace pl

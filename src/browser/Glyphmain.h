@@ -28,6 +28,18 @@ class TSavePictureDialog;
 class TTmpForm;
 class TViewMenu;
 
+// The wait cursor for as long as it lives, when told to wait.
+class TWaitCursor {
+ public:
+  explicit TWaitCursor(bool wait);
+  ~TWaitCursor();
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+ private:
+  bool wait_;
+};
+
 // The main window: the grid of 42 glyph buttons, the glyph menu and the
 // commands around them. It draws what its source controller shows and
 // forwards the clicks; the source logic lives there.

@@ -107,22 +107,48 @@ void SortByIndex(std::vector<QString>& strings, Compare collate, bool unique, bo
   strings = std::move(sorted);
 }
 
-void SortImpl(std::vector<QString>& strings, bool unique, bool caseSensitive) {
-  if (strings.size() < 2) return;
+// Puts the k entries that come first in the order `collate` gives (ties
+// broken as SortByIndex breaks them) at the front, in that order; the others
+// follow in no particular order. Only for entries of which no two are equal
+// in that order: then the first k are what a whole sort would give.
+template <class Compare>
+void SelectFirstByIndex(std::vector<QString>& strings, std::size_t k, Compare collate,
+                        bool caseSensitive) {
+  const auto less = [&](std::uint32_t a, std::uint32_t b) {
+    const int c = collate(a, b);
+    if (c != 0 || !caseSensitive) return c < 0;
+    return QString::compare(strings[a], strings[b], Qt::CaseSensitive) < 0;
+  };
+  std::vector<std::uint32_t> order(strings.size());
+  std::iota(order.begin(), order.end(), 0u);
+  k = std::min(k, order.size());
+  std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(k), order.end(), less);
+  std::vector<QString> out;
+  out.reserve(strings.size());
+  for (const std::uint32_t i : order) out.push_back(std::move(strings[i]));
+  strings = std::move(out);
+}
+
+// Runs `sort` with the comparison of entries by index that the locale calls
+// for: folded keys in the C locale, the collator's keys otherwise.
+template <class Sort>
+void WithCollation(const std::vector<QString>& strings, Sort&& sort) {
   KeyCollator& kc = ThisThreadCollator();
   if (kc.cLocale) {
     const FoldedKeys keys(strings);
-    SortByIndex(
-        strings, [&](std::uint32_t a, std::uint32_t b) { return keys.Compare(a, b); }, unique,
-        caseSensitive);
+    sort([&](std::uint32_t a, std::uint32_t b) { return keys.Compare(a, b); });
   } else {
     std::vector<QCollatorSortKey> keys;
     keys.reserve(strings.size());
     for (const QString& s : strings) keys.push_back(kc.collator.sortKey(s));
-    SortByIndex(
-        strings, [&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]); }, unique,
-        caseSensitive);
+    sort([&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]); });
   }
+}
+
+void SortImpl(std::vector<QString>& strings, bool unique, bool caseSensitive) {
+  if (strings.size() < 2) return;
+  WithCollation(strings,
+                [&](auto collate) { SortByIndex(strings, collate, unique, caseSensitive); });
 }
 
 }  // namespace
@@ -132,6 +158,12 @@ void SortUniqueByAnsiText(std::vector<QString>& strings, bool caseSensitive) {
 }
 
 void SortByAnsiText(std::vector<QString>& strings) { SortImpl(strings, false, false); }
+
+void SelectFirstByAnsiText(std::vector<QString>& strings, std::size_t k, bool caseSensitive) {
+  if (strings.size() < 2 || k == 0) return;
+  WithCollation(strings,
+                [&](auto collate) { SelectFirstByIndex(strings, k, collate, caseSensitive); });
+}
 
 int TStringList::CompareEntries(const QString& a, const QString& b) const {
   const int c = AnsiCompareText(a, b);

@@ -101,5 +101,11 @@ class TStringList {
 void SortUniqueByAnsiText(std::vector<QString>& strings, bool caseSensitive = false);
 // Stable sort by AnsiCompareText; equal entries stay.
 void SortByAnsiText(std::vector<QString>& strings);
+// Puts the first k entries of SortUniqueByAnsiText's order at the front, in
+// that order, and the others after them in no particular order, in
+// O(n log k): for the first page of a long list. Only for entries of which
+// no two are equal in that order (so none would be dropped); with
+// caseSensitive, that is no two of exactly the same text.
+void SelectFirstByAnsiText(std::vector<QString>& strings, std::size_t k, bool caseSensitive);
 
 }  // namespace pl

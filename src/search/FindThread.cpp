@@ -167,6 +167,10 @@ TFindOutcome TFindWalk::Run() {
   TFindOutcome outcome;
   Impl impl{params_, cancel_, OnEnterDirectory, outcome.Files, nullptr, 0, {}};
   try {
+    if (params_.Prelude) {
+      static const std::atomic<bool> never{false};
+      params_.Prelude(cancel_ ? *cancel_ : never);
+    }
     impl.Walk();
   } catch (const TMatchCancelled&) {
     outcome.Cancelled = true;

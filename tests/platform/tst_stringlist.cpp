@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <random>
 #include <thread>
 
 using pl::TStringList;
@@ -99,6 +101,7 @@ void TestStringList::bulkAdditionEqualsOneByOne() {
   }
   QStringList oneByOne, bulk, presetSorted;
   bool keysAgreeWithCompare = true;
+  bool firstPageAgrees = true;
   // Collators are made per thread with the default locale of the moment, so
   // each locale gets a thread of its own.
   std::thread worker([&] {
@@ -128,10 +131,20 @@ void TestStringList::bulkAdditionEqualsOneByOne() {
       const bool ok = c1 < 0 || (caseSensitive && c1 == 0 && sorted[i - 1] < sorted[i]);
       keysAgreeWithCompare = keysAgreeWithCompare && ok;
     }
+    // The first page alone, picked from entries of which none is dropped,
+    // is the start of the whole sort.
+    if (caseSensitive) {
+      std::vector<QString> distinct(sorted);
+      std::shuffle(distinct.begin(), distinct.end(), std::mt19937(7));
+      pl::SelectFirstByAnsiText(distinct, 42, true);
+      firstPageAgrees = std::equal(sorted.begin(), sorted.begin() + 42, distinct.begin()) &&
+                        distinct.size() == sorted.size();
+    }
     QLocale::setDefault(QLocale::c());
   });
   worker.join();
   QVERIFY(keysAgreeWithCompare);
+  QVERIFY(firstPageAgrees);
   QVERIFY(oneByOne.size() < int(words.size()));
   QCOMPARE(bulk, oneByOne);
   QCOMPARE(presetSorted, oneByOne);

@@ -1,7 +1,7 @@
 // pictolumina-pack: lists, verifies, extracts and creates pack files from the
 // command line, with the same format code and naming rules as the program.
 
-#include "BoundedQueue.h"
+#include "platform/BoundedQueue.h"
 #include "BuildInfo.h"
 #include "Check.h"
 #include "collections/GlyphName.h"
