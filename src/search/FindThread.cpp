@@ -123,7 +123,10 @@ struct TFindWalk::Impl {
         if (mask.Matches(bytes) &&
             !(droppable &&
               DroppedByMask(EntryAttributes(dirFd, name, type, droppable), params.AttrMask))) {
-          const QString path = prefix + QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+          // No room to spare: a found list may hold a million of them.
+          QString path;
+          path.reserve(prefix.size() + qsizetype(bytes.size()));
+          path.append(prefix).append(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
           if (!content || content->MatchFile(dirFd, name, path, true, cancel)) Record(path);
         }
         // The listing of subdirectories ("*.*" with only the directory bit)

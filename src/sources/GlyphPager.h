@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,9 @@ namespace pl {
 struct TGlyphCell {
   TBitmap Glyph;  // empty when the file could not be shown
   int NumGlyphs = 1;
+  // Image 1 as the button draws it (GlyphImage), made with the glyph, off
+  // the GUI thread when read ahead; null when the button is to make it.
+  QImage First;
   QString Hint;
   std::uint64_t Serial = 0;
 };
@@ -24,6 +28,7 @@ struct TGlyphCell {
 // A glyph as a cell gets it: decoded, or why it cannot be shown.
 struct TLoadedGlyph {
   TBitmap Glyph;
+  QImage First;     // image 1 as the button draws it
   QString Failure;  // empty when the glyph is shown
 };
 
@@ -115,7 +120,7 @@ class TGlyphPager {
   // with a hint that says so; the page goes on.
   void ShowEntry(int i, int k, TLoadedGlyph glyph);
   void ShowGlyph(int k, const QString& path, int number, TLoadedGlyph glyph);
-  void SetCell(int k, TBitmap glyph, int numGlyphs, QString hint);
+  void SetCell(int k, TBitmap glyph, int numGlyphs, QString hint, QImage first = {});
   void HideAll() { visible_ = 0; }
 
   TCells cells_{};
