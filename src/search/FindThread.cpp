@@ -59,7 +59,7 @@ struct TFindWalk::Impl {
   const TFindParams& params;
   const std::atomic<bool>* cancel;
   const std::function<void(const QString&)>& onEnter;
-  std::vector<QString>& files;
+  QStringList& files;
   std::unique_ptr<TContentPattern> content;
   quint16 droppable = 0;      // attributes that make the listing drop an entry
   std::vector<DirId> inside;  // the directories the walk is in, outermost first
@@ -80,7 +80,7 @@ struct TFindWalk::Impl {
   // A full list is the search's own out-of-resources failure, in its
   // language, not the list's.
   void Record(QString path) {
-    if (files.size() >= params.MaxFound) {
+    if (std::size_t(files.size()) >= params.MaxFound) {
       throw EFileFindOutOfResources(FileFindOutOfResourcesMessage());
     }
     files.push_back(std::move(path));

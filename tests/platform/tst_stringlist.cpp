@@ -20,6 +20,7 @@ class TestStringList : public QObject {
   void bulkAdditionEqualsOneByOne();
   void sortingKeepsTheFirstOfEqualEntries();
   void findAndIndexOfIgnoreCase();
+  void entriesTakenOutStayAsTheyWere();
   void errors();
 };
 
@@ -173,6 +174,22 @@ void TestStringList::sortingKeepsTheFirstOfEqualEntries() {
   list.SetSorted(false);
   list.Add(QStringLiteral("A"));
   QCOMPARE(list.ToStringList(), (QStringList{"a", "b", "C", "X", "A"}));
+}
+
+// ToStringList shares the entries: what was taken out must not follow the
+// list's later changes (a found list refilled while its last copy is paged).
+void TestStringList::entriesTakenOutStayAsTheyWere() {
+  TStringList list(QStringList{"b", "a", "c"});
+  const QStringList taken = list.ToStringList();
+  list.SetSorted(true);
+  list.Add(QStringLiteral("d"));
+  list.Delete(0);
+  list.AddPresorted(QStringList{"e"});
+  QCOMPARE(taken, (QStringList{"b", "a", "c"}));
+  QCOMPARE(list.ToStringList(), (QStringList{"b", "c", "d", "e"}));
+  const QStringList again = list.ToStringList();
+  list.Clear();
+  QCOMPARE(again.size(), 4);
 }
 
 void TestStringList::findAndIndexOfIgnoreCase() {
