@@ -230,10 +230,9 @@ void TGlyphMainForm::DrawPage() {
     const TGlyphCell& cell = pager.Cells()[k];
     if (drawn_[k] != cell.Serial) {
       drawn_[k] = cell.Serial;
-      b->SetGlyph(cell.Glyph);
       b->SetColourKeyed(!cell.Alpha);
       b->SetBroken(cell.Failed);
-      b->SetNumGlyphs(cell.NumGlyphs);
+      b->SetGlyph(cell.Glyph, cell.NumGlyphs, cell.First);
       b->SetHint(cell.Hint);
     }
     b->setVisible(k < pager.VisibleCount());

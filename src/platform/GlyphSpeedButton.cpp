@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 
 #include "platform/Dialogs.h"
+#include "platform/GlyphImage.h"
 
 #include "glyphview/BrokenMark.h"
 #include "glyphview/GlyphScale.h"
@@ -97,6 +98,14 @@ void TGlyphSpeedButton::SetBroken(bool broken) {
   update();
 }
 
+void TGlyphSpeedButton::SetGlyph(const TBitmap& glyph, int count, const QImage& first) {
+  glyph_ = glyph;
+  if (count >= 1) numGlyphs_ = std::min(count, 4);
+  DropCache();
+  if (count == numGlyphs_) cache_[0] = first;
+  update();
+}
+
 void TGlyphSpeedButton::SetNumGlyphs(int count) {
   if (count < 1) return;
   count = std::min(count, 4);
@@ -167,22 +176,9 @@ const QImage& TGlyphSpeedButton::ImageFor(TButtonState state) {
   if (slot >= numGlyphs_) slot = (state == bsDisabled) ? kGreyed : 0;
   if (!cache_[slot].isNull()) return cache_[slot];
 
-  QImage image;
-  const int w = glyph_.Width() / numGlyphs_;
-  const int h = glyph_.Height();
-  if (w > 0 && h > 0) {
-    const int index = (slot == kGreyed) ? 0 : slot;
-    image = glyph_.Image().copy(index * w, 0, w, h).convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = image.pixel(0, h - 1) & RGB_MASK;
-    for (int y = 0; colourKeyed_ && y < h; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        if ((line[x] & RGB_MASK) == key) line[x] = 0;
-      }
-    }
-    if (slot == kGreyed) {
-      image = Greyed(image, palette().color(QPalette::Light), palette().color(QPalette::Dark));
-    }
+  QImage image = GlyphImage(glyph_.Image(), numGlyphs_, slot == kGreyed ? 0 : slot, colourKeyed_);
+  if (slot == kGreyed && !image.isNull()) {
+    image = Greyed(image, palette().color(QPalette::Light), palette().color(QPalette::Dark));
   }
   cache_[slot] = std::move(image);
   return cache_[slot];

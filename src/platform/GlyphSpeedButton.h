@@ -53,6 +53,10 @@ class TGlyphSpeedButton : public QAbstractButton {
   // mark in its place.
   bool Broken() const { return broken_; }
   void SetBroken(bool broken);
+  // The glyph with its image count (as SetNumGlyphs takes it) and its first
+  // image as GlyphImage makes it, made beforehand (off the GUI thread, say)
+  // so that painting need not; a null image is made when painted.
+  void SetGlyph(const TBitmap& glyph, int count, const QImage& first);
 
   // 1 to 4; a larger value becomes 4, a value below 1 is not accepted.
   int NumGlyphs() const { return numGlyphs_; }

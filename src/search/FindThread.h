@@ -74,7 +74,9 @@ void CancelWalk(std::atomic<bool>& cancelled);
 
 // What a walk gives back.
 struct TFindOutcome {
-  std::vector<QString> Files;  // full paths, in walk order unless sorted
+  // Full paths, in walk order unless sorted; the found list takes them as
+  // they are (a QStringList, shared, never copied).
+  QStringList Files;
   bool Sorted = false;
   bool Cancelled = false;
   // The message of the failure that ended the run early; empty otherwise.

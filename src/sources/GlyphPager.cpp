@@ -1,8 +1,7 @@
 #include "sources/GlyphPager.h"
 
 #include "platform/Exception.h"
-
-#include <QFileInfo>
+#include "platform/GlyphImage.h"
 
 #include <algorithm>
 
@@ -12,6 +11,16 @@ namespace {
 
 // Line feed then carriage return: the order the hints have always used.
 const QString kBreak = QStringLiteral("\n\r");
+
+// The name of a path's file, as QFileInfo gives it, without asking the file
+// system: a page shows 42 of them at every click.
+QString FileNameOf(const QString& path) {
+  qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+  cut = std::max(cut, path.lastIndexOf(QLatin1Char('\\')));
+#endif
+  return path.mid(cut + 1);
+}
 
 }  // namespace
 
@@ -25,10 +34,11 @@ QString TGlyphPager::FailedHint(const QString& name, const QString& reason, int 
          QStringLiteral("Glyph No.:") + QString::number(number);
 }
 
-void TGlyphPager::SetCell(int k, TBitmap glyph, int numGlyphs, QString hint) {
+void TGlyphPager::SetCell(int k, TBitmap glyph, int numGlyphs, QString hint, QImage first) {
   TGlyphCell& cell = cells_[static_cast<std::size_t>(k)];
   cell.Glyph = std::move(glyph);
   cell.NumGlyphs = numGlyphs;
+  cell.First = std::move(first);
   cell.Hint = std::move(hint);
   cell.Alpha = false;
   cell.Failed = false;
@@ -126,6 +136,7 @@ TLoadedGlyph TGlyphPager::LoadGlyph(const QString& path, const TGlyphReadOptions
     if (glyph.Bitmap.Height() <= 0) throw EInvalidGraphic();
     out.Glyph = std::move(glyph.Bitmap);
     out.Alpha = glyph.Alpha;
+    out.First = GlyphImage(out.Glyph.Image(), ImageCount(out.Glyph), 0, !out.Alpha);
   } catch (const Exception& e) {
     out.Glyph = TBitmap();
     out.Failure = e.Message();
@@ -138,6 +149,7 @@ TLoadedGlyph TGlyphPager::DecodeGlyph(const QByteArray& bmpFile) {
   try {
     out.Glyph.LoadFromBytes(bmpFile);
     if (out.Glyph.Height() <= 0) throw EInvalidGraphic();
+    out.First = GlyphImage(out.Glyph.Image(), ImageCount(out.Glyph), 0);
   } catch (const Exception& e) {
     out.Glyph = TBitmap();
     out.Failure = e.Message();
@@ -146,10 +158,11 @@ TLoadedGlyph TGlyphPager::DecodeGlyph(const QByteArray& bmpFile) {
 }
 
 void TGlyphPager::ShowGlyph(int k, const QString& path, int number, TLoadedGlyph glyph) {
-  const QString name = QFileInfo(path).fileName();
+  const QString name = FileNameOf(path);
   if (glyph.Failure.isEmpty()) {
     const int count = ImageCount(glyph.Glyph);
-    SetCell(k, std::move(glyph.Glyph), count, GlyphHint(name, count, number));
+    SetCell(k, std::move(glyph.Glyph), count, GlyphHint(name, count, number),
+            std::move(glyph.First));
     cells_[static_cast<std::size_t>(k)].Alpha = glyph.Alpha;
   } else {
     SetCell(k, TBitmap(), 1, FailedHint(name, glyph.Failure, number));

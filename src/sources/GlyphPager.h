@@ -3,6 +3,7 @@
 #include "glyphview/GlyphReader.h"
 #include "platform/Bitmap.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,9 @@ namespace pl {
 struct TGlyphCell {
   TBitmap Glyph;  // empty when the file could not be shown
   int NumGlyphs = 1;
+  // Image 1 as the button draws it (GlyphImage), made with the glyph, off
+  // the GUI thread when read ahead; null when the button is to make it.
+  QImage First;
   QString Hint;
   bool Alpha = false;   // drawn by its alpha channel, not by a colour key
   bool Failed = false;  // the file could not be shown
@@ -27,8 +31,9 @@ struct TGlyphCell {
 // A glyph as a cell gets it: decoded, or why it cannot be shown.
 struct TLoadedGlyph {
   TBitmap Glyph;
-  QString Failure;     // empty when the glyph is shown
-  bool Alpha = false;  // drawn by its alpha channel, not by a colour key
+  QImage First;         // image 1 as the button draws it
+  QString Failure;      // empty when the glyph is shown
+  bool Alpha = false;   // drawn by its alpha channel, not by a colour key
 };
 
 // One glyph of the first page of a list that is still being made: its file
@@ -123,7 +128,7 @@ class TGlyphPager {
   // with a hint that says so; the page goes on.
   void ShowEntry(int i, int k, TLoadedGlyph glyph);
   void ShowGlyph(int k, const QString& path, int number, TLoadedGlyph glyph);
-  void SetCell(int k, TBitmap glyph, int numGlyphs, QString hint);
+  void SetCell(int k, TBitmap glyph, int numGlyphs, QString hint, QImage first = {});
   void HideAll() { visible_ = 0; }
 
   TCells cells_{};

@@ -9,7 +9,9 @@
 #include "search/FileOp.h"
 #include "sources/PageCache.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -37,6 +39,9 @@ TGlyphSourceController::TGlyphSourceController(QObject* parent)
   find_->SetSplitStartDir(false);
   // "A.bmp" and "a.bmp" are two glyphs where the file system tells them apart.
   find_->FoundFiles().SetCaseSensitive(true);
+  // Sorted from the first search on, as every search ends with it sorted:
+  // so the search's worker sorts it, not the GUI thread.
+  find_->FoundFiles().SetSorted(true);
   find_->OnTerminated = [this](QObject*) { FindTerminated(); };
 
   delete_->setObjectName(QStringLiteral("Delete"));
@@ -218,12 +223,12 @@ void TGlyphSourceController::FindTerminated() {
   TStringList& found = find_->FoundFiles();
   found.SetSorted(true);
   const QString source = LowerAZ(find_->StartDir());
-  if (pager_.CompletePreview(found.ToStringList())) {
+  if (pager_.Previewing() && pager_.CompletePreview(found.ToStringList())) {
     // The page shown is the list's first page: only the count and the
     // paging are new.
     emit PageChanged();
     emit StatusChanged(source, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
-    ReadAhead();
+    ReadAheadLater();
     return;
   }
   pager_.Reset(found.ToStringList());
@@ -235,14 +240,14 @@ void TGlyphSourceController::FindTerminated() {
   }
   pager_.FillFirstPage();
   emit PageChanged();
-  ReadAhead();
+  ReadAheadLater();
 }
 
 void TGlyphSourceController::ShowFound(const QStringList& entries) {
   pager_.Reset(entries);
   pager_.FillFirstPage();
   emit PageChanged();
-  ReadAhead();
+  ReadAheadLater();
 }
 
 void TGlyphSourceController::SetReadOptions(const TGlyphReadOptions& options) {
@@ -255,14 +260,41 @@ void TGlyphSourceController::Next() {
   if (!FinishLoading()) return;  // the failure is reported, the grid is as before
   pager_.Next();
   emit PageChanged();
-  ReadAhead();
+  ReadAheadLater();
 }
 
 void TGlyphSourceController::Prev() {
   if (!FinishLoading()) return;
   pager_.Prev();
   emit PageChanged();
+  ReadAheadLater();
+}
+
+namespace {
+
+// The event that starts the reading ahead once the page is painted.
+const QEvent::Type kReadAhead = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+}  // namespace
+
+void TGlyphSourceController::ReadAheadLater() {
+  if (readAheadPosted_) return;
+  readAheadPosted_ = true;
+  // Below the priority of the window's repaint: the page is painted first.
+  QCoreApplication::postEvent(this, new QEvent(kReadAhead), Qt::LowEventPriority - 1);
+}
+
+bool TGlyphSourceController::event(QEvent* e) {
+  if (e->type() != kReadAhead) return QObject::event(e);
+  readAheadPosted_ = false;
   ReadAhead();
+  return true;
+}
+
+void TGlyphSourceController::WaitForReadingAhead() {
+  // What is posted is begun first.
+  if (readAheadPosted_) QCoreApplication::sendPostedEvents(this, kReadAhead);
+  pages_->WaitForReading();
 }
 
 void TGlyphSourceController::ReadAhead() {
@@ -283,8 +315,6 @@ void TGlyphSourceController::ReadAhead() {
   }
   pages_->Prefetch(entries, {first, pager_.VisibleCount()}, ahead);
 }
-
-void TGlyphSourceController::WaitForReadingAhead() { pages_->WaitForReading(); }
 
 void TGlyphSourceController::Close() {
   // Closed while the folder of an unpacked pack is searched: the pack is the

@@ -121,8 +121,11 @@ class TGlyphSourceController : public QObject {
   void StopSearch();
   // The unpacking of a pack still loading stops, and writes no more.
   void StopUnpacking();
-  // Reads the pages beside the one shown ahead.
+  // Reads the pages beside the one shown ahead; later: once what the page
+  // change left to paint is painted.
   void ReadAhead();
+  void ReadAheadLater();
+  bool event(QEvent* e) override;
 
   TFileFind* find_;
   TFileOperation* delete_;
@@ -131,12 +134,11 @@ class TGlyphSourceController : public QObject {
   TTmpFolder tmp_;
   QString packPath_;
   bool packBrowsing_ = false;
-  // While a pack loads: its unpacking, and what the grid and the status bar
-  // showed before, for a failure to go back to.
+  // While a pack loads: its unpacking, and what the grid showed before, for
+  // a failure to go back to.
   std::shared_ptr<TPackUnpacker> unpacker_;
   TGlyphPager before_;
-  QStringList status_;  // the last status: source, count
-  QStringList statusBefore_;
+  bool readAheadPosted_ = false;
 };
 
 }  // namespace pl

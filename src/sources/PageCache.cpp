@@ -1,10 +1,5 @@
 #include "sources/PageCache.h"
 
-#include <QFile>
-
-#include <filesystem>
-#include <system_error>
-
 namespace pl {
 
 TPageCache::TPageCache() {
@@ -17,24 +12,13 @@ TPageCache::~TPageCache() {
   worker_.waitForDone();
 }
 
-TPageCache::TStamp TPageCache::StampOf(const QString& path) {
-  const std::filesystem::path file(QFile::encodeName(path).toStdString());
-  TStamp stamp;
-  std::error_code error;
-  const auto time = std::filesystem::last_write_time(file, error);
-  if (!error) stamp.Time = time.time_since_epoch().count();
-  const auto size = std::filesystem::file_size(file, error);
-  if (!error) stamp.Size = std::int64_t(size);
-  return stamp;
-}
-
 void TPageCache::Read(const QStringList& entries, int first, const TGlyphReadOptions& options,
                       TSlot& slot) {
   slot.Glyphs.reserve(size_t(slot.Count));
   slot.Stamps.reserve(size_t(slot.Count));
   for (int i = first; i < first + slot.Count; ++i) {
     // Taken before the reading: a change while it reads shows as a change.
-    slot.Stamps.push_back(StampOf(entries.at(i)));
+    slot.Stamps.push_back(FileStampOf(entries.at(i)));
     slot.Glyphs.push_back(TGlyphPager::LoadGlyph(entries.at(i), options));
   }
 }
@@ -75,7 +59,8 @@ std::vector<TLoadedGlyph> TPageCache::Take(const QStringList& entries, int first
   std::vector<TLoadedGlyph> glyphs = slot->Glyphs;
   for (int k = 0; k < count; ++k) {
     const QString& path = entries.at(first + k);
-    if (StampOf(path) != slot->Stamps[size_t(k)]) glyphs[size_t(k)] = TGlyphPager::LoadGlyph(path, options);
+    if (FileStampOf(path) != slot->Stamps[size_t(k)])
+      glyphs[size_t(k)] = TGlyphPager::LoadGlyph(path, options);
   }
   return glyphs;
 }
@@ -90,16 +75,23 @@ void TPageCache::Prefetch(const QStringList& entries, TPage keep, const std::vec
   };
   carry(keep);
   for (const TPage& page : ahead) carry(page);
-  pages_ = std::move(kept);
+  std::swap(pages_, kept);
+  std::vector<std::pair<int, std::shared_ptr<TSlot>>> toRead;
   for (const TPage& page : ahead) {
     if (page.Count <= 0 || page.First < 0 || page.First + page.Count > entries.size()) continue;
     if (pages_.count(page.First)) continue;
     auto slot = std::make_shared<TSlot>();
     slot->Count = page.Count;
     pages_[page.First] = slot;
-    const QStringList list = entries;
-    const int first = page.First;
-    worker_.start([this, list, first, slot, options = options_] {
+    toRead.emplace_back(page.First, std::move(slot));
+  }
+  if (toRead.empty() && kept.empty()) return;
+  // One task, which the worker runs while the page is looked at: the pages
+  // ahead, in the order given, then the pages dropped, whose pictures it
+  // frees (no work for the GUI thread).
+  worker_.start([this, list = entries, toRead = std::move(toRead), dropped = std::move(kept),
+                 options = options_] {
+    for (const auto& [first, slot] : toRead) {
       // Read outside the lock; the slot is this task's until it is ready.
       TSlot read;
       read.Count = slot->Count;
@@ -109,8 +101,8 @@ void TPageCache::Prefetch(const QStringList& entries, TPage keep, const std::vec
       slot->Stamps = std::move(read.Stamps);
       slot->Ready = true;
       ready_.notify_all();
-    });
-  }
+    }
+  });
 }
 
 void TPageCache::SetReadOptions(const TGlyphReadOptions& options) {

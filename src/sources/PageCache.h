@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "sources/GlyphPager.h"
 
 #include <QStringList>
 #include <QThreadPool>
 
 #include <condition_variable>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,20 +44,12 @@ class TPageCache {
   // Blocks until nothing is being read (tests, benchmarks).
   void WaitForReading();
 
-  // A file's modification time and size, to tell whether it changed.
-  struct TStamp {
-    std::int64_t Time = 0;
-    std::int64_t Size = -1;
-    bool operator==(const TStamp&) const = default;
-  };
-  static TStamp StampOf(const QString& path);
-
  private:
   struct TSlot {
     int Count = 0;
     bool Ready = false;
     std::vector<TLoadedGlyph> Glyphs;
-    std::vector<TStamp> Stamps;
+    std::vector<TFileStamp> Stamps;
   };
   // Makes entries the list the pages belong to; a new one drops all pages.
   void UseList(const QStringList& entries);

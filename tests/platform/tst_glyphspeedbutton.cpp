@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/GlyphImage.h"
 #include "platform/GlyphSpeedButton.h"
 
 #include <QEnterEvent>
@@ -70,6 +71,8 @@ class TestGlyphSpeedButton : public QObject {
   void brokenGlyphShowsItsMark();
   void glyphPixelsStayWholeAtHighRatios_data();
   void glyphPixelsStayWholeAtHighRatios();
+  void firstImageMadeBeforehandDrawsTheSame_data();
+  void firstImageMadeBeforehandDrawsTheSame();
 
  private:
   TGlyphSpeedButton* Add(int x = 0);
@@ -518,6 +521,41 @@ void TestGlyphSpeedButton::glyphPixelsStayWholeAtHighRatios() {
   const int right = button.right() - (first.x() + 15 * scale - 1);
   QVERIFY2(qAbs(left - right) <= scale + 1,
            qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+}
+
+void TestGlyphSpeedButton::firstImageMadeBeforehandDrawsTheSame_data() {
+  QTest::addColumn<int>("images");
+  QTest::addColumn<int>("count");  // given with the glyph
+  for (int n = 1; n <= 4; ++n) QTest::addRow("%d images", n) << n << n;
+  QTest::newRow("a count above 4") << 4 << 9;
+  QTest::newRow("no count") << 2 << 0;
+}
+
+// Every state draws as when the button makes image 1 itself.
+void TestGlyphSpeedButton::firstImageMadeBeforehandDrawsTheSame() {
+  QFETCH(int, images);
+  QFETCH(int, count);
+  TGlyphSpeedButton* own = Add(0);
+  TGlyphSpeedButton* given = Add(30);
+  own->SetGroupIndex(1);
+  given->SetGroupIndex(2);  // both down at once
+  own->SetGlyph(Strip(images));
+  own->SetNumGlyphs(count);
+  given->SetGlyph(Strip(images), count, pl::GlyphImage(Strip(images).Image(), images, 0));
+  QCOMPARE(given->NumGlyphs(), own->NumGlyphs());
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+  for (const QString state : {"up", "pressed", "disabled", "down"}) {
+    for (TGlyphSpeedButton* b : {own, given}) {
+      if (state == "down") b->SetDown(true);
+      b->setEnabled(state != "disabled");
+      if (state == "pressed") QTest::mousePress(b, Qt::LeftButton, {}, QPoint(12, 12));
+    }
+    QVERIFY2(own->grab().toImage() == given->grab().toImage(), qPrintable(state));
+    for (TGlyphSpeedButton* b : {own, given}) {
+      if (state == "pressed") QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(12, 12));
+    }
+  }
 }
 
 QTEST_MAIN(TestGlyphSpeedButton)
