@@ -1352,6 +1352,9 @@ VIEW_MENUS = {"&Formats": "FormatsMenu", "Glyph &Size (SVG, ICO)": "GlyphSizeMen
 def view_menu(s, path, by_key=False):
     """Opens the view menu (right click on the status bar, or F10) and
     chooses the item at the end of path, through its submenu."""
+    # A window manager may still be moving the frame it has just put round
+    # the window: a click from an earlier look would land on another control.
+    s.settled_frame_rect(MAIN_TITLE)
     if by_key:
         main = s.find_window(s.snapshot(), MAIN_TITLE)
         s.click_at(main["x"] + 250, main["y"] + 5)  # the window has the focus
