@@ -1355,15 +1355,18 @@ def view_menu(s, path, by_key=False):
     # A window manager may still be moving the frame it has just put round
     # the window: a click from an earlier look would land on another control.
     s.settled_frame_rect(MAIN_TITLE)
+    main = s.wait_window(MAIN_TITLE)  # on the screen, where a click reaches it
     if by_key:
-        main = s.find_window(s.snapshot(), MAIN_TITLE)
-        s.click_at(main["x"] + 250, main["y"] + 5)  # the window has the focus
+        s.click_at(main["x"] + 250, main["y"] + 5)  # the window takes the focus
+        s.wait("the main window to be active",
+               lambda snap: s.find_window(snap, MAIN_TITLE)["active"])
         s.xdo("key", "F10")
     else:
         bar = s.main_control("SBar")
         s.click_at(bar["x"] + 40, bar["y"] + bar["h"] // 2)
         s.xdo("click", "3")
-    menu = s.wait_window(name="ViewMenu", what="the view menu")
+    way = "on F10" if by_key else "on the status bar"
+    menu = s.wait_window(name="ViewMenu", what=f"the view menu {way} for {path}")
     for i, text in enumerate(path):
         items = [a for a in menu["actions"] if a["text"] == text and a["visible"]]
         check(items, f"menu {menu['name']} has no item {text!r}: {menu['actions']}")
