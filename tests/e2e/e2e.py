@@ -1279,9 +1279,9 @@ def scenario_read_only_program_folder(s):
         ("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", glyphs)]),
         ("TGlyphMainForm.Favmru", [("Item_0", glyphs), ("Item_1", other)]),
         ("Favorites.Tree_Items", [("Count", "2"), ("Item0", glyphs), ("Item1", other)])]))
-    seed_path = os.path.join(s.app, "pl.ini")
-    with open(seed_path, "rb") as f:
-        seed = f.read()
+    shipped_path = os.path.join(s.app, "pl.ini")
+    with open(shipped_path, "rb") as f:
+        shipped = f.read()
     s.install()
     make_read_only_folder(s, s.app)
     s.start()
@@ -1296,12 +1296,12 @@ def scenario_read_only_program_folder(s):
     with open(found[0], "rb") as f:
         own = Ini(f.read())
     check_equal(own.get("TGlyphMainForm", "Find_StartDir"), other, "stored source")
-    check_equal(own.items("Favorites.Tree_Items"), [glyphs, other], "favourites from the seed")
+    check_equal(own.items("Favorites.Tree_Items"), [glyphs, other], "favourites from the pl.ini beside the program")
     check_equal(own.items("TGlyphMainForm.Favmru"), [glyphs, other], "recent sources")
-    with open(seed_path, "rb") as f:
-        check(f.read() == seed, "the pl.ini beside the program was written")
+    with open(shipped_path, "rb") as f:
+        check(f.read() == shipped, "the pl.ini beside the program was written")
 
-    # Started again: the user's own copy comes first, not the seed.
+    # Started again: the user's own copy comes first, not the one beside the program.
     s.start()
     s.wait_status(other, "5 Glyphs", "the source stored in the user's copy")
     exit_program(s)
