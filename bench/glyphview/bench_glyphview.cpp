@@ -42,7 +42,7 @@ int Make(const QString& dir, int n) {
 
 int Open(const QString& dir) {
   pl::TGlyphMainForm form;
-  form.FormStorage1()->SetActive(false);  // no stored source, no first-run prompt
+  form.Storage()->SetActive(false);  // no stored source, no first-run prompt
   pl::TViewOptions options;
   options.Read.Formats |= pl::TGlyphFormat::Png;
   form.ViewMenu()->SetOptions(options);

@@ -57,7 +57,7 @@ QString DataDir() {
 
 QString SettingsFilePath() { return DataDir() + QStringLiteral("pl.ini"); }
 
-QString SettingsSeedFor(const QString& fileName) {
+QString StartingSettingsFor(const QString& fileName) {
   const QString own = ExeDir() + QStringLiteral("pl.ini");
   if (fileName == own || fileName != SettingsFilePath()) return {};
   return own;

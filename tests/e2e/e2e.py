@@ -1279,9 +1279,9 @@ def scenario_read_only_program_folder(s):
         ("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", glyphs)]),
         ("TGlyphMainForm.Favmru", [("Item_0", glyphs), ("Item_1", other)]),
         ("Favorites.Tree_Items", [("Count", "2"), ("Item0", glyphs), ("Item1", other)])]))
-    seed_path = os.path.join(s.app, "pl.ini")
-    with open(seed_path, "rb") as f:
-        seed = f.read()
+    shipped_path = os.path.join(s.app, "pl.ini")
+    with open(shipped_path, "rb") as f:
+        shipped = f.read()
     s.install()
     make_read_only_folder(s, s.app)
     s.start()
@@ -1296,12 +1296,12 @@ def scenario_read_only_program_folder(s):
     with open(found[0], "rb") as f:
         own = Ini(f.read())
     check_equal(own.get("TGlyphMainForm", "Find_StartDir"), other, "stored source")
-    check_equal(own.items("Favorites.Tree_Items"), [glyphs, other], "favourites from the seed")
+    check_equal(own.items("Favorites.Tree_Items"), [glyphs, other], "favourites from the pl.ini beside the program")
     check_equal(own.items("TGlyphMainForm.Favmru"), [glyphs, other], "recent sources")
-    with open(seed_path, "rb") as f:
-        check(f.read() == seed, "the pl.ini beside the program was written")
+    with open(shipped_path, "rb") as f:
+        check(f.read() == shipped, "the pl.ini beside the program was written")
 
-    # Started again: the user's own copy comes first, not the seed.
+    # Started again: the user's own copy comes first, not the one beside the program.
     s.start()
     s.wait_status(other, "5 Glyphs", "the source stored in the user's copy")
     exit_program(s)
@@ -1352,15 +1352,21 @@ VIEW_MENUS = {"&Formats": "FormatsMenu", "Glyph &Size (SVG, ICO)": "GlyphSizeMen
 def view_menu(s, path, by_key=False):
     """Opens the view menu (right click on the status bar, or F10) and
     chooses the item at the end of path, through its submenu."""
+    # A window manager may still be moving the frame it has just put round
+    # the window: a click from an earlier look would land on another control.
+    s.settled_frame_rect(MAIN_TITLE)
+    main = s.wait_window(MAIN_TITLE)  # on the screen, where a click reaches it
     if by_key:
-        main = s.find_window(s.snapshot(), MAIN_TITLE)
-        s.click_at(main["x"] + 250, main["y"] + 5)  # the window has the focus
+        s.click_at(main["x"] + 250, main["y"] + 5)  # the window takes the focus
+        s.wait("the main window to be active",
+               lambda snap: s.find_window(snap, MAIN_TITLE)["active"])
         s.xdo("key", "F10")
     else:
         bar = s.main_control("SBar")
         s.click_at(bar["x"] + 40, bar["y"] + bar["h"] // 2)
         s.xdo("click", "3")
-    menu = s.wait_window(name="ViewMenu", what="the view menu")
+    way = "on F10" if by_key else "on the status bar"
+    menu = s.wait_window(name="ViewMenu", what=f"the view menu {way} for {path}")
     for i, text in enumerate(path):
         items = [a for a in menu["actions"] if a["text"] == text and a["visible"]]
         check(items, f"menu {menu['name']} has no item {text!r}: {menu['actions']}")

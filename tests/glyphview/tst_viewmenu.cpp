@@ -44,9 +44,9 @@ struct Program {
     pack.Storage()->SetIniFileName(IniFile());
   }
   void Start() {
-    main->FormStorage1()->OnRestorePlacement = {};
+    main->Storage()->OnRestorePlacement = {};
     main->SetSideWindows(&tmp, &pack);
-    main->FormStorage1()->SetIniFileName(IniFile());
+    main->Storage()->SetIniFileName(IniFile());
     QObject::connect(&main->Sources(), &TGlyphSourceController::StatusChanged,
                      [this](const QString&, const QString& count) { counts << count; });
   }
