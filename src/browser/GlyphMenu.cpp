@@ -99,7 +99,10 @@ TGlyphSpeedButton* TGlyphMainForm::MenuButton() const {
 }
 
 void TGlyphMainForm::SetMenuButtonCount(int count) {
-  if (TGlyphSpeedButton* b = MenuButton()) b->SetNumGlyphs(count);
+  TGlyphSpeedButton* b = MenuButton();
+  if (!b) return;
+  b->SetNumGlyphs(count);
+  if (b == pressed_) ShowPressedGlyph();
 }
 
 void TGlyphMainForm::cm1glyphClick(QObject*) { SetMenuButtonCount(1); }

@@ -70,6 +70,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   SetUpComponents();
   viewMenu_ =
       new TViewMenu(this, ui_->SBar, *sources_, {buttons_.begin(), buttons_.end()}, Store());
+  ConnectDesignWindows();
   BuildGlyphMenu();
   ConnectCommands();
   // In the middle of the screen until a stored placement says otherwise.
@@ -85,7 +86,10 @@ void TGlyphMainForm::SetUpGrid() {
     b->installEventFilter(this);
     b->OnMouseDown = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                             int x, int y) {
-      Guard([&] { SpeedButtonMouseDown(sender, button, shift, x, y); });
+      Guard([&] {
+        GlyphPressed(sender);
+        SpeedButtonMouseDown(sender, button, shift, x, y);
+      });
     };
     buttons_[k - 1] = b;
   }
@@ -169,7 +173,10 @@ QString TGlyphMainForm::CurrentSource() const { return sources_->CurrentSource()
 void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
   tmpForm_ = tmpForm;
   packForm_ = packForm;
-  if (tmpForm_) tmpForm_->SetSaveDialog(save_);
+  if (tmpForm_) {
+    tmpForm_->SetSaveDialog(save_);
+    tmpForm_->SetMockupFace(FaceColourOf(viewMenu_->Options()));
+  }
   if (packForm_) {
     packForm_->OnFormClose = [this](QObject*) { SwitchMenuToPack(false); };
   }
