@@ -1,5 +1,6 @@
 #include "design/MockupForm.h"
 
+#include "glyphview/GlyphStates.h"
 #include "glyphview/ViewOptions.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
@@ -107,9 +108,10 @@ void TMockupForm::Rebuild() {
       b->setPalette(face);
       b->SetZoom(scale);
       b->setFixedSize(b->sizeHint());
-      b->SetGlyph(TBitmap(glyph.Strip));
+      // A button given image 1 alone generates its disabled image itself.
+      b->SetGlyph(TBitmap(row.Generated ? StripImage(glyph.Strip, glyph.NumGlyphs, 0, false)
+                                        : glyph.Strip));
       b->SetColourKeyed(glyph.ColourKeyed);
-      // A button with only image 1 generates its disabled image itself.
       b->SetNumGlyphs(row.Generated ? 1 : glyph.NumGlyphs);
       b->SetFlat(row.Flat);
       b->setEnabled(row.Enabled);

@@ -174,6 +174,7 @@ void TestDesignWindows::mockupRowsFaceAndScale() {
       QCOMPARE(b->palette().color(QPalette::Button), kDarkFace);
       // The generated rows give the button image 1 alone, which it greys.
       QCOMPARE(b->NumGlyphs(), rows[r].Generated ? 1 : i + 1);
+      QCOMPARE(b->ImageSize(), rows[r].Generated ? QSize(16, 16) : QSize(16 * (i + 1), 16));
     }
   }
   // The pressed row is one group: a click moves the down state.
