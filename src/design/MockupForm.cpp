@@ -87,6 +87,7 @@ void TMockupForm::Rebuild() {
   grid->setHorizontalSpacing(0);
   grid->setVerticalSpacing(6);
   grid->setContentsMargins(4, 4, 4, 4);
+  grid->setColumnMinimumWidth(1, 8);  // between the captions and the buttons
   const int scale = std::max(1, Scale());
   const std::vector<TMockupRow> rows = MockupRows(order_.AnyDrawnDisabled());
   const QPalette face = face_.isValid() ? FacePalette(face_, palette()) : palette();
@@ -99,7 +100,6 @@ void TMockupForm::Rebuild() {
     auto* caption = new QLabel(row.Caption, board);
     caption->setObjectName(QStringLiteral("Row%1").arg(r + 1));
     grid->addWidget(caption, r, 0);
-    grid->setColumnMinimumWidth(1, 8);
     for (int i = 0; i < order_.Count(); ++i) {
       const TDesignGlyph& glyph = order_.At(i);
       auto* b = new TGlyphSpeedButton(board);

@@ -1590,6 +1590,7 @@ def pixel_reports(s, scale):
                                text), f"pixel report {text!r}")
             if not seen or seen[-1] != caption:
                 seen.append(caption)
+    s.shot("magnifier-pixel")
     return seen
 
 
