@@ -66,13 +66,21 @@ void TGlyphMainForm::MagnifierClick(QObject*) {
   if (packForm_ && packForm_->isVisible()) list = packForm_;
   if (tmpForm_ && tmpForm_->isVisible()) list = tmpForm_;
   if (list) {
+    MakeRoomFor(list);  // for both: the magnifier is open now
+    PlaceBeside(list);
     ShowRightOf(magnifier_, list);
   } else {
     MakeRoomFor(magnifier_);
     magnifier_->show();
     PlaceBeside(magnifier_);
+    magnifier_->raise();
   }
-  magnifier_->raise();
+}
+
+void TGlyphMainForm::KeepMagnifierBeside(QWidget* list) {
+  // A list window opening where the magnifier stands takes its place; the
+  // magnifier moves on to the right of it.
+  if (magnifier_ && magnifier_->isVisible() && list) ShowRightOf(magnifier_, list);
 }
 
 }  // namespace pl

@@ -135,6 +135,7 @@ void TGlyphMainForm::AddToSelectionClick(QObject*) {
     MakeRoomFor(tmpForm_);
     tmpForm_->show();
     PlaceBeside(tmpForm_);
+    KeepMagnifierBeside(tmpForm_);
   }
   tmpForm_->AddGlyph(GlyphItemText(b->Hint()), copy);
 }

@@ -309,7 +309,11 @@ void TGlyphMainForm::MakeRoomFor(QWidget* side) {
   const int screenRight = screenRect.x() + screenRect.width();
   const QRect me = frameGeometry();
   // A side window never shown has no frame yet: it will get one like ours.
-  const int sideWidth = OuterWidth(side, this);
+  // An open magnifier stands right of a list window: room for it as well.
+  int sideWidth = OuterWidth(side, this);
+  if (magnifier_ && side != magnifier_ && magnifier_->isVisible()) {
+    sideWidth += OuterWidth(magnifier_, this);
+  }
   if (me.left() + me.width() + sideWidth >= screenRight) {
     move(screenRight - me.width() - sideWidth - 10, me.top());
   }
@@ -340,6 +344,7 @@ void TGlyphMainForm::PackBtnClick(QObject*) {
   SwitchMenuToPack(true);
   packForm_->show();
   PlaceBeside(packForm_);
+  KeepMagnifierBeside(packForm_);
 }
 
 void TGlyphMainForm::SwitchMenuToPack(bool pack) {

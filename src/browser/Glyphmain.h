@@ -153,6 +153,8 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   void GlyphPressed(QObject* sender);
   // Puts the glyph last pressed, in its face, on the magnifier.
   void ShowPressedGlyph();
+  // Moves an open magnifier to the right of a list window just placed.
+  void KeepMagnifierBeside(QWidget* list);
   // Opens the source the command line named, if one waits; false when none
   // waits or it cannot be opened (reported).
   bool OpenCommandLineSource();

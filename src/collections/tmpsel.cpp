@@ -99,7 +99,6 @@ void TTmpForm::MockupClick(QObject*) {
   }
   mockup_->SetGlyphs(DesignGlyphs(ListBox()->Items()));
   ShowRightOf(mockup_, this);
-  mockup_->raise();
 }
 
 void TTmpForm::SetMockupFace(const QColor& face) {

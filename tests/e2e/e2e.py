@@ -1551,6 +1551,7 @@ def choose_in_popup(s, menu_name, item, scale):
 
 
 def add_to_selection(s, k, scale):
+    s.settled_frame_rect(MAIN_TITLE)
     s.click_at(*centre(grid_button(s, k), scale))
     s.xdo("click", "3")
     choose_in_popup(s, "PMNumGl", "&Add to Selection", scale)
@@ -1566,7 +1567,9 @@ def mockup_hints(s, row):
 
 def open_mockup(s, scale):
     """Mock-up from the selection's right-click menu."""
+    s.settled_frame_rect("Current Selection")
     sel = s.wait_window("Current Selection")
+    s.shot("selection-before-mockup")
     s.click_at(*centre(s.child(sel, "ListBox"), scale))
     s.xdo("click", "3")
     choose_in_popup(s, "Menu", "&Mock-up", scale)
@@ -1598,9 +1601,14 @@ def design_windows(s, scale, face, colour):
     """Opens the magnifier (F9) and the mock-up and checks what they show on
     a face; the glyphs of DESIGN_GLYPHS are in the grid already."""
     # A glyph of four images pressed: the magnifier follows it.
+    s.settled_frame_rect(MAIN_TITLE)
+    s.wait_window(MAIN_TITLE)
     s.click_at(*centre(grid_button(s, 1), scale))
+    s.wait("the glyph to be down", lambda snap: s.child(s.find_window(snap, MAIN_TITLE),
+                                                        "SpeedButton1")["down"])
     press_key_in_main(s, "F9", scale)
     mag = s.wait_window("Magnifier")
+    s.settled_frame_rect("Magnifier")
     check_equal(s.child(mag, "GlyphName")["text"], "alignleft.bmp", "the magnified glyph")
     s.wait("the magnifier drawn", lambda snap: s.find_window(snap, "Magnifier")["exposed"])
     s.shot(f"magnifier-{face}")
@@ -1608,6 +1616,7 @@ def design_windows(s, scale, face, colour):
     check(captions[:3] == ["Up", "Disabled, drawn", "Disabled, generated"],
           f"the magnifier's pictures from the left: {captions}")
     # Another glyph pressed; one of a single image has no drawn disabled image.
+    s.settled_frame_rect(MAIN_TITLE)
     bell = grid_button(s, 3)
     s.click_at(*centre(bell, scale))
     s.wait("the magnifier to follow the press",
