@@ -78,6 +78,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   SetUpComponents();
   viewMenu_ =
       new TViewMenu(this, ui_->SBar, *sources_, {buttons_.begin(), buttons_.end()}, Store());
+  ConnectDesignWindows();
   BuildGlyphMenu();
   ConnectCommands();
   // In the middle of the screen until a stored placement says otherwise.
@@ -93,7 +94,10 @@ void TGlyphMainForm::SetUpGrid() {
     b->installEventFilter(this);
     b->OnMouseDown = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                             int x, int y) {
-      Guard([&] { SpeedButtonMouseDown(sender, button, shift, x, y); });
+      Guard([&] {
+        GlyphPressed(sender);
+        SpeedButtonMouseDown(sender, button, shift, x, y);
+      });
     };
     buttons_[k - 1] = b;
   }
@@ -177,7 +181,10 @@ QString TGlyphMainForm::CurrentSource() const { return sources_->CurrentSource()
 void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
   tmpForm_ = tmpForm;
   packForm_ = packForm;
-  if (tmpForm_) tmpForm_->SetSaveDialog(save_);
+  if (tmpForm_) {
+    tmpForm_->SetSaveDialog(save_);
+    tmpForm_->SetMockupFace(FaceColourOf(viewMenu_->Options()));
+  }
   if (packForm_) {
     packForm_->OnFormClose = [this](QObject*) { SwitchMenuToPack(false); };
   }
@@ -309,7 +316,11 @@ void TGlyphMainForm::MakeRoomFor(QWidget* side) {
   const int screenRight = screenRect.x() + screenRect.width();
   const QRect me = frameGeometry();
   // A side window never shown has no frame yet: it will get one like ours.
-  const int sideWidth = OuterWidth(side, this);
+  // An open magnifier stands right of a list window: room for it as well.
+  int sideWidth = OuterWidth(side, this);
+  if (magnifier_ && side != magnifier_ && magnifier_->isVisible()) {
+    sideWidth += OuterWidth(magnifier_, this);
+  }
   if (me.left() + me.width() + sideWidth >= screenRight) {
     move(screenRight - me.width() - sideWidth - 10, me.top());
   }
@@ -340,6 +351,7 @@ void TGlyphMainForm::PackBtnClick(QObject*) {
   SwitchMenuToPack(true);
   packForm_->show();
   PlaceBeside(packForm_);
+  KeepMagnifierBeside(packForm_);
 }
 
 void TGlyphMainForm::SwitchMenuToPack(bool pack) {
