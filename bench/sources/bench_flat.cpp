@@ -3,6 +3,9 @@
 // window's controller does them; then, when asked, paging through it all.
 //   bench_flat search DIR   search, sort, first page; prints the memory used
 //   bench_flat page DIR     the same, then Next to the last page
+//   bench_flat filter DIR   the same, then a name filter typed key by key:
+//                           each key filters the list and fills the first
+//                           page; prints each key's time and their median
 // The memory is the process's own account (peak resident set, VmHWM in
 // /proc/self/status): its growth from before the search to the end, per
 // entry of the found list.
@@ -35,9 +38,9 @@ long PeakKiB() {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
-  if (args.size() != 3 ||
-      (args[1] != QLatin1String("search") && args[1] != QLatin1String("page"))) {
-    std::fputs("usage: bench_flat search|page DIR\n", stderr);
+  if (args.size() != 3 || (args[1] != QLatin1String("search") && args[1] != QLatin1String("page") &&
+                           args[1] != QLatin1String("filter"))) {
+    std::fputs("usage: bench_flat search|page|filter DIR\n", stderr);
     return 2;
   }
   pl::TGlyphSourceController sources;
@@ -68,6 +71,25 @@ int main(int argc, char** argv) {
     std::sort(pages.begin(), pages.end());
     std::printf("%zu pages in %.1f ms, %.3f ms a page (median)\n", pages.size() + 1,
                 all.nsecsElapsed() / 1e6, pages.empty() ? 0.0 : pages[pages.size() / 2]);
+  }
+  if (args[1] == QLatin1String("filter")) {
+    // Typed as a user types: narrowing, a Backspace, a mask, then Esc, which
+    // shows the whole list again.
+    const QStringList steps = {"1", "12", "123", "1234", "123", "*5?7*", ""};
+    std::vector<double> keys;
+    for (const QString& text : steps) {
+      // What the last key left to read ahead is read while the user types on.
+      sources.WaitForReadingAhead();
+      QElapsedTimer one;
+      one.start();
+      sources.SetNameFilter(text);
+      keys.push_back(one.nsecsElapsed() / 1e6);
+      std::printf("filter \"%s\": %d of %d, %.2f ms\n", qPrintable(text),
+                  sources.Pager().FilteredCount(), sources.Pager().WholeCount(), keys.back());
+    }
+    std::sort(keys.begin(), keys.end());
+    std::printf("filter re-page %.2f ms (median of %zu keys)\n", keys[keys.size() / 2],
+                keys.size());
   }
   return found > 0 ? 0 : 1;
 }
