@@ -11,6 +11,7 @@
 // entry of the found list.
 #include "search/FileFind.h"
 #include "sources/GlyphSourceController.h"
+#include "sources/NameFilter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -31,6 +33,13 @@ long PeakKiB() {
     if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
   }
   return 0;
+}
+
+// The CPU time of this thread: what a key costs however busy the machine is.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 }  // namespace
@@ -77,15 +86,25 @@ int main(int argc, char** argv) {
     // shows the whole list again.
     const QStringList steps = {"1", "12", "123", "1234", "123", "*5?7*", ""};
     std::vector<double> keys;
+    const QStringList whole = sources.Pager().Entries();
     for (const QString& text : steps) {
+      // The filter alone, for the record: what the key costs beside the page.
+      QElapsedTimer alone;
+      alone.start();
+      const qsizetype left = pl::TNameFilter(text).Apply(whole).size();
+      const double aloneMs = alone.nsecsElapsed() / 1e6;
       // What the last key left to read ahead is read while the user types on.
       sources.WaitForReadingAhead();
       QElapsedTimer one;
+      const double cpu = ThreadCpuMs();
       one.start();
       sources.SetNameFilter(text);
       keys.push_back(one.nsecsElapsed() / 1e6);
-      std::printf("filter \"%s\": %d of %d, %.2f ms\n", qPrintable(text),
-                  sources.Pager().FilteredCount(), sources.Pager().WholeCount(), keys.back());
+      const double cpuMs = ThreadCpuMs() - cpu;
+      std::printf(
+          "filter \"%s\": %d of %d (%lld by the filter alone in %.2f ms), cpu %.2f ms, %.2f ms\n",
+          qPrintable(text), sources.Pager().FilteredCount(), sources.Pager().WholeCount(),
+          static_cast<long long>(left), aloneMs, cpuMs, keys.back());
     }
     std::sort(keys.begin(), keys.end());
     std::printf("filter re-page %.2f ms (median of %zu keys)\n", keys[keys.size() / 2],

@@ -15,7 +15,7 @@ TReportDialog::TReportDialog(QWidget* owner, const QString& title, const QString
   setWindowTitle(title);
   text_->setObjectName(QStringLiteral("Report"));
   text_->setReadOnly(true);
-  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text_->setPlainText(lines.join(QLatin1Char('\n')));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
@@ -23,7 +23,7 @@ TReportDialog::TReportDialog(QWidget* owner, const QString& title, const QString
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text_);
   layout->addWidget(buttons);
-  resize(420, 240);
+  resize(480, 260);
 }
 
 QString TReportDialog::Text() const { return text_->toPlainText(); }

@@ -55,7 +55,7 @@ void TGlyphPager::Reset(const QStringList& entries) {
   filter_ = TNameFilter();
   direct_ = false;
   directGlyphs_.clear();
-  whole_ = entries;
+  lists_.Reset(entries);
   entries_ = entries;
   glyphCount_ = static_cast<int>(entries_.size());
 }
@@ -130,7 +130,7 @@ void TGlyphPager::ShowPackGlyph(int k, const QString& storedName, const TBitmap&
 }
 
 int TGlyphPager::WholeCount() const {
-  return direct_ ? int(directGlyphs_.size()) : int(whole_.size());
+  return direct_ ? int(directGlyphs_.size()) : int(lists_.Whole().size());
 }
 
 int TGlyphPager::FilteredCount() const { return direct_ ? visible_ : glyphCount_; }
@@ -150,7 +150,7 @@ void TGlyphPager::SetNameFilter(const TNameFilter& filter) {
     }
     return;
   }
-  entries_ = filter_.Apply(whole_);
+  entries_ = lists_.Apply(filter_);
   glyphCount_ = int(entries_.size());
   HideAll();
   glyphIndex_ = 0;
@@ -161,7 +161,7 @@ void TGlyphPager::SetNameFilter(const TNameFilter& filter) {
 void TGlyphPager::ForgetEntries() {
   previewing_ = false;
   entries_.clear();
-  whole_.clear();
+  lists_.Reset({});
   glyphIndex_ = 0;
   glyphCount_ = 0;
   next_ = false;
@@ -221,7 +221,7 @@ void TGlyphPager::ShowPreview(const std::vector<TPreviewGlyph>& page, int expect
   filter_ = TNameFilter();
   direct_ = false;
   directGlyphs_.clear();
-  whole_.clear();
+  lists_.Reset({});
   entries_.clear();
   glyphCount_ = 0;
   glyphIndex_ = 0;
@@ -241,7 +241,7 @@ bool TGlyphPager::CompletePreview(const QStringList& entries) {
   if (!previewing_) return false;
   previewing_ = false;
   if (entries.mid(0, kButtons) != previewPaths_) return false;
-  whole_ = entries;
+  lists_.Reset(entries);
   entries_ = entries;
   glyphCount_ = int(entries_.size());
   next_ = glyphCount_ > kButtons;

@@ -150,7 +150,7 @@ class TGlyphPager {
   bool next_ = true;
   bool prev_ = false;
   QStringList entries_;
-  QStringList whole_;  // the found list before the name filter
+  TFilteredLists lists_;  // the found list, and what the latest filters left of it
   TNameFilter filter_;
   // The glyphs of a pack shown directly, by stored name, while one is shown.
   bool direct_ = false;

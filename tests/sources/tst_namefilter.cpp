@@ -13,6 +13,10 @@ class TestNameFilter : public QObject {
   void applyLooksAtFileNamesOnlyAndKeepsTheOrder();
   void theEmptyFilterKeepsTheListItself();
   void statusTexts();
+  void narrows_data();
+  void narrows();
+  void typingOnGivesWhatTheWholeListWould();
+  void aTextTypedAgainFindsItsList();
 };
 
 void TestNameFilter::matches_data() {
@@ -31,6 +35,8 @@ void TestNameFilter::matches_data() {
   row("not a part", QStringLiteral("arx"), QStringLiteral("arrow.bmp"), false);
   row("longer than the name", QStringLiteral("arrow.bmp2"), QStringLiteral("arrow.bmp"), false);
   row("letters beyond A-Z", QStringLiteral("ÉCL"), QStringLiteral("éclair.bmp"), true);
+  row("a sign that folds to an ASCII letter", QStringLiteral("key"), QStringLiteral("\u212Aey.bmp"),
+      true);
   row("blank is a character", QStringLiteral("a b"), QStringLiteral("ab.bmp"), false);
   // With "*" or "?": a mask over the whole name, as the search's patterns.
   row("star at the end", QStringLiteral("arr*"), QStringLiteral("Arrow.bmp"), true);
@@ -82,6 +88,63 @@ void TestNameFilter::statusTexts() {
   const auto [filter, count] = TNameFilter::StatusTexts(QStringLiteral("ar*"), 12, 345);
   QCOMPARE(filter, QStringLiteral("Filter: ar*"));
   QCOMPARE(count, QStringLiteral("12 of 345"));
+}
+
+void TestNameFilter::narrows_data() {
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QString>("wider");
+  QTest::addColumn<bool>("narrows");
+  const auto row = [](const char* tag, const char* filter, const char* wider, bool narrows) {
+    QTest::newRow(tag) << QString::fromUtf8(filter) << QString::fromUtf8(wider) << narrows;
+  };
+  row("a key typed on", "arr", "ar", true);
+  row("a key typed in front", "xarr", "arr", true);
+  row("letter case aside", "ARR", "ar", true);
+  row("a key taken back", "ar", "arr", false);
+  row("another text", "bo", "ar", false);
+  row("a mask keeps other names", "ar*", "ar", false);
+  row("nor is a mask narrowed", "ar*x", "ar*", false);
+}
+
+void TestNameFilter::narrows() {
+  QFETCH(QString, filter);
+  QFETCH(QString, wider);
+  QFETCH(bool, narrows);
+  QCOMPARE(TNameFilter(filter).Narrows(TNameFilter(wider)), narrows);
+}
+
+void TestNameFilter::typingOnGivesWhatTheWholeListWould() {
+  // Each text as typed after the one before, against the same text applied
+  // to the whole list at once: a wrong shortcut drops or keeps a name.
+  QStringList whole;
+  for (const char* name : {"arrow.bmp", "Arrow2.bmp", "bar.bmp", "barrow.bmp", "cart.bmp",
+                           "ARRAY.BMP", "narrow_tc.bmp", "row.bmp", "r.bmp", "arrows.png"}) {
+    whole << QStringLiteral("/glyphs/") + QLatin1String(name);
+  }
+  pl::TFilteredLists lists;
+  lists.Reset(whole);
+  const QStringList typed = {"a", "ar", "arr", "arro", "arr", "AR",       "a*", "ar*",
+                             "r", "ro", "r*",  "*r*",  "R*W", "r?w*.bmp", "rr", ""};
+  for (const QString& text : typed) {
+    QCOMPARE(lists.Apply(TNameFilter(text)), TNameFilter(text).Apply(whole));
+  }
+  QCOMPARE(lists.Whole(), whole);
+}
+
+void TestNameFilter::aTextTypedAgainFindsItsList() {
+  QStringList whole;
+  for (int i = 0; i < 100; ++i) whole << QStringLiteral("/g/g%1.bmp").arg(i);
+  pl::TFilteredLists lists;
+  lists.Reset(whole);
+  const QStringList one = lists.Apply(TNameFilter(QStringLiteral("1")));
+  const QStringList twelve = lists.Apply(TNameFilter(QStringLiteral("12")));
+  QCOMPARE(twelve, (QStringList{"/g/g12.bmp"}));
+  // Backspace: the very list "1" left, not a new one.
+  QCOMPARE(lists.Apply(TNameFilter(QStringLiteral("1"))).constData(), one.constData());
+  QCOMPARE(lists.Apply(TNameFilter()).constData(), whole.constData());
+  // A new list forgets the old ones.
+  lists.Reset(whole.mid(0, 10));
+  QCOMPARE(lists.Apply(TNameFilter(QStringLiteral("1"))), (QStringList{"/g/g1.bmp"}));
 }
 
 QTEST_GUILESS_MAIN(TestNameFilter)
