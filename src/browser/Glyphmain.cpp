@@ -10,6 +10,8 @@
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
 #include "platform/FormStorage.h"
+#include "platform/GlyphDrag.h"
+#include "platform/GlyphImage.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/Help.h"
 #include "platform/MRUManager.h"
@@ -26,6 +28,7 @@
 
 #include "ui_Glyphmain.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -33,11 +36,16 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolTip>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace pl {
 
@@ -103,6 +111,8 @@ void TGlyphMainForm::SetUpGrid() {
   }
   connect(sources_, &TGlyphSourceController::PageChanged, this, &TGlyphMainForm::DrawPage);
   connect(sources_, &TGlyphSourceController::StatusChanged, this, &TGlyphMainForm::ShowStatus);
+  connect(sources_, &TGlyphSourceController::FilterStatusChanged, this,
+          &TGlyphMainForm::ShowFilterStatus);
   connect(sources_, &TGlyphSourceController::NothingFound, this,
           [] { ShowMessage(QStringLiteral("No Glyphs Here!")); });
   ui_->SBar->SetPanelCount(2);
@@ -254,6 +264,40 @@ void TGlyphMainForm::ShowStatus(const QString& source, const QString& count) {
   ui_->SBar->SetPanelText(1, count);
 }
 
+void TGlyphMainForm::ShowFilterStatus(const QString& filter, const QString& count) {
+  // The hint keeps naming the source.
+  ui_->SBar->SetPanelText(0, filter);
+  ui_->SBar->SetPanelText(1, count);
+}
+
+void TGlyphMainForm::keyPressEvent(QKeyEvent* event) {
+  // Keys the focused control did not take; shortcuts and menus come first.
+  const QString filter = sources_->NameFilter();
+  QString text = filter;
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+    text.clear();
+  } else if (event->key() == Qt::Key_Backspace && mods == Qt::NoModifier) {
+    text.chop(1);
+  } else if (mods == Qt::NoModifier && !event->text().isEmpty() &&
+             std::all_of(event->text().cbegin(), event->text().cend(),
+                         [](QChar c) { return c.isPrint(); })) {
+    text += event->text();
+  } else {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  if (text == filter) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  Guard([&] {
+    const TWaitCursor wait(sources_->Loading());
+    sources_->SetNameFilter(text);
+  });
+}
+
 QString TGlyphMainForm::DisplayHint(const QString& hint) {
   QString shown = hint;
   shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
@@ -261,7 +305,42 @@ QString TGlyphMainForm::DisplayHint(const QString& hint) {
   return shown;
 }
 
+bool TGlyphMainForm::DragFromGrid(TGlyphSpeedButton* b, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto* press = static_cast<QMouseEvent*>(event);
+      dragReady_ = press->button() == Qt::LeftButton;
+      pressedAt_ = press->position().toPoint();
+      return false;  // the button acts on the press as ever
+    }
+    case QEvent::MouseButtonRelease:
+      dragReady_ = false;
+      return false;
+    case QEvent::MouseMove: {
+      const auto* move = static_cast<QMouseEvent*>(event);
+      if (!dragReady_ || !(move->buttons() & Qt::LeftButton) ||
+          (move->position().toPoint() - pressedAt_).manhattanLength() <
+              QApplication::startDragDistance()) {
+        return false;
+      }
+      dragReady_ = false;
+      if (b->Glyph().Empty()) return false;
+      // The press becomes a drag, not a click: the button comes up unclicked.
+      b->setDown(false);
+      const int k = int(std::find(buttons_.begin(), buttons_.end(), b) - buttons_.begin());
+      DragOut(b, GlyphMimeData(b->Glyph().Image(), sources_->GlyphFile(k)),
+              GlyphImage(b->Glyph().Image(), b->NumGlyphs(), 0, b->ColourKeyed()));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 bool TGlyphMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* b = qobject_cast<TGlyphSpeedButton*>(watched)) {
+    if (DragFromGrid(b, event)) return true;
+  }
   if (event->type() == QEvent::ToolTip) {
     if (auto* b = qobject_cast<TGlyphSpeedButton*>(watched)) {
       const auto* help = static_cast<QHelpEvent*>(event);

@@ -140,6 +140,9 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Typing filters the grid by name: text adds to the filter, Backspace
+  // takes its last character off, Esc clears it.
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -152,6 +155,9 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   // Puts the controller's page on the buttons: only the cells that changed.
   void DrawPage();
   void ShowStatus(const QString& source, const QString& count);
+  void ShowFilterStatus(const QString& filter, const QString& count);
+  // A left press and move on a grid button far enough drags its glyph out.
+  bool DragFromGrid(TGlyphSpeedButton* button, QEvent* event);
   // The grid button that the menu was opened for, or null.
   TGlyphSpeedButton* MenuButton() const;
   void SetMenuButtonCount(int count);
@@ -199,6 +205,8 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   QPointer<TPackForm> packForm_;
   QPointer<TGlyphSpeedButton> pressed_;
   QPointer<TMagnifierForm> magnifier_;
+  QPoint pressedAt_;  // where the left button went down on a grid button
+  bool dragReady_ = false;
 };
 
 }  // namespace pl

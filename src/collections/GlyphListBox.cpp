@@ -1,7 +1,9 @@
 #include "collections/GlyphListBox.h"
 
 #include "collections/GlyphName.h"
+#include "platform/GlyphDrag.h"
 
+#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -109,12 +111,39 @@ TGlyphListBox::TGlyphListBox(QWidget* parent) : QListView(parent), model_(this) 
   setLayoutMode(QListView::Batched);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::DragOnly);
   QPalette pal = palette();
   pal.setColor(QPalette::Base, kSilver);
   setPalette(pal);
   connect(&model_, &QAbstractItemModel::rowsInserted, this, &TGlyphListBox::ItemsChanged);
   connect(&model_, &QAbstractItemModel::rowsRemoved, this, &TGlyphListBox::ItemsChanged);
   connect(&model_, &QAbstractItemModel::modelReset, this, &TGlyphListBox::ItemsChanged);
+}
+
+Qt::ItemFlags TGlyphListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractListModel::flags(index);
+  if (index.isValid()) f |= Qt::ItemIsDragEnabled;
+  return f;
+}
+
+QStringList TGlyphListModel::mimeTypes() const {
+  return {QStringLiteral("application/x-qt-image")};
+}
+
+QMimeData* TGlyphListModel::mimeData(const QModelIndexList& indexes) const {
+  for (const QModelIndex& index : indexes) {
+    if (!index.isValid() || index.row() >= Count()) continue;
+    return GlyphMimeData(Item(index.row()).Bitmap.Image(), {}).release();
+  }
+  return nullptr;
+}
+
+void TGlyphListBox::startDrag(Qt::DropActions) {
+  const int i = ItemIndex();
+  if (i < 0) return;
+  const QImage picture = model_.Item(i).Bitmap.Image();
+  DragOut(this, std::unique_ptr<QMimeData>(model_.mimeData({model_.index(i)})), picture);
 }
 
 int TGlyphListBox::ItemIndex() const {

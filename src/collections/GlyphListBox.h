@@ -41,6 +41,10 @@ class TGlyphListModel : public QAbstractListModel {
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // Items may be dragged out of the program, as a picture (see GlyphMimeData).
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
  private:
   std::vector<TItem> items_;
@@ -71,6 +75,10 @@ class TGlyphListBox : public QListView {
   // The selected item, or -1.
   int ItemIndex() const;
   void SetItemIndex(int index);
+
+ protected:
+  // A glyph dragged out gives its picture; the list's items are copies, no files.
+  void startDrag(Qt::DropActions supportedActions) override;
 
  signals:
   // Items were added, deleted or cleared, whoever did it.

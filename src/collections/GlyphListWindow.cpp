@@ -7,16 +7,24 @@
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 
+#include "collections/ImageListExport.h"
+
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace pl {
 
 TGlyphListWindow::TGlyphListWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      exportDlg_(new TSaveDialog(this)) {
   setFont(FormFont());
+  exportDlg_->setObjectName(QStringLiteral("ExportDlg"));
+  exportDlg_->DialogOptions =
+      TOpenDialog::Options(TOpenDialog::ofOverwritePrompt) | TOpenDialog::ofHideReadOnly;
 }
 
 void TGlyphListWindow::SetUp(TGlyphListBox* list, QMenu* menu) {
@@ -39,6 +47,62 @@ bool TGlyphListWindow::AddGlyph(const QString& text, const TBitmap& bitmap) {
   if (listBox_->IndexOf(text) >= 0) return false;
   listBox_->Add(text, bitmap);
   return true;
+}
+
+void TGlyphListWindow::AddExportItems(QMenu* menu) {
+  menu->addSeparator();
+  exportImageList_ = menu->addAction(QStringLiteral("E&xport Image List..."));
+  exportImageList_->setObjectName(QStringLiteral("ExportImageList1"));
+  exportFiles_ = menu->addAction(QStringLiteral("Export &Files..."));
+  exportFiles_->setObjectName(QStringLiteral("ExportFiles1"));
+  OnCommand(nullptr, exportImageList_, &TGlyphListWindow::ExportImageListClick);
+  OnCommand(nullptr, exportFiles_, &TGlyphListWindow::ExportFilesClick);
+}
+
+void TGlyphListWindow::EnableExport(bool any) {
+  for (QAction* a : {exportImageList_, exportFiles_}) {
+    if (a) a->setEnabled(any);
+  }
+}
+
+std::vector<TPackItem> TGlyphListWindow::Glyphs() const {
+  std::vector<TPackItem> glyphs;
+  const TGlyphListModel& items = listBox_->Items();
+  glyphs.reserve(size_t(items.Count()));
+  for (int i = 0; i < items.Count(); ++i)
+    glyphs.push_back({items.Item(i).Text, items.Item(i).Bitmap});
+  return glyphs;
+}
+
+void TGlyphListWindow::ProposeExportName(const QString& ext) {
+  // The last export's name, in the form this export writes.
+  const QString last = exportDlg_->FileName;
+  if (last.isEmpty()) {
+    exportDlg_->FileName = QStringLiteral("toolbar.") + ext;
+    return;
+  }
+  const QFileInfo info(last);
+  exportDlg_->FileName = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + ext);
+}
+
+void TGlyphListWindow::ExportImageListClick(QObject*) {
+  if (listBox_->Count() == 0) return;
+  exportDlg_->Title = QStringLiteral("Export Image List");
+  exportDlg_->Filter = QStringLiteral("Image list (*.png)|*.png");
+  exportDlg_->DefaultExt = QStringLiteral("png");
+  ProposeExportName(QStringLiteral("png"));
+  if (!exportDlg_->Execute()) return;
+  ExportImageList(exportDlg_->FileName, Glyphs());
+}
+
+void TGlyphListWindow::ExportFilesClick(QObject*) {
+  if (listBox_->Count() == 0) return;
+  exportDlg_->Title = QStringLiteral("Export Glyph Files");
+  exportDlg_->Filter = QStringLiteral("Qt resource file (*.qrc)|*.qrc");
+  exportDlg_->DefaultExt = QStringLiteral("qrc");
+  ProposeExportName(QStringLiteral("qrc"));
+  if (!exportDlg_->Execute()) return;
+  ExportGlyphFiles(exportDlg_->FileName, Glyphs());
 }
 
 void TGlyphListWindow::ShowHelp(int topic) {

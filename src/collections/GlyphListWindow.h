@@ -1,6 +1,9 @@
 #pragma once
 
 #include "collections/GlyphListBox.h"
+#include "collections/PackFile.h"
+
+#include <vector>
 
 #include <QWidget>
 
@@ -9,6 +12,8 @@ class QAction;
 class QMenu;
 
 namespace pl {
+
+class TSaveDialog;
 
 // What the pack editor and the current selection share: a narrow tool
 // window beside the main window with a glyph list, a row of buttons and the
@@ -25,6 +30,15 @@ class TGlyphListWindow : public QWidget {
   // whether it was added.
   virtual bool AddGlyph(const QString& text, const TBitmap& bitmap);
 
+  // Export of the list's glyphs for a program's toolbar, each asking for a
+  // name first (nothing happens when it is cancelled): as one image list (a
+  // BMP and a PNG strip with a JSON index; glyphs of mixed heights are
+  // refused, naming them), or as a PNG file per glyph with a Qt resource file
+  // and the index. Refusals and failures reach the error box.
+  void ExportImageListClick(QObject* sender);
+  void ExportFilesClick(QObject* sender);
+  TSaveDialog* ExportDlg() const { return exportDlg_; }
+
  protected:
   explicit TGlyphListWindow(QWidget* parent);
 
@@ -37,15 +51,27 @@ class TGlyphListWindow : public QWidget {
     auto* self = static_cast<Window*>(this);
     Connect(button, item, [self, handler](QObject* sender) { (self->*handler)(sender); });
   }
+  // Adds the export items ("ExportImageList1", "ExportFiles1") to the end of
+  // the list's menu, after a separator.
+  void AddExportItems(QMenu* menu);
+  // The export items follow the list: enabled while it holds glyphs.
+  void EnableExport(bool any);
+  // The list's glyphs, each under its text.
+  std::vector<TPackItem> Glyphs() const;
   // Opens the help document at a topic of this window.
   static void ShowHelp(int topic);
   // Brings the commands up to date with the list.
   virtual void UpdateState() = 0;
 
  private:
+  // What the export dialog proposes: the last export's name with ext.
+  void ProposeExportName(const QString& ext);
   void Connect(QAbstractButton* button, QAction* item, std::function<void(QObject*)> handler);
 
   TGlyphListBox* listBox_ = nullptr;
+  TSaveDialog* exportDlg_;
+  QAction* exportImageList_ = nullptr;
+  QAction* exportFiles_ = nullptr;
 };
 
 }  // namespace pl

@@ -293,4 +293,13 @@ std::vector<TGlyphFinding> TGlyphSetCheck::Findings() const {
   return out;
 }
 
+QStringList CheckReport(std::span<const TPackItem> glyphs) {
+  TGlyphSetCheck check;
+  for (const TPackItem& glyph : glyphs) check.Add(glyph.Name, glyph.Bitmap);
+  QStringList lines;
+  for (const TGlyphFinding& finding : check.Findings()) lines << FindingText(finding);
+  if (lines.isEmpty()) lines << QStringLiteral("No findings.");
+  return lines;
+}
+
 }  // namespace pl

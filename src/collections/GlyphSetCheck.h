@@ -5,6 +5,7 @@
 // at once, as it is added, and only a small summary of it is kept, so a set
 // of any size checks in memory that does not grow with its pictures.
 
+#include "collections/PackFile.h"
 #include "platform/Bitmap.h"
 
 #include <QRgb>
@@ -77,5 +78,9 @@ class TGlyphSetCheck {
   std::vector<TGlyph> glyphs_;
   std::vector<QRgb> scratch_;  // the pixels of a colour-table glyph, reused
 };
+
+// The check of a glyph list's items (each under its text) as a window shows
+// it: a line per finding, or the one line "No findings." when there is none.
+QStringList CheckReport(std::span<const TPackItem> glyphs);
 
 }  // namespace pl

@@ -9,6 +9,8 @@
 #include "platform/Help.h"
 #include "platform/TextCompare.h"
 
+#include "collections/CheckReport.h"
+#include "collections/GlyphSetCheck.h"
 #include "collections/PackFile.h"
 
 #include "resources/Resources.h"
@@ -55,6 +57,9 @@ TPackForm::TPackForm(QWidget* parent)
   clearList_ = AddPictureItem(menu, "ClearList1", QStringLiteral("Cl&ear List"), "clear");
   menu->addSeparator();
   help_ = AddPictureItem(menu, "Help1", QStringLiteral("&Help"), "helpbook");
+  AddExportItems(menu);
+  checkGlyphs_ = menu->addAction(QStringLiteral("Chec&k Glyphs..."));
+  checkGlyphs_->setObjectName(QStringLiteral("CheckGlyphs1"));
   SetUp(ui_->ListBox, menu);
 
   OnCommand(ui_->OpenBtn, nullptr, &TPackForm::OpenBtnClick);
@@ -62,6 +67,7 @@ TPackForm::TPackForm(QWidget* parent)
   OnCommand(ui_->Del1Btn, deleteGlyph_, &TPackForm::Del1BtnClick);
   OnCommand(ui_->ClearBtn, clearList_, &TPackForm::ClearBtnClick);
   OnCommand(ui_->HelpBtn, help_, &TPackForm::HelpBtnClick);
+  OnCommand(nullptr, checkGlyphs_, &TPackForm::CheckGlyphsClick);
 
   FormCreate();
 }
@@ -174,13 +180,20 @@ bool TPackForm::QueryUnsavedGlyphs() {
 
 void TPackForm::HelpBtnClick(QObject*) { ShowHelp(6); }
 
+void TPackForm::CheckGlyphsClick(QObject*) {
+  if (ListBox()->Count() == 0) return;
+  TReportDialog report(this, QStringLiteral("Check Glyphs"), CheckReport(Glyphs()));
+  ShowModal(&report);
+}
+
 void TPackForm::UpdatePackState() {
   const int n = ListBox()->Count();
   ui_->Panel1->setText(QStringLiteral("%1 Glyphs").arg(n));
   for (QWidget* w : {static_cast<QWidget*>(ui_->Del1Btn), static_cast<QWidget*>(ui_->ClearBtn)}) {
     w->setEnabled(n > 0);
   }
-  for (QAction* a : {savePack_, deleteGlyph_, clearList_}) a->setEnabled(n > 0);
+  for (QAction* a : {savePack_, deleteGlyph_, clearList_, checkGlyphs_}) a->setEnabled(n > 0);
+  EnableExport(n > 0);
   ui_->Savebtn->setEnabled(packModified_);
 }
 

@@ -60,6 +60,9 @@ class TPackForm : public TGlyphListWindow, private TStoredWindow {
   void Del1BtnClick(QObject* sender);
   void ClearBtnClick(QObject* sender);
   void HelpBtnClick(QObject* sender);
+  // The consistency check of the list's glyphs, shown a finding a line
+  // ("CheckGlyphs1" in the list's menu).
+  void CheckGlyphsClick(QObject* sender);
 
   void FormCreate();
   void FormShow();
@@ -88,6 +91,7 @@ class TPackForm : public TGlyphListWindow, private TStoredWindow {
   QAction* deleteGlyph_;
   QAction* clearList_;
   QAction* help_;
+  QAction* checkGlyphs_;
 };
 
 }  // namespace pl

@@ -37,6 +37,7 @@ TTmpForm::TTmpForm(QWidget* parent) : TGlyphListWindow(parent), ui_(new ::Ui::TT
   clearList_ = AddPictureItem(menu, "ClearList1", QStringLiteral("Cl&ear List"), "clear");
   menu->addSeparator();
   help_ = AddPictureItem(menu, "Help1", QStringLiteral("&Help"), "helpbook");
+  AddExportItems(menu);
   menu->addSeparator();
   QAction* mockup = menu->addAction(QStringLiteral("&Mock-up"));
   mockup->setObjectName(QStringLiteral("Mockup1"));
@@ -110,6 +111,7 @@ void TTmpForm::UpdateSelectionState() {
   const bool any = ListBox()->Count() > 0;
   for (QAction* a : {copyGlyph_, saveGlyph_, deleteGlyph_, clearList_}) a->setEnabled(any);
   for (QWidget* w : {ui_->BtnCopy, ui_->BtnSave, ui_->BtnDel, ui_->BtnClear}) w->setEnabled(any);
+  EnableExport(any);
 }
 
 }  // namespace pl

@@ -40,6 +40,7 @@ void TGlyphPager::SetCell(int k, TBitmap glyph, int numGlyphs, QString hint, QIm
   cell.NumGlyphs = numGlyphs;
   cell.First = std::move(first);
   cell.Hint = std::move(hint);
+  cell.Path.clear();
   cell.Alpha = false;
   cell.Failed = false;
   cell.Serial = ++serial_;
@@ -51,6 +52,10 @@ void TGlyphPager::Reset(const QStringList& entries) {
   HideAll();
   glyphIndex_ = 0;
   next_ = true;
+  filter_ = TNameFilter();
+  direct_ = false;
+  directGlyphs_.clear();
+  lists_.Reset(entries);
   entries_ = entries;
   glyphCount_ = static_cast<int>(entries_.size());
 }
@@ -107,6 +112,9 @@ void TGlyphPager::Prev() {
 
 void TGlyphPager::ClearForDirectShow() {
   previewing_ = false;
+  filter_ = TNameFilter();
+  direct_ = true;
+  directGlyphs_.clear();
   HideAll();
   glyphIndex_ = 0;
   glyphCount_ = 0;
@@ -116,13 +124,44 @@ void TGlyphPager::ClearForDirectShow() {
 
 void TGlyphPager::ShowPackGlyph(int k, const QString& storedName, const TBitmap& glyph) {
   if (k < 0 || k >= kButtons) return;
+  if (direct_ && k == int(directGlyphs_.size())) directGlyphs_.emplace_back(storedName, glyph);
   const int count = ImageCount(glyph);
   SetCell(k, glyph, count, GlyphHint(storedName, count, k + 1));
+}
+
+int TGlyphPager::WholeCount() const {
+  return direct_ ? int(directGlyphs_.size()) : int(lists_.Whole().size());
+}
+
+int TGlyphPager::FilteredCount() const { return direct_ ? visible_ : glyphCount_; }
+
+void TGlyphPager::SetNameFilter(const TNameFilter& filter) {
+  if (previewing_) return;  // the list is not there yet
+  filter_ = filter;
+  if (direct_) {
+    // At most a page: the glyphs that match, each with its number in the pack.
+    HideAll();
+    int k = 0;
+    for (int i = 0; i < int(directGlyphs_.size()); ++i) {
+      const auto& [name, glyph] = directGlyphs_[size_t(i)];
+      if (!filter_.Matches(name)) continue;
+      const int count = ImageCount(glyph);
+      SetCell(k++, glyph, count, GlyphHint(name, count, i + 1));
+    }
+    return;
+  }
+  entries_ = lists_.Apply(filter_);
+  glyphCount_ = int(entries_.size());
+  HideAll();
+  glyphIndex_ = 0;
+  next_ = true;
+  FillFirstPage();
 }
 
 void TGlyphPager::ForgetEntries() {
   previewing_ = false;
   entries_.clear();
+  lists_.Reset({});
   glyphIndex_ = 0;
   glyphCount_ = 0;
   next_ = false;
@@ -159,15 +198,17 @@ TLoadedGlyph TGlyphPager::DecodeGlyph(const QByteArray& bmpFile) {
 
 void TGlyphPager::ShowGlyph(int k, const QString& path, int number, TLoadedGlyph glyph) {
   const QString name = FileNameOf(path);
+  TGlyphCell& cell = cells_[static_cast<std::size_t>(k)];
   if (glyph.Failure.isEmpty()) {
     const int count = ImageCount(glyph.Glyph);
     SetCell(k, std::move(glyph.Glyph), count, GlyphHint(name, count, number),
             std::move(glyph.First));
-    cells_[static_cast<std::size_t>(k)].Alpha = glyph.Alpha;
+    cell.Alpha = glyph.Alpha;
   } else {
     SetCell(k, TBitmap(), 1, FailedHint(name, glyph.Failure, number));
-    cells_[static_cast<std::size_t>(k)].Failed = true;
+    cell.Failed = true;
   }
+  cell.Path = path;
 }
 
 void TGlyphPager::ShowEntry(int i, int k, TLoadedGlyph glyph) {
@@ -177,6 +218,10 @@ void TGlyphPager::ShowEntry(int i, int k, TLoadedGlyph glyph) {
 
 void TGlyphPager::ShowPreview(const std::vector<TPreviewGlyph>& page, int expected) {
   HideAll();
+  filter_ = TNameFilter();
+  direct_ = false;
+  directGlyphs_.clear();
+  lists_.Reset({});
   entries_.clear();
   glyphCount_ = 0;
   glyphIndex_ = 0;
@@ -196,6 +241,7 @@ bool TGlyphPager::CompletePreview(const QStringList& entries) {
   if (!previewing_) return false;
   previewing_ = false;
   if (entries.mid(0, kButtons) != previewPaths_) return false;
+  lists_.Reset(entries);
   entries_ = entries;
   glyphCount_ = int(entries_.size());
   next_ = glyphCount_ > kButtons;

@@ -2,6 +2,7 @@
 
 #include "glyphview/GlyphReader.h"
 #include "platform/Bitmap.h"
+#include "sources/NameFilter.h"
 
 #include <QImage>
 #include <QString>
@@ -23,6 +24,7 @@ struct TGlyphCell {
   // the GUI thread when read ahead; null when the button is to make it.
   QImage First;
   QString Hint;
+  QString Path;         // the entry's file; empty for a glyph of a pack shown directly
   bool Alpha = false;   // drawn by its alpha channel, not by a colour key
   bool Failed = false;  // the file could not be shown
   std::uint64_t Serial = 0;
@@ -53,10 +55,17 @@ class TGlyphPager {
   static constexpr int kButtons = 42;
   using TCells = std::array<TGlyphCell, kButtons>;
 
-  // The found list of the last search, in its sorted order.
+  // The found list of the last search, in its sorted order, as the name
+  // filter leaves it: what paging and "Add all" go by.
   const QStringList& Entries() const { return entries_; }
-  // Entries at the last fill from a search (0 while a pack is shown directly).
+  // Entries at the last fill from a search (0 while a pack is shown
+  // directly), after the name filter.
   int GlyphCount() const { return glyphCount_; }
+  // The name filter, and how many glyphs the source has without it and with
+  // it: the found list, or the glyphs of a pack shown directly.
+  const TNameFilter& NameFilter() const { return filter_; }
+  int WholeCount() const;
+  int FilteredCount() const;
   // The next entry to show: also the number of entries up to the end of the page.
   int GlyphIndex() const { return glyphIndex_; }
   // How many cells are shown, from the first on.
@@ -84,6 +93,11 @@ class TGlyphPager {
   // pack is rewritten): the page stays, but nothing is left to page through
   // or to add, and Next and Prev are disabled.
   void ForgetEntries();
+  // Shows the first page of what the filter leaves of the source: of the
+  // found list, or of the glyphs of a pack shown directly (with their
+  // numbers in the pack). The empty filter shows the whole source again. A
+  // new list or a pack shown directly starts without a filter.
+  void SetNameFilter(const TNameFilter& filter);
 
   // How glyph files are read from now on (formats, glyph size).
   const TGlyphReadOptions& ReadOptions() const { return readOptions_; }
@@ -136,6 +150,11 @@ class TGlyphPager {
   bool next_ = true;
   bool prev_ = false;
   QStringList entries_;
+  TFilteredLists lists_;  // the found list, and what the latest filters left of it
+  TNameFilter filter_;
+  // The glyphs of a pack shown directly, by stored name, while one is shown.
+  bool direct_ = false;
+  std::vector<std::pair<QString, TBitmap>> directGlyphs_;
   int glyphCount_ = 0;
   int glyphIndex_ = 0;
   std::uint64_t serial_ = 0;

@@ -120,7 +120,7 @@ void TGlyphSourceController::ShowPackGlyphs(const QString& path) {
     pager_.ShowPackGlyph(k, name, glyph);
     ++k;
   });
-  emit StatusChanged(LowerAZ(path), QStringLiteral("%1 Pictures").arg(k));
+  AnnounceStatus(LowerAZ(path), QStringLiteral("%1 Pictures").arg(k));
 }
 
 void TGlyphSourceController::ExtractPack(const QString& path) {
@@ -227,13 +227,13 @@ void TGlyphSourceController::FindTerminated() {
     // The page shown is the list's first page: only the count and the
     // paging are new.
     emit PageChanged();
-    emit StatusChanged(source, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
+    AnnounceStatus(source, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
     ReadAheadLater();
     return;
   }
   pager_.Reset(found.ToStringList());
   emit PageChanged();
-  emit StatusChanged(source, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
+  AnnounceStatus(source, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
   if (pager_.GlyphCount() == 0) {
     emit NothingFound();
     find_->SetStartDir(QString());
@@ -248,6 +248,38 @@ void TGlyphSourceController::ShowFound(const QStringList& entries) {
   pager_.FillFirstPage();
   emit PageChanged();
   ReadAheadLater();
+}
+
+void TGlyphSourceController::AnnounceStatus(const QString& source, const QString& count) {
+  statusSource_ = source;
+  statusCount_ = count;
+  announced_ = true;
+  emit StatusChanged(source, count);
+}
+
+void TGlyphSourceController::SetNameFilter(const QString& text) {
+  if (text == NameFilter()) return;
+  if (!FinishLoading()) return;  // the failure is reported, the grid is as before
+  if (!announced_) return;       // no source yet: nothing to filter
+  pager_.SetNameFilter(TNameFilter(text));
+  emit PageChanged();
+  if (text.isEmpty()) {
+    emit StatusChanged(statusSource_, statusCount_);
+  } else {
+    const auto [filter, count] =
+        TNameFilter::StatusTexts(text, pager_.FilteredCount(), pager_.WholeCount());
+    emit FilterStatusChanged(filter, count);
+  }
+  ReadAheadLater();
+}
+
+QString TGlyphSourceController::GlyphFile(int k) const {
+  if (k < 0 || k >= pager_.VisibleCount()) return {};
+  const QString& path = pager_.Cells()[size_t(k)].Path;
+  if (path.isEmpty()) return {};
+  const QString tmpPrefix = QDir::cleanPath(TmpFolder()) + QLatin1Char('/');
+  if (path.startsWith(tmpPrefix)) return {};
+  return path;
 }
 
 void TGlyphSourceController::SetReadOptions(const TGlyphReadOptions& options) {

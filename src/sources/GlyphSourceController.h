@@ -82,6 +82,17 @@ class TGlyphSourceController : public QObject {
   void Prev();
   // Blocks until the pages being read ahead are read (tests, benchmarks).
   void WaitForReadingAhead();
+  // The name filter: the grid shows the first page of what it leaves of the
+  // source, and paging and "Add all" go by that. No search runs; the empty
+  // text shows the whole source again. A new source starts without one;
+  // before the first, there is nothing to filter.
+  void SetNameFilter(const QString& text);
+  const QString& NameFilter() const { return pager_.NameFilter().Text(); }
+  // The file a glyph of the grid (cell k, from 0) may be handed to other
+  // programs as: its file, unless it lives in the "Tmp" folder (which goes
+  // when the program ends) or it is a glyph of a pack shown directly.
+  QString GlyphFile(int k) const;
+
   // Puts these files on the grid, in this order, as a search that found them
   // would: the first page, and the list that paging and "Add all" go by.
   void ShowFound(const QStringList& entries);
@@ -96,6 +107,10 @@ class TGlyphSourceController : public QObject {
   void PageChanged();
   // The status bar's source (also its hint) and count.
   void StatusChanged(const QString& source, const QString& count);
+  // While a name filter is set: the filter where the source is shown, and
+  // what it leaves of the count. Cleared, StatusChanged gives the source
+  // back.
+  void FilterStatusChanged(const QString& filter, const QString& count);
   // The search that just ended found nothing; its source is given up next.
   void NothingFound();
 
@@ -126,6 +141,8 @@ class TGlyphSourceController : public QObject {
   void ReadAhead();
   void ReadAheadLater();
   bool event(QEvent* e) override;
+  // Shows the status and remembers it for the filter to give back.
+  void AnnounceStatus(const QString& source, const QString& count);
 
   TFileFind* find_;
   TFileOperation* delete_;
@@ -139,6 +156,9 @@ class TGlyphSourceController : public QObject {
   std::shared_ptr<TPackUnpacker> unpacker_;
   TGlyphPager before_;
   bool readAheadPosted_ = false;
+  QString statusSource_;  // the status last announced
+  QString statusCount_;
+  bool announced_ = false;  // a source has been shown
 };
 
 }  // namespace pl

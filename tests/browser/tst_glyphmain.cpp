@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FormStorage.h"
+#include "platform/GlyphDrag.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/Help.h"
 #include "platform/IniFile.h"
@@ -20,11 +21,13 @@
 #include "sources/GlyphSourceController.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -77,6 +80,7 @@ class TestGlyphMain : public QObject {
   Q_OBJECT
  private slots:
   void init() { Hooks::Reset(); }
+  void cleanup() { pl::DragHooks::SetDragSink({}); }
   void controlsAtTheirPlaces_data();
   void controlsAtTheirPlaces();
   void startState();
@@ -113,6 +117,11 @@ class TestGlyphMain : public QObject {
   void countPanelShowsItsWholeText();
   void quittingAsksAboutUnsavedPackGlyphs_data();
   void quittingAsksAboutUnsavedPackGlyphs();
+  void typingFiltersTheGridByName();
+  void keysTheFilterLeavesAlone();
+  void addAllTakesWhatTheFilterLeaves();
+  void dragOutOfTheGrid_data();
+  void dragOutOfTheGrid();
 };
 
 void TestGlyphMain::controlsAtTheirPlaces_data() {
@@ -846,6 +855,124 @@ void TestGlyphMain::quittingAsksAboutUnsavedPackGlyphs() {
     QVERIFY(p.pack.PackModified());
   }
   if (saveAs == QLatin1String("kept.plk")) QVERIFY(QFileInfo::exists(dir.filePath(saveAs)));
+}
+
+void TestGlyphMain::typingFiltersTheGridByName() {
+  QTemporaryDir dir;
+  Program p;
+  pl::test::WriteGlyphs(QDir(dir.path()), 100);
+  QVERIFY(SearchAndWait(p.main, dir.path()));
+  p.main.show();
+  auto* bar = p.main.findChild<pl::TStatusBar*>("SBar");
+  const QString source = pl::LowerAZ(dir.path());
+  // Keys reach the window through the button that has the focus.
+  QAbstractButton* next = p.Button("NextBtn");
+  next->click();
+  QSignalSpy clicks(next, &QAbstractButton::clicked);
+  QTest::keyClicks(next, QStringLiteral("g05"));
+  QCOMPARE(bar->Panel(0).Text, QStringLiteral("Filter: g05"));
+  QCOMPARE(bar->Panel(1).Text, QStringLiteral("10 of 100"));
+  QCOMPARE(bar->Hint(), source);  // the hint still names the source
+  QCOMPARE(p.main.Sources().Pager().VisibleCount(), 10);
+  QVERIFY(p.main.GridButton(1)->Hint().startsWith(QStringLiteral("g050.bmp\n\r")));
+  QVERIFY(!p.main.GridButton(11)->isVisible());
+  QVERIFY(!next->isEnabled());
+  QVERIFY(!p.Button("PrevBtn")->isEnabled());
+  QTest::keyClick(next, Qt::Key_Backspace);
+  QCOMPARE(bar->Panel(0).Text, QStringLiteral("Filter: g0"));
+  QCOMPARE(bar->Panel(1).Text, QStringLiteral("100 of 100"));
+  QVERIFY(next->isEnabled());
+  QTest::keyClicks(next, QStringLiteral("?9*"));
+  QCOMPARE(bar->Panel(1).Text, QStringLiteral("10 of 100"));
+  QTest::keyClick(next, Qt::Key_Escape);
+  QCOMPARE(bar->Panel(0).Text, source);
+  QCOMPARE(bar->Panel(1).Text, QStringLiteral("100 Glyphs"));
+  QCOMPARE(p.main.GlyphIndex(), 42);  // the first page again
+  QCOMPARE(clicks.count(), 0);
+  // Backspace and Esc with no filter change nothing.
+  QTest::keyClick(next, Qt::Key_Backspace);
+  QTest::keyClick(next, Qt::Key_Escape);
+  QCOMPARE(bar->Panel(0).Text, source);
+  QCOMPARE(bar->Panel(1).Text, QStringLiteral("100 Glyphs"));
+}
+
+void TestGlyphMain::keysTheFilterLeavesAlone() {
+  QTemporaryDir dir;
+  Program p;
+  pl::test::WriteGlyphs(QDir(dir.path()), 50);
+  QVERIFY(SearchAndWait(p.main, dir.path()));
+  p.main.show();
+  QAbstractButton* next = p.Button("NextBtn");
+  QSignalSpy clicks(next, &QAbstractButton::clicked);
+  // Shortcuts and commands stay theirs: a letter with Ctrl, the mnemonic of
+  // Next with Alt, Space on the focused button.
+  QTest::keyClick(next, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(next, Qt::Key_Tab);
+  QCOMPARE(p.main.Sources().NameFilter(), QString());
+  next->setFocus();
+  QTest::keyClick(next, Qt::Key_Space);
+  QCOMPARE(clicks.count(), 1);
+  QCOMPARE(p.main.Sources().NameFilter(), QString());
+  // A letter of a caption's mnemonic, typed alone, filters.
+  QTest::keyClicks(next, QStringLiteral("n"));
+  QCOMPARE(p.main.Sources().NameFilter(), QStringLiteral("n"));
+  QCOMPARE(clicks.count(), 1);
+}
+
+void TestGlyphMain::addAllTakesWhatTheFilterLeaves() {
+  QTemporaryDir dir;
+  Program p;
+  pl::test::WriteGlyphs(QDir(dir.path()), 60);
+  QVERIFY(SearchAndWait(p.main, dir.path()));
+  p.main.show();
+  QTest::keyClicks(p.Button("NextBtn"), QStringLiteral("G04"));
+  p.Item("AddallGlypstoPack1")->trigger();
+  QCOMPARE(p.pack.ListBox()->Count(), 10);
+  QCOMPARE(p.pack.ListBox()->Items().Item(0).Text, QStringLiteral("  g040.bmp"));
+  QCOMPARE(p.pack.ListBox()->Items().Item(9).Text, QStringLiteral("  g049.bmp"));
+}
+
+void TestGlyphMain::dragOutOfTheGrid_data() {
+  QTest::addColumn<int>("distance");
+  QTest::addColumn<bool>("dragged");
+  const int far = QApplication::startDragDistance();
+  QTest::newRow("short of the drag distance clicks") << far - 1 << false;
+  QTest::newRow("at the drag distance drags") << far << true;
+}
+
+void TestGlyphMain::dragOutOfTheGrid() {
+  QFETCH(int, distance);
+  QFETCH(bool, dragged);
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  Program p;
+  const QString file = pl::test::WriteGlyph(d, "b.bmp", 32, 16);
+  p.Show({pl::test::WriteGlyph(d, "a.bmp"), file});
+  p.main.show();
+  QList<QUrl> urls;
+  QImage image;
+  int drags = 0;
+  pl::DragHooks::SetDragSink([&](const QMimeData& data) {
+    ++drags;
+    urls = data.urls();
+    image = qvariant_cast<QImage>(data.imageData());
+  });
+  TGlyphSpeedButton* b = p.main.GridButton(2);
+  QTest::mousePress(b, Qt::LeftButton, {}, QPoint(4, 4));
+  QTest::mouseMove(b, QPoint(4 + distance, 4));
+  QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(4 + distance, 4));
+  QCOMPARE(drags, dragged ? 1 : 0);
+  // A drag is no click: the button stays up; a press that stays put clicks.
+  QCOMPARE(b->Down(), !dragged);
+  if (!dragged) return;
+  QCOMPARE(urls, QList<QUrl>{QUrl::fromLocalFile(file)});
+  QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+           b->Glyph().Image().convertToFormat(QImage::Format_RGB32));  // the whole strip
+  // The right button opens the menu, never a drag.
+  QTest::mousePress(b, Qt::RightButton, {}, QPoint(4, 4));
+  QTest::mouseMove(b, QPoint(20, 4));
+  p.CloseMenu();
+  QCOMPARE(drags, 1);
 }
 
 QTEST_MAIN(TestGlyphMain)

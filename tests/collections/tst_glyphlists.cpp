@@ -1,3 +1,4 @@
+#include "collections/CheckReport.h"
 #include "collections/GlyphListBox.h"
 #include "collections/PackFile.h"
 #include "collections/packs.h"
@@ -6,12 +7,20 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FormStorage.h"
+#include "platform/GlyphDrag.h"
 #include "platform/Help.h"
 #include "platform/SavePictureDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -62,6 +71,15 @@ class TestGlyphLists : public QObject {
   void packEditorOpenOverUnsavedGlyphsAsksFirst();
   void packEditorNamesSurviveOpenAndSave();
   void rowsAreAsHighAsTheirGlyphs();
+  void exportCommandsFollowTheList_data();
+  void exportCommandsFollowTheList();
+  void exportWritesWhatTheDialogNames_data();
+  void exportWritesWhatTheDialogNames();
+  void exportRefusesMixedHeightsNamingThem_data();
+  void exportRefusesMixedHeightsNamingThem();
+  void packEditorCheckShowsAFindingALine_data();
+  void packEditorCheckShowsAFindingALine();
+  void glyphDraggedOutOfTheListGivesItsPicture();
 };
 
 void TestGlyphLists::keepsItemsSortedWithoutRegardToCase() {
@@ -537,6 +555,204 @@ void TestGlyphLists::rowsAreAsHighAsTheirGlyphs() {
     // The next row begins below this one's glyph.
     if (i > 0) QVERIFY(list.visualRect(list.Items().index(i - 1)).bottom() < row.top());
   }
+}
+
+namespace {
+
+// The pack editor or the current selection, by name.
+std::unique_ptr<pl::TGlyphListWindow> ListWindow(const QString& which) {
+  if (which == QLatin1String("pack")) return std::make_unique<pl::TPackForm>();
+  return std::make_unique<pl::TTmpForm>();
+}
+
+void Trigger(QWidget& form, const char* item) {
+  QAction* a = form.findChild<QAction*>(QLatin1String(item));
+  QVERIFY2(a, item);
+  a->trigger();
+}
+
+}  // namespace
+
+void TestGlyphLists::exportCommandsFollowTheList_data() {
+  QTest::addColumn<QString>("window");
+  QTest::addColumn<QStringList>("items");
+  QTest::newRow("selection") << "selection" << QStringList{"ExportImageList1", "ExportFiles1"};
+  QTest::newRow("pack editor") << "pack"
+                               << QStringList{"ExportImageList1", "ExportFiles1", "CheckGlyphs1"};
+}
+
+void TestGlyphLists::exportCommandsFollowTheList() {
+  QFETCH(QString, window);
+  QFETCH(QStringList, items);
+  const auto form = ListWindow(window);
+  auto enabled = [&](const QString& name) {
+    QAction* a = form->findChild<QAction*>(name);
+    return a && a->isEnabled();
+  };
+  for (const QString& name : items) QVERIFY2(!enabled(name), qPrintable(name));
+  form->ListBox()->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  for (const QString& name : items) QVERIFY2(enabled(name), qPrintable(name));
+  form->ListBox()->Clear();
+  for (const QString& name : items) QVERIFY2(!enabled(name), qPrintable(name));
+  // The commands the windows had keep their places in the menu; the new ones follow.
+  const QList<QAction*> menu = form->findChild<QMenu*>(QStringLiteral("Menu"))->actions();
+  QCOMPARE(menu[menu.size() - items.size() - 2]->objectName(), QStringLiteral("Help1"));
+}
+
+void TestGlyphLists::exportWritesWhatTheDialogNames_data() {
+  QTest::addColumn<QString>("window");
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("typed");  // the name the user types in the dialog
+  QTest::addColumn<QStringList>("files");
+  QTest::newRow("selection, image list") << "selection"
+                                         << "ExportImageList1"
+                                         << "bar" << QStringList{"bar.bmp", "bar.json", "bar.png"};
+  QTest::newRow("pack editor, image list")
+      << "pack"
+      << "ExportImageList1"
+      << "bar.png" << QStringList{"bar.bmp", "bar.json", "bar.png"};
+  QTest::newRow("selection, files")
+      << "selection"
+      << "ExportFiles1"
+      << "bar" << QStringList{"arrow.png", "bar.json", "bar.qrc", "box.png"};
+  QTest::newRow("pack editor, files")
+      << "pack"
+      << "ExportFiles1"
+      << "bar.qrc" << QStringList{"arrow.png", "bar.json", "bar.qrc", "box.png"};
+}
+
+void TestGlyphLists::exportWritesWhatTheDialogNames() {
+  QFETCH(QString, window);
+  QFETCH(QString, item);
+  QFETCH(QString, typed);
+  QFETCH(QStringList, files);
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  const auto form = ListWindow(window);
+  form->ListBox()->Add(QStringLiteral("  box.bmp"), Strip(32, 16, Qt::green));
+  form->ListBox()->Add(QStringLiteral("  arrow.bmp"), Strip(16, 16, Qt::blue));
+  Hooks::SetNextFileName(dir.filePath(typed));
+  Trigger(*form, qPrintable(item));
+  QVERIFY(Hooks::Messages().isEmpty());
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
+  // The glyphs in list order, under the names made of their texts.
+  QFile index(dir.filePath(QStringLiteral("bar.json")));
+  QVERIFY(index.open(QIODevice::ReadOnly));
+  const QJsonArray glyphs = QJsonDocument::fromJson(index.readAll()).object()["glyphs"].toArray();
+  QCOMPARE(glyphs.size(), 2);
+  QCOMPARE(glyphs[0].toObject()["text"].toString(), QStringLiteral("  arrow.bmp"));
+  QCOMPARE(glyphs[1].toObject()["name"].toString(), QStringLiteral("box"));
+  if (item == QLatin1String("ExportImageList1")) {
+    const QImage strip(dir.filePath(QStringLiteral("bar.png")));
+    QCOMPARE(strip.size(), QSize(32, 16));  // two images at the common height
+    QVERIFY(strip.hasAlphaChannel());
+  }
+  // Cancel writes nothing, not even under the name the dialog proposes now.
+  for (const QString& file : files) QVERIFY(QFile::remove(dir.filePath(file)));
+  Hooks::SetNextFileName(QString());
+  Trigger(*form, qPrintable(item));
+  QVERIFY(QDir(dir.path()).isEmpty());
+  // Each kind proposes the last name in its own form.
+  const bool list = item == QLatin1String("ExportImageList1");
+  QCOMPARE(form->ExportDlg()->FileName, dir.filePath(list ? "bar.png" : "bar.qrc"));
+  Hooks::SetNextFileName(QString());
+  Trigger(*form, list ? "ExportFiles1" : "ExportImageList1");
+  QCOMPARE(form->ExportDlg()->FileName, dir.filePath(list ? "bar.qrc" : "bar.png"));
+}
+
+void TestGlyphLists::exportRefusesMixedHeightsNamingThem_data() {
+  QTest::addColumn<QString>("window");
+  QTest::newRow("selection") << "selection";
+  QTest::newRow("pack editor") << "pack";
+}
+
+void TestGlyphLists::exportRefusesMixedHeightsNamingThem() {
+  QFETCH(QString, window);
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  const auto form = ListWindow(window);
+  form->ListBox()->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form->ListBox()->Add(QStringLiteral("  big.bmp"), Strip(24, 24, Qt::red));
+  form->ListBox()->Add(QStringLiteral("  c.bmp"), Strip(16, 16, Qt::blue));
+  Hooks::SetNextFileName(dir.filePath(QStringLiteral("bar.png")));
+  Hooks::SetNextAnswer(pl::mrOk);
+  Trigger(*form, "ExportImageList1");
+  QCOMPARE(Hooks::Messages(),
+           QStringList{QStringLiteral("The glyphs of an image list must have one height. "
+                                      "Not 16 pixels high: \"  big.bmp\" (24).")});
+  QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Pictolumina 2.0")});
+  QVERIFY(QDir(dir.path()).isEmpty());
+  // As files each keeps its own height.
+  Hooks::SetNextFileName(dir.filePath(QStringLiteral("bar.qrc")));
+  Trigger(*form, "ExportFiles1");
+  QCOMPARE(QImage(dir.filePath(QStringLiteral("big.png"))).height(), 24);
+}
+
+void TestGlyphLists::packEditorCheckShowsAFindingALine_data() {
+  QTest::addColumn<QList<int>>("heights");
+  QTest::addColumn<QStringList>("report");
+  QTest::newRow("clean") << QList<int>{16, 16} << QStringList{"No findings."};
+  QTest::newRow("odd height and a twin")
+      << QList<int>{16, 16, 24}
+      << QStringList{"\"  c.bmp\": 24 pixels high, where most of the set is 16",
+                     "\"  a.bmp\", \"  b.bmp\": identical images"};
+}
+
+void TestGlyphLists::packEditorCheckShowsAFindingALine() {
+  QFETCH(QList<int>, heights);
+  QFETCH(QStringList, report);
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  pl::TPackForm form;
+  const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue};
+  const bool twins = heights.size() > 2;
+  for (int i = 0; i < heights.size(); ++i) {
+    const QColor fill = twins && i < 2 ? Qt::red : colours[i];
+    // A bottom row in the key colour: transparent pixels, so no finding of their own.
+    QImage image = Strip(heights[i], heights[i], fill).Image();
+    for (int x = 0; x < image.width(); ++x) image.setPixelColor(x, image.height() - 1, Qt::magenta);
+    form.ListBox()->Add(QStringLiteral("  %1.bmp").arg(QChar('a' + i)), TBitmap(image));
+  }
+  QString shown;
+  QString title;
+  Hooks::SetNextModal([&](QDialog* d) {
+    title = d->windowTitle();
+    if (auto* r = qobject_cast<pl::TReportDialog*>(d)) shown = r->Text();
+    d->accept();
+  });
+  Trigger(form, "CheckGlyphs1");
+  QCOMPARE(title, QStringLiteral("Check Glyphs"));
+  QCOMPARE(shown.split(QLatin1Char('\n')), report);
+}
+
+void TestGlyphLists::glyphDraggedOutOfTheListGivesItsPicture() {
+  pl::TTmpForm form;
+  form.show();
+  const TBitmap wide = Strip(32, 16, Qt::darkCyan);
+  form.ListBox()->Add(QStringLiteral("  a.bmp"), wide);
+  form.ListBox()->Add(QStringLiteral("  b.bmp"), Strip(16, 16, Qt::red));
+  int drags = 0;
+  QImage image;
+  bool urls = true;
+  pl::DragHooks::SetDragSink([&](const QMimeData& data) {
+    ++drags;
+    image = qvariant_cast<QImage>(data.imageData());
+    urls = data.hasUrls();
+  });
+  const auto restore = qScopeGuard([] { pl::DragHooks::SetDragSink({}); });
+  QWidget* viewport = form.ListBox()->viewport();
+  const QPoint at = form.ListBox()->visualRect(form.ListBox()->model()->index(0, 0)).center();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+  QTest::mouseMove(viewport, at + QPoint(1, 0));
+  QTest::mouseMove(viewport, at + QPoint(QApplication::startDragDistance() + 2, 0));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, at + QPoint(20, 0));
+  QCOMPARE(drags, 1);
+  QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+           wide.Image().convertToFormat(QImage::Format_RGB32));
+  QVERIFY(!urls);                        // a copy in the list is no file
+  QCOMPARE(form.ListBox()->Count(), 2);  // dragging out takes nothing away
 }
 
 QTEST_MAIN(TestGlyphLists)

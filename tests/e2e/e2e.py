@@ -1186,6 +1186,125 @@ def scenario_side_windows(s):
     check_app_folder(s)
 
 
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    check(head[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is no PNG file")
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def scenario_filter_export(s):
+    """Typing in the main window filters the stored folder by name (a part of
+    the name, then a mask), shown in the status bar; paging and the glyph
+    menu act on what it leaves, Backspace and Esc take it back. Two glyphs
+    of the filtered grid go to the selection, which exports them as an image
+    list through its menu and the save dialog."""
+    samples = sample_names(s.args)
+    big = s.glyph_dir("Sample Glyphs", {n: n for n in samples})
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", big)])]))
+    s.start()
+    s.wait_status(big, f"{len(samples)} Glyphs")
+    main = s.wait_window(MAIN_TITLE)
+    # The window takes the keys: a click where it has no control.
+    s.click_at(main["x"] + 192, main["y"] + 200)
+
+    def filtered(text, names):
+        want = [f"Filter: {text}", f"{len(names)} of {len(samples)}"]
+        s.wait(f"the status bar to show {want}", lambda snap: s.child(
+            s.find_window(snap, MAIN_TITLE), "SBar")["panels"] == want)
+        check_equal([g["hint"].split("\n")[0] for g in s.visible_glyphs()], names[:42],
+                    f"glyphs left by {text!r}")
+        check_equal(s.status()[1], lower_az(big), "status bar hint under a filter")
+
+    arrows = [n for n in samples if "arrow" in n.lower()]
+    s.type_text("ARROW")
+    filtered("ARROW", arrows)
+    check(not s.main_control("NextBtn")["enabled"], "Next is enabled with one page left")
+    check(s.main_control("SpeedButton1")["hint"].endswith("Glyph No.:1"), "first number")
+    s.shot("filter")
+    s.type_text("*24*")
+    tall = [n for n in arrows if "24" in n]
+    filtered("ARROW*24*", tall)
+    s.shot("filter-mask")
+
+    glyph_menu(s, 1, "&Add to Selection")
+    glyph_menu(s, 2, "&Add to Selection")
+    sel = s.wait_window("Current Selection")
+    check_equal([i["text"] for i in s.child(sel, "ListBox")["items"]],
+                [f"  {n}" for n in tall[:2]], "the selection")
+
+    # Back to the whole folder, key by key.
+    s.click_at(main["x"] + 192, main["y"] + 200)
+    for _ in range(4):
+        s.xdo("key", "BackSpace")
+    filtered("ARROW", arrows)
+    s.xdo("key", "Escape")
+    s.wait_status(big, f"{len(samples)} Glyphs", "the whole folder after Esc")
+    check_equal(len(s.visible_glyphs()), 42, "glyphs on the first page after Esc")
+    check(s.main_control("NextBtn")["enabled"], "Next is disabled on the whole folder")
+
+    # The selection as an image list.
+    sel = s.wait_window("Current Selection")
+    row = s.child(sel, "ListBox")["items"][0]
+    s.click_at(row["cx"], row["cy"])
+    s.xdo("click", "3")
+    menu = s.wait_window(name="Menu", what="the selection's menu")
+    s.shot("selection-menu")
+    item = next(a for a in menu["actions"] if a["text"] == "E&xport Image List...")
+    check(item["enabled"], "Export Image List is disabled")
+    s.click_at(item["cx"], item["cy"])
+    s.wait_gone(name="Menu")
+    dialog = s.wait_window("Export Image List")
+    target = os.path.join(s.work, "toolbar")
+    s.click(s.child(dialog, "fileNameEdit"))
+    s.xdo("key", "ctrl+a")
+    s.type_text(target)
+    s.wait("the typed name", lambda snap: s.child(s.find_window(snap, "Export Image List"),
+                                                   "fileNameEdit")["text"] == target)
+    s.shot("export-dialog")
+    for attempt in range(3):
+        s.click_button(s.wait_window("Export Image List"), "&Save")
+        try:
+            s.wait_gone("Export Image List", timeout=2)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
+    s.wait("the exported files", lambda snap: all(
+        os.path.exists(target + ext) for ext in (".bmp", ".png", ".json")))
+    check_equal(png_size(target + ".png"), (48, 24), "size of the image list")
+    with open(target + ".json") as f:
+        index = json.load(f)
+    check_equal([g["text"] for g in index["glyphs"]], [f"  {n}" for n in tall[:2]],
+                "glyphs in the index")
+
+    # The pack editor checks its glyphs: two heights in one set.
+    s.click_control(MAIN_TITLE, "PackBtn")
+    s.wait_gone("Current Selection")
+    glyph_menu(s, 1, "&Add to Pack")
+    glyph_menu(s, 2, "&Add to Pack")
+    pack = s.wait_window("Pack Editor")
+    row = s.child(pack, "ListBox")["items"][0]
+    s.click_at(row["cx"], row["cy"])
+    s.xdo("click", "3")
+    menu = s.wait_window(name="Menu", what="the pack editor's menu")
+    item = next(a for a in menu["actions"] if a["text"] == "Chec&k Glyphs...")
+    s.click_at(item["cx"], item["cy"])
+    s.wait_gone(name="Menu")
+    report = s.wait_window("Check Glyphs")
+    first, second = samples[0], samples[1]  # 16 and 24 pixels high
+    check_equal(s.child(report, "Report")["text"],
+                f'"  {second}": 24 pixels high, where most of the set is 16', "the report")
+    s.shot("check-report")
+    s.click_button(report, "OK")
+    s.wait_gone("Check Glyphs")
+    s.click_control(MAIN_TITLE, "ExitBtn")
+    box = s.message_box("the question about unsaved glyphs")
+    s.click_button(box, "&Nein")
+    check_equal(s.wait_exit(), 0, "exit code")
+    check_app_folder(s)
+
+
 def scenario_installed(s):
     """The program as installed into a scratch prefix, started the way the
     menu entry starts it, with a pack on its command line: the pack opens

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -78,6 +79,7 @@ QJsonObject Describe(QWidget* w) {
   }
   if (auto* l = qobject_cast<QLabel*>(w)) o["text"] = l->text();
   if (auto* e = qobject_cast<QLineEdit*>(w)) o["text"] = e->text();
+  if (auto* e = qobject_cast<QPlainTextEdit*>(w)) o["text"] = e->toPlainText();
   if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     o["text"] = b->text();
     o["checked"] = b->isChecked();

@@ -50,6 +50,12 @@ class TestGlyphPager : public QObject {
   void pagingStartsEachButtonFromOneImage();
   void filesThatCannotBeShownLeaveAnEmptyButton();
   void directShowLeavesNothingToPage();
+  void nameFilterPagesWhatItLeaves_data();
+  void nameFilterPagesWhatItLeaves();
+  void clearingTheFilterGivesTheWholeListBack();
+  void aNewListStartsWithoutAFilter();
+  void nameFilterOnAPackShownDirectly();
+  void cellsKnowTheirFiles();
 };
 
 // Each row: entry count, then the clicks after the first fill, with the
@@ -204,6 +210,122 @@ void TestGlyphPager::directShowLeavesNothingToPage() {
   QCOMPARE(f.grid->GlyphCount(), 0);
   QCOMPARE(f.grid->GlyphIndex(), 0);
   QCOMPARE(f.grid->Entries(), paths);  // still the found list of the last search
+}
+
+// Each row: a filter over g000.bmp .. g099.bmp, how many it leaves, and the
+// state after the filter and after each of the clicks.
+void TestGlyphPager::nameFilterPagesWhatItLeaves_data() {
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<int>("left");
+  QTest::addColumn<QStringList>("clicks");
+  QTest::addColumn<QStringList>("states");
+  QTest::newRow("one page") << "g05" << 10 << QStringList{} << QStringList{"0-9 N- P-"};
+  QTest::newRow("mask of everything pages as the whole list")
+      << "G0*.BMP" << 100 << QStringList{"next", "next", "prev"}
+      << QStringList{"0-41 N+ P-", "42-83 N+ P+", "84-99 N- P+", "42-83 N+ P+"};
+  QTest::newRow("nothing left") << "zz" << 0 << QStringList{} << QStringList{"none N- P-"};
+  QTest::newRow("question marks") << "g0?5.bmp" << 10 << QStringList{} << QStringList{"0-9 N- P-"};
+}
+
+void TestGlyphPager::nameFilterPagesWhatItLeaves() {
+  QFETCH(QString, filter);
+  QFETCH(int, left);
+  QFETCH(QStringList, clicks);
+  QFETCH(QStringList, states);
+  QTemporaryDir dir;
+  const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 100);
+  GridFixture f;
+  f.grid->Reset(paths);
+  f.grid->FillFirstPage();
+  f.grid->Next();  // the filter starts from its first page, whatever page was shown
+  f.grid->SetNameFilter(pl::TNameFilter(filter));
+  QCOMPARE(f.grid->GlyphCount(), left);
+  QCOMPARE(f.grid->FilteredCount(), left);
+  QCOMPARE(f.grid->WholeCount(), 100);
+  QCOMPARE(f.grid->Entries().size(), left);
+  for (const QString& entry : f.grid->Entries()) {
+    QVERIFY(pl::TNameFilter(filter).Matches(QFileInfo(entry).fileName()));
+  }
+  QCOMPARE(f.State(), states.at(0));
+  for (int i = 0; i < clicks.size(); ++i) {
+    if (clicks[i] == QLatin1String("next"))
+      f.grid->Next();
+    else
+      f.grid->Prev();
+    QCOMPARE(f.State(), states.at(i + 1));
+  }
+}
+
+void TestGlyphPager::clearingTheFilterGivesTheWholeListBack() {
+  QTemporaryDir dir;
+  const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 50);
+  GridFixture f;
+  f.grid->Reset(paths);
+  f.grid->FillFirstPage();
+  f.grid->SetNameFilter(pl::TNameFilter(QStringLiteral("g04")));
+  QCOMPARE(f.State(), QStringLiteral("0-9 N- P-"));
+  QCOMPARE(f.grid->NameFilter().Text(), QStringLiteral("g04"));
+  f.grid->SetNameFilter(pl::TNameFilter());
+  QCOMPARE(f.State(), QStringLiteral("0-41 N+ P-"));
+  QCOMPARE(f.grid->GlyphCount(), 50);
+  // The very list of the search, so that pages read ahead for it still serve.
+  QCOMPARE(f.grid->Entries().constData(), paths.constData());
+}
+
+void TestGlyphPager::aNewListStartsWithoutAFilter() {
+  QTemporaryDir dir;
+  const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 50);
+  GridFixture f;
+  f.grid->Reset(paths);
+  f.grid->SetNameFilter(pl::TNameFilter(QStringLiteral("g01")));
+  f.grid->Reset(paths.mid(0, 45));
+  f.grid->FillFirstPage();
+  QVERIFY(f.grid->NameFilter().Empty());
+  QCOMPARE(f.State(), QStringLiteral("0-41 N+ P-"));
+  QCOMPARE(f.grid->GlyphCount(), 45);
+}
+
+void TestGlyphPager::nameFilterOnAPackShownDirectly() {
+  QTemporaryDir dir;
+  const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 60);
+  GridFixture f;
+  f.grid->Reset(paths);
+  f.grid->FillFirstPage();
+  f.grid->ClearForDirectShow();
+  pl::TBitmap glyph;
+  glyph.LoadFromFile(paths[0]);
+  const QStringList names = {"  open.bmp", "  save.bmp", "  saveall.bmp", "  cut.bmp"};
+  for (int k = 0; k < names.size(); ++k) f.grid->ShowPackGlyph(k, names[k], glyph);
+  f.grid->SetNameFilter(pl::TNameFilter(QStringLiteral("SAVE")));
+  // The glyphs that match, from the first cell on, numbered as in the pack.
+  QCOMPARE(f.grid->VisibleCount(), 2);
+  QCOMPARE(f.Button(0).Hint, TGlyphPager::GlyphHint(names[1], 1, 2));
+  QCOMPARE(f.Button(1).Hint, TGlyphPager::GlyphHint(names[2], 1, 3));
+  QCOMPARE(f.grid->FilteredCount(), 2);
+  QCOMPARE(f.grid->WholeCount(), 4);
+  QVERIFY(!f.grid->NextEnabled());
+  QVERIFY(!f.grid->PrevEnabled());
+  // "Add all" still goes by the search before the pack, untouched.
+  QCOMPARE(f.grid->Entries(), paths);
+  f.grid->SetNameFilter(pl::TNameFilter());
+  QCOMPARE(f.grid->VisibleCount(), 4);
+  QCOMPARE(f.Button(3).Hint, TGlyphPager::GlyphHint(names[3], 1, 4));
+}
+
+void TestGlyphPager::cellsKnowTheirFiles() {
+  QTemporaryDir dir;
+  const QStringList paths = pl::test::WriteGlyphs(QDir(dir.path()), 50);
+  GridFixture f;
+  f.grid->Reset(paths);
+  f.grid->FillFirstPage();
+  f.grid->Next();
+  QCOMPARE(f.Button(0).Path, paths[42]);
+  QCOMPARE(f.Button(7).Path, paths[49]);
+  f.grid->ClearForDirectShow();
+  pl::TBitmap glyph;
+  glyph.LoadFromFile(paths[0]);
+  f.grid->ShowPackGlyph(0, QStringLiteral("  open.bmp"), glyph);
+  QVERIFY(f.Button(0).Path.isEmpty());  // a glyph of a pack is no file
 }
 
 QTEST_GUILESS_MAIN(TestGlyphPager)

@@ -84,7 +84,8 @@ void CutShort(const QString& path) {
 struct Fixture {
   QTemporaryDir root;
   TGlyphSourceController sources;
-  QStringList status;  // the last status: source, count
+  QStringList status;        // the last status: source, count
+  QStringList filterStatus;  // the last status while a filter is set
   int nothingFound = 0;
   int pages = 0;
 
@@ -93,6 +94,10 @@ struct Fixture {
     QObject::connect(&sources, &TGlyphSourceController::StatusChanged,
                      [this](const QString& source, const QString& count) {
                        status = {source, count};
+                     });
+    QObject::connect(&sources, &TGlyphSourceController::FilterStatusChanged,
+                     [this](const QString& filter, const QString& count) {
+                       filterStatus = {filter, count};
                      });
     QObject::connect(&sources, &TGlyphSourceController::NothingFound, [this] { ++nothingFound; });
     QObject::connect(&sources, &TGlyphSourceController::PageChanged, [this] { ++pages; });
@@ -129,6 +134,10 @@ class TestGlyphSourceController : public QObject {
   void anotherSourceWhileAPackLoads();
   void pagesReadAheadShowWhatTheFilesHoldWhenShown();
   void pagesReadAheadGoWithTheirSource();
+  void nameFilterNarrowsTheListWithoutASearch();
+  void nameFilterWaitsForAPackStillLoading();
+  void aNewSourceDropsTheFilter();
+  void glyphFilesForOtherPrograms();
 };
 
 void TestGlyphSourceController::directoryFillsTheFirstPage() {
@@ -513,6 +522,103 @@ void TestGlyphSourceController::pagesReadAheadGoWithTheirSource() {
   f.sources.OpenChosen(first);
   QVERIFY(f.WaitForSearch());
   PageInStep(f, {"next", "next", "prev"});
+}
+
+void TestGlyphSourceController::nameFilterNarrowsTheListWithoutASearch() {
+  Fixture f;
+  // Before the first source there is nothing to filter, and no status to give back.
+  f.sources.SetNameFilter(QStringLiteral("g"));
+  QCOMPARE(f.sources.NameFilter(), QString());
+  QVERIFY(f.filterStatus.isEmpty());
+  const QString dir = f.Dir(QStringLiteral("Glyphs"), 100);
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  const QStringList whole = f.status;
+  f.sources.Next();
+  // A glyph file added now is not found: the filter searches nothing.
+  test::WriteGlyph(QDir(dir), QStringLiteral("g050x.bmp"));
+  f.sources.SetNameFilter(QStringLiteral("g05"));
+  QVERIFY(!f.sources.Find().Searching());
+  QCOMPARE(f.sources.NameFilter(), QStringLiteral("g05"));
+  QCOMPARE(f.filterStatus, (QStringList{"Filter: g05", "10 of 100"}));
+  QCOMPARE(f.status, whole);  // the source as it was, for the filter to give back
+  QCOMPARE(f.sources.Pager().GlyphCount(), 10);
+  QCOMPARE(f.sources.Pager().GlyphIndex(), 10);
+  QVERIFY(f.FirstHint().startsWith(QStringLiteral("g050.bmp\n\r")));
+  QVERIFY(f.FirstHint().endsWith(QStringLiteral("Glyph No.:1")));
+  QVERIFY(!f.sources.Pager().NextEnabled());
+  f.sources.SetNameFilter(QStringLiteral("g0?9*"));
+  QCOMPARE(f.filterStatus, (QStringList{"Filter: g0?9*", "10 of 100"}));
+  QCOMPARE(f.sources.Pager().Entries().last(), QDir(dir).filePath(QStringLiteral("g099.bmp")));
+  f.status.clear();
+  f.sources.SetNameFilter(QString());
+  QCOMPARE(f.status, whole);
+  QCOMPARE(f.sources.Pager().GlyphCount(), 100);
+  QCOMPARE(f.sources.Pager().GlyphIndex(), 42);  // back on the first page
+  QVERIFY(f.sources.Pager().NextEnabled());
+}
+
+void TestGlyphSourceController::nameFilterWaitsForAPackStillLoading() {
+  Fixture f;
+  const QString pack = f.Path(QStringLiteral("big.plk"));
+  MakePack(pack, 80);
+  f.sources.OpenChosen(pack);
+  f.sources.SetNameFilter(QStringLiteral("g7"));
+  QVERIFY(!f.sources.Loading());
+  QCOMPARE(f.filterStatus, (QStringList{"Filter: g7", "10 of 80"}));
+  QCOMPARE(f.sources.Pager().GlyphCount(), 10);
+  QVERIFY(f.FirstHint().startsWith(QStringLiteral("  g70.bmp")));
+  f.sources.SetNameFilter(QString());
+  QCOMPARE(f.status, (QStringList{LowerAZ(pack), "80 Glyphs"}));
+  f.sources.Close();
+}
+
+void TestGlyphSourceController::aNewSourceDropsTheFilter() {
+  Fixture f;
+  const QString one = f.Dir(QStringLiteral("One"), 50);
+  const QString two = f.Dir(QStringLiteral("Two"), 60);
+  f.sources.StartDirectorySearch(one);
+  QVERIFY(f.WaitForSearch());
+  f.sources.SetNameFilter(QStringLiteral("g00"));
+  f.sources.StartDirectorySearch(two);
+  QVERIFY(f.WaitForSearch());
+  QCOMPARE(f.sources.NameFilter(), QString());
+  QCOMPARE(f.status, (QStringList{LowerAZ(two), "60 Glyphs"}));
+  QCOMPARE(f.sources.Pager().GlyphCount(), 60);
+  // A small pack shown directly is filtered by its glyphs' stored names.
+  const QString pack = f.Path(QStringLiteral("small.plk"));
+  MakePack(pack, 12);
+  f.sources.OpenChosen(pack);
+  f.sources.SetNameFilter(QStringLiteral("g1"));
+  QCOMPARE(f.filterStatus, (QStringList{"Filter: g1", "2 of 12"}));
+  QCOMPARE(f.sources.Pager().VisibleCount(), 2);
+  QVERIFY(f.FirstHint().endsWith(QStringLiteral("Glyph No.:11")));
+  f.sources.SetNameFilter(QString());
+  QCOMPARE(f.status, (QStringList{LowerAZ(pack), "12 Pictures"}));
+  QCOMPARE(f.sources.Pager().VisibleCount(), 12);
+}
+
+void TestGlyphSourceController::glyphFilesForOtherPrograms() {
+  Fixture f;
+  const QString dir = f.Dir(QStringLiteral("Glyphs"), 3);
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  QCOMPARE(f.sources.GlyphFile(1), QDir(dir).filePath(QStringLiteral("g001.bmp")));
+  QCOMPARE(f.sources.GlyphFile(3), QString());  // no glyph there
+  QCOMPARE(f.sources.GlyphFile(-1), QString());
+  // The files of an unpacked pack go when the program ends: no file to give.
+  const QString big = f.Path(QStringLiteral("big.plk"));
+  MakePack(big, 50);
+  f.sources.OpenChosen(big);
+  QVERIFY(f.WaitForSearch());
+  QVERIFY(f.sources.Pager().Cells()[0].Path.startsWith(f.sources.TmpFolder()));
+  QCOMPARE(f.sources.GlyphFile(0), QString());
+  // Nor has a glyph of a pack shown directly.
+  const QString small = f.Path(QStringLiteral("small.plk"));
+  MakePack(small, 5);
+  f.sources.OpenChosen(small);
+  QCOMPARE(f.sources.GlyphFile(0), QString());
+  f.sources.Close();
 }
 
 QTEST_GUILESS_MAIN(TestGlyphSourceController)

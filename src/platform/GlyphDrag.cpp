@@ -1,0 +1,46 @@
+#include "platform/GlyphDrag.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QPixmap>
+#include <QUrl>
+#include <QWidget>
+
+namespace pl {
+
+namespace {
+
+std::function<void(const QMimeData&)>& Sink() {
+  static std::function<void(const QMimeData&)> sink;
+  return sink;
+}
+
+}  // namespace
+
+std::unique_ptr<QMimeData> GlyphMimeData(const QImage& image, const QString& file) {
+  auto data = std::make_unique<QMimeData>();
+  data->setImageData(image);
+  if (!file.isEmpty()) data->setUrls({QUrl::fromLocalFile(file)});
+  return data;
+}
+
+void DragOut(QWidget* source, std::unique_ptr<QMimeData> data, const QImage& picture) {
+  if (Sink()) {
+    Sink()(*data);
+    return;
+  }
+  // Qt deletes the drag once it is over; the drag owns the data.
+  auto* drag = new QDrag(source);
+  drag->setMimeData(data.release());
+  if (!picture.isNull()) {
+    drag->setPixmap(QPixmap::fromImage(picture));
+    drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+  }
+  drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+void DragHooks::SetDragSink(std::function<void(const QMimeData&)> sink) {
+  Sink() = std::move(sink);
+}
+
+}  // namespace pl
