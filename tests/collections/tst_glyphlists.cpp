@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using pl::TBitmap;
 using pl::TGlyphListBox;
 
@@ -595,8 +597,17 @@ void TestGlyphLists::exportCommandsFollowTheList() {
   form->ListBox()->Clear();
   for (const QString& name : items) QVERIFY2(!enabled(name), qPrintable(name));
   // The commands the windows had keep their places in the menu; the new ones follow.
+  // (Help ends them; the export items come next, after a separator.)
   const QList<QAction*> menu = form->findChild<QMenu*>(QStringLiteral("Menu"))->actions();
-  QCOMPARE(menu[menu.size() - items.size() - 2]->objectName(), QStringLiteral("Help1"));
+  const auto help = std::find_if(menu.begin(), menu.end(), [](const QAction* a) {
+    return a->objectName() == QStringLiteral("Help1");
+  });
+  QVERIFY(help != menu.end());
+  const qsizetype at = help - menu.begin();
+  QVERIFY(at + 1 + items.size() < menu.size());
+  QVERIFY(menu[at + 1]->isSeparator());
+  for (qsizetype i = 0; i < items.size(); ++i)
+    QCOMPARE(menu[at + 2 + i]->objectName(), items[i]);
 }
 
 void TestGlyphLists::exportWritesWhatTheDialogNames_data() {
