@@ -78,7 +78,7 @@ int Load(const QString& dir) {
   for (const QString& path : Glyphs(dir)) {
     QImage image;
     image.load(path, "BMP");  // the format named: no probing, the fastest plain load
-    pixels += image.width() * image.height();
+    pixels += qint64(image.width()) * image.height();
   }
   std::printf("%lld pixels\n", static_cast<long long>(pixels));
   return 0;

@@ -43,7 +43,8 @@ class TGlyphListWindow : public QWidget {
   virtual void UpdateState() = 0;
 
  private:
-  void Connect(QAbstractButton* button, QAction* item, std::function<void(QObject*)> handler);
+  void Connect(QAbstractButton* button, QAction* item,
+               const std::function<void(QObject*)>& handler);
 
   TGlyphListBox* listBox_ = nullptr;
 };

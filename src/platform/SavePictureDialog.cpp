@@ -13,7 +13,7 @@
 
 namespace pl {
 
-bool TSavePictureDialog::SaveGlyph(const QString& fileName, TBitmap glyph) {
+bool TSavePictureDialog::SaveGlyph(const QString& fileName, const TBitmap& glyph) {
   FileName = fileName;
   SetPicture(glyph.Image());
   if (!Execute()) return false;

@@ -96,10 +96,10 @@ void SortByIndex(std::vector<QString>& strings, Compare collate, bool unique, bo
   // ties, so it must still be there to compare.
   std::vector<std::uint32_t> keep;
   keep.reserve(order.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
+  for (const std::uint32_t entry : order) {
     // Stable order puts the earliest of equal entries first: that one stays.
-    if (unique && !keep.empty() && compare(keep.back(), order[i]) == 0) continue;
-    keep.push_back(order[i]);
+    if (unique && !keep.empty() && compare(keep.back(), entry) == 0) continue;
+    keep.push_back(entry);
   }
   std::vector<QString> sorted;
   sorted.reserve(keep.size());
