@@ -13,7 +13,8 @@
 
 namespace pl {
 
-bool TSavePictureDialog::SaveGlyph(const QString& fileName, const TBitmap& glyph) {
+// NOLINTNEXTLINE(performance-unnecessary-value-param): see the header
+bool TSavePictureDialog::SaveGlyph(const QString& fileName, TBitmap glyph) {
   FileName = fileName;
   SetPicture(glyph.Image());
   if (!Execute()) return false;
