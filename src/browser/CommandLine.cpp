@@ -2,14 +2,12 @@
 
 #include "BuildInfo.h"
 #include "platform/Exception.h"
+#include "platform/FileAccess.h"
 #include "sources/PackSource.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-
-#include <unistd.h>
 
 namespace pl {
 
@@ -113,9 +111,8 @@ QString CheckCommandLineSource(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists())
     throw Exception(QStringLiteral("There is no folder or pack \"%1\".").arg(path));
-  const QByteArray native = QFile::encodeName(path);
   if (info.isDir()) {
-    if (::access(native.constData(), R_OK | X_OK) != 0) {
+    if (!MayList(path)) {
       throw Exception(QStringLiteral("The folder \"%1\" cannot be read.").arg(path));
     }
     return path;
@@ -123,7 +120,7 @@ QString CheckCommandLineSource(const QString& path) {
   if (!info.isFile() || !IsPackPath(path)) {
     throw Exception(QStringLiteral("\"%1\" is neither a folder nor a pack (.plk).").arg(path));
   }
-  if (::access(native.constData(), R_OK) != 0) {
+  if (!MayRead(path)) {
     throw Exception(QStringLiteral("The pack \"%1\" cannot be read.").arg(path));
   }
   return path;

@@ -7,6 +7,8 @@
 #include "collections/GlyphName.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
+#include "glyphview/BmpStrip.h"
+#include "glyphview/ViewMenu.h"
 #include "platform/Bitmap.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/SavePictureDialog.h"
@@ -24,6 +26,16 @@
 #include <array>
 
 namespace pl {
+
+namespace {
+
+// What a glyph of the grid becomes in a list or a file: packs and saved
+// glyphs are BMP strips, so one drawn by its alpha channel gets a colour key.
+TBitmap KeptGlyph(const TGlyphSpeedButton* b, const TViewMenu* view) {
+  return BmpGlyph(TGlyph{b->Glyph(), !b->ColourKeyed()}, view->FaceColour());
+}
+
+}  // namespace
 
 void TGlyphMainForm::BuildGlyphMenu() {
   // Its pictures come from the image list in this order: 0 copy, 1 save,
@@ -109,13 +121,13 @@ void TGlyphMainForm::cmCopyClick(QObject*) {
 void TGlyphMainForm::SaveGlyphClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || b->Glyph().Empty()) return;
-  save_->SaveGlyph(BaseName(b) + QStringLiteral(".bmp"), b->Glyph());
+  save_->SaveGlyph(BaseName(b) + QStringLiteral(".bmp"), KeptGlyph(b, viewMenu_));
 }
 
 void TGlyphMainForm::AddToSelectionClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || !tmpForm_ || b->Glyph().Empty()) return;
-  const TBitmap copy = b->Glyph();
+  const TBitmap copy = KeptGlyph(b, viewMenu_);
   if (!tmpForm_->isVisible()) {
     MakeRoomFor(tmpForm_);
     tmpForm_->show();
@@ -127,7 +139,7 @@ void TGlyphMainForm::AddToSelectionClick(QObject*) {
 void TGlyphMainForm::AddToPackClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || !packForm_ || b->Glyph().Empty()) return;
-  packForm_->AddGlyph(GlyphItemText(b->Hint()), b->Glyph());
+  packForm_->AddGlyph(GlyphItemText(b->Hint()), KeptGlyph(b, viewMenu_));
 }
 
 void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
@@ -137,8 +149,8 @@ void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
   const QStringList entries = sources_->Pager().Entries();
   for (const QString& path : entries) {
     const QString text = GlyphItemText(QFileInfo(path).fileName());
-    TBitmap glyph;
-    glyph.LoadFromFile(path);
+    const TBitmap glyph =
+        BmpGlyph(LoadGlyph(path, sources_->Pager().ReadOptions()), viewMenu_->FaceColour());
     // The first glyph already in the pack ends the whole run.
     if (!packForm_->AddGlyph(text, glyph)) return;
   }

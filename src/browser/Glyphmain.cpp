@@ -4,6 +4,7 @@
 
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
+#include "glyphview/ViewMenu.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
@@ -67,6 +68,8 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   SetUpGrid();
   SetUpCommandButtons();
   SetUpComponents();
+  viewMenu_ =
+      new TViewMenu(this, ui_->SBar, *sources_, {buttons_.begin(), buttons_.end()}, Store());
   BuildGlyphMenu();
   ConnectCommands();
   // In the middle of the screen until a stored placement says otherwise.
@@ -220,6 +223,8 @@ void TGlyphMainForm::DrawPage() {
     if (drawn_[k] != cell.Serial) {
       drawn_[k] = cell.Serial;
       b->SetGlyph(cell.Glyph);
+      b->SetColourKeyed(!cell.Alpha);
+      b->SetBroken(cell.Failed);
       b->SetNumGlyphs(cell.NumGlyphs);
       b->SetHint(cell.Hint);
     }

@@ -26,6 +26,7 @@ class TMRUManager;
 class TPackForm;
 class TSavePictureDialog;
 class TTmpForm;
+class TViewMenu;
 
 // The main window: the grid of 42 glyph buttons, the glyph menu and the
 // commands around them. It draws what its source controller shows and
@@ -51,6 +52,8 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   TMRUManager* Favmru() const { return favmru_; }
   QMenu* MRU() const { return mru_; }
   TSavePictureDialog* Save() const { return save_; }
+  // The view menu (formats, glyph size, background, colour key).
+  TViewMenu* ViewMenu() const { return viewMenu_; }
   // SpeedButton1 to SpeedButton42 by number.
   TGlyphSpeedButton* GridButton(int number) const { return buttons_.at(number - 1); }
 
@@ -151,6 +154,7 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   TMRUManager* favmru_;
   QMenu* mru_;
   QMenu* pmNumGl_;
+  TViewMenu* viewMenu_ = nullptr;
   QAction* cm1glyph_;
   QAction* cm2Glyph_;
   QAction* cm3Glyph_;

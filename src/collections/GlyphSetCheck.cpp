@@ -20,7 +20,7 @@ constexpr QRgb kRgbMask = 0x00ffffff;
 
 // Two independent 64-bit hashes of the pixels stand for the pixels: two
 // different pictures share both only by a chance far too small to matter.
-constexpr size_t kSeeds[2] = {0x9e3779b97f4a7c15u, 0xc2b2ae3d27d4eb4fu};
+constexpr size_t kHashStarts[2] = {0x9e3779b97f4a7c15u, 0xc2b2ae3d27d4eb4fu};
 
 // The picture as 32-bit pixels (0xAARRGGBB) row after row, so that a
 // 16-colour and a true-colour copy of the same picture compare equal. What
@@ -148,8 +148,8 @@ void TGlyphSetCheck::Add(const QString& name, const TBitmap& bitmap) {
     const TPixels pixels = Pixels32(bitmap.Image(), scratch_);
     const int w = pixels.width;
     const int h = pixels.height;
-    size_t hashes[2] = {kSeeds[0] ^ size_t(w) << 32 ^ size_t(h),
-                        kSeeds[1] ^ size_t(h) << 32 ^ size_t(w)};
+    size_t hashes[2] = {kHashStarts[0] ^ size_t(w) << 32 ^ size_t(h),
+                        kHashStarts[1] ^ size_t(h) << 32 ^ size_t(w)};
     for (size_t& hash : hashes) hash = qHashBits(pixels.bits, size_t(w) * size_t(h) * 4, hash);
     g.hash[0] = hashes[0];
     g.hash[1] = hashes[1];

@@ -1,11 +1,11 @@
 #include "platform/AppPaths.h"
 
+#include "platform/FileAccess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <unistd.h>
 
 // The installed layout's shared files, relative to the executable's
 // directory; the build sets it from its install directories.
@@ -36,9 +36,7 @@ bool IsInstalledCopy() {
 }
 
 // Whether pl.ini and Tmp belong beside the executable.
-bool KeepsFilesBesideExe() {
-  return !IsInstalledCopy() && ::access(QFile::encodeName(ExeDir()).constData(), W_OK) == 0;
-}
+bool KeepsFilesBesideExe() { return !IsInstalledCopy() && MayWrite(ExeDir()); }
 
 QString UserLocation(QStandardPaths::StandardLocation location) {
   const QString dir = QStandardPaths::writableLocation(location);
@@ -59,7 +57,7 @@ QString DataDir() {
 
 QString SettingsFilePath() { return DataDir() + QStringLiteral("pl.ini"); }
 
-QString SettingsSeedFor(const QString& fileName) {
+QString StartingSettingsFor(const QString& fileName) {
   const QString own = ExeDir() + QStringLiteral("pl.ini");
   if (fileName == own || fileName != SettingsFilePath()) return {};
   return own;

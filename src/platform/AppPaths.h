@@ -27,7 +27,7 @@ QString SettingsFilePath();
 // "pl.ini" beside a read-only executable's folder when fileName is the
 // settings file in the user's configuration folder, so that the settings a
 // copy comes with are its starting settings; empty otherwise.
-QString SettingsSeedFor(const QString& fileName);
+QString StartingSettingsFor(const QString& fileName);
 // "Tmp" beside the executable where DataDir() is that directory, else in the
 // user's cache folder; without a trailing separator.
 QString TmpDirPath();

@@ -3,21 +3,11 @@
 #include "platform/Exception.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <cstdlib>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-#endif
 
 namespace pl {
 
@@ -46,54 +36,6 @@ bool PlausiblePictureSize(const QByteArray& bmp) {
 }
 
 }  // namespace
-
-#ifdef Q_OS_UNIX
-
-// Glyphs are small and come by the thousand (packs, folders), so a file is
-// read with the fewest system calls: open, size, read, close.
-// QFile costs three more status calls per file.
-QByteArray ReadFileBytes(const QString& fileName) {
-  const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EFOpenError(fileName);
-  const auto closeFd = qScopeGuard([fd] { ::close(fd); });
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) throw EFOpenError(fileName);
-  QByteArray data;
-  if (S_ISREG(st.st_mode)) {
-    data.resize(st.st_size);
-    qsizetype got = 0;
-    while (got < data.size()) {
-      const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw EReadError();
-      if (n == 0) break;  // the file shrank meanwhile
-      got += n;
-    }
-    data.truncate(got);
-    return data;
-  }
-  // Not a regular file (a pipe, a device): read to its end.
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EReadError();
-    if (n == 0) return data;
-    data.append(buffer, n);
-  }
-}
-
-#else
-
-QByteArray ReadFileBytes(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(fileName);
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw EReadError();
-  return data;
-}
-
-#endif
 
 void TBitmap::LoadFromFile(const QString& fileName) { LoadFromBytes(ReadFileBytes(fileName)); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileRead.h"
 #include "platform/SafeFile.h"
 
 #include <QByteArray>
@@ -51,10 +52,5 @@ inline int ImageCount(const TBitmap& glyph) {
   if (glyph.Height() <= 0) return 1;
   return std::clamp(glyph.Width() / glyph.Height(), 1, 4);
 }
-
-// A whole file as bytes, with the framework's errors: EFOpenError or
-// EReadError. Glyph files come by the thousand, so this takes the fewest
-// system calls. (Its counterpart WriteFileBytes is in SafeFile.h.)
-QByteArray ReadFileBytes(const QString& fileName);
 
 }  // namespace pl

@@ -5,8 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include <dirent.h>
-
+#include <climits>
 #include <memory>
 #include <string_view>
 
@@ -57,46 +56,100 @@ constexpr bool DroppedByMask(quint16 attr, quint16 mask) {
 // different file, so listings leave such names out.
 bool IsFaithfulName(std::string_view name);
 
-// The raw entries of an open directory, in the order the system returns
-// them, with "." and ".." first. For a walk that filters one listing twice.
+// The longest full path the system takes, in bytes: a walk stops at a
+// folder whose path would be longer (which also bounds how deep it goes).
+#ifdef PATH_MAX
+inline constexpr qsizetype kMaxPathBytes = PATH_MAX;
+#else
+inline constexpr qsizetype kMaxPathBytes = 4096;
+#endif
+
+// What a listing tells of an entry's type without asking the system again.
+enum class TEntryType : unsigned char { Unknown, Directory, Regular, Link, Other };
+
+// Who a directory is, to tell it again under another path (a link back to a
+// folder a walk is in): device and inode on the fast path, the path with
+// every link resolved on the portable one.
+struct TDirId {
+  quint64 Device = 0;
+  quint64 Inode = 0;
+  QString Canonical;
+  bool operator==(const TDirId&) const = default;
+};
+
+// A directory held for a walk. The fast path holds it open by a descriptor,
+// so that it stays the same directory whatever happens to its path; the
+// portable one holds its path.
+class TDirHandle {
+ public:
+  TDirHandle() = default;
+  ~TDirHandle();
+  TDirHandle(TDirHandle&& other) noexcept;
+  TDirHandle& operator=(TDirHandle&& other) noexcept;
+  TDirHandle(const TDirHandle&) = delete;
+  TDirHandle& operator=(const TDirHandle&) = delete;
+
+  // The directory at a path: for reading when it may be read, else only to
+  // name it (entering needs search permission, listing read permission, as
+  // with chdir and find-first).
+  static TDirHandle Open(const QString& path);
+  // The entry `name` (its bytes as listed) of this directory, likewise.
+  TDirHandle OpenChild(const QByteArray& name) const;
+
+  bool Valid() const { return valid_; }
+  // The errno value of a failed open.
+  int Error() const { return error_; }
+  TDirId Id() const;
+  // The path it was opened by, and the path of its entry `name` (bytes as listed).
+  const QString& Path() const { return path_; }
+  QString EntryPath(const char* name) const;
+  // The descriptor on the fast path, for the other files of this layer;
+  // -1 on the portable one.
+  int NativeFd() const { return fd_; }
+  // Whether the descriptor may be read: only then can TDirReader read it in place.
+  bool Readable() const { return readable_; }
+
+ private:
+  QString path_;
+  int fd_ = -1;
+  int error_ = 0;
+  bool valid_ = false;
+  bool readable_ = false;
+};
+
+// The raw entries of a directory, in the order the system returns them,
+// with "." and ".." first. For a walk that filters one listing twice.
 class TDirReader {
  public:
-  // Lists the directory that dirFd refers to (which stays the caller's),
-  // through a reading of its own, from the beginning.
-  explicit TDirReader(int dirFd);
-  // Reads readableFd itself (a directory opened for reading, at its start,
-  // and read by no one else meanwhile): no further descriptor is needed.
+  // Lists the directory (which stays the caller's) through a reading of its
+  // own, from the beginning.
+  explicit TDirReader(const TDirHandle& dir);
+  // Reads a Readable() directory's own descriptor, at its start and read by
+  // no one else meanwhile: no further descriptor is needed.
   struct InPlace {};
-  TDirReader(int readableFd, InPlace);
+  TDirReader(const TDirHandle& dir, InPlace);
   ~TDirReader();
   TDirReader(const TDirReader&) = delete;
   TDirReader& operator=(const TDirReader&) = delete;
 
   // False when the directory cannot be read: then it lists nothing at all.
-  bool Ok() const { return fd_ >= 0; }
+  bool Ok() const { return ok_; }
   // The next entry: its NUL-terminated name (valid until the next call) and
-  // the type the listing gives (a DT_ value, DT_UNKNOWN when not known).
-  bool Next(const char*& name, unsigned char& type);
+  // the type the listing gives.
+  bool Next(const char*& name, TEntryType& type);
 
  private:
-  bool NextFromSystem(const char*& name, unsigned char& type);
+  struct TImpl;
+  bool NextFromSystem(const char*& name, TEntryType& type);
 
-  int fd_ = -1;
-  bool ownsFd_ = false;
+  std::unique_ptr<TImpl> impl_;
+  bool ok_ = false;
   int dots_ = 0;  // "." and ".." given so far
-#ifdef __linux__
-  std::unique_ptr<char[]> buffer_;  // getdents64 records
-  std::size_t length_ = 0;
-  std::size_t offset_ = 0;
-  bool end_ = false;
-#else
-  DIR* dir_ = nullptr;
-#endif
 };
 
-// The attributes of the entry `name` of directory dirFd, from the name and
-// the listing's type; asks the system only for what `wanted` needs.
-quint16 EntryAttributes(int dirFd, const char* name, unsigned char type,
+// The attributes of the entry `name` of directory dir, from the name and the
+// listing's type; asks the system only for what `wanted` needs.
+quint16 EntryAttributes(const TDirHandle& dir, const char* name, TEntryType type,
                         quint16 wanted = faAnyFile);
 
 // One entry of a listing.

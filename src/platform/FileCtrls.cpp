@@ -3,13 +3,13 @@
 #include "platform/ErrorReport.h"
 
 #include "platform/Application.h"
+#include "platform/CurrentDir.h"
 #include "platform/Dialogs.h"
 #include "platform/DirList.h"
 #include "platform/Exception.h"
 #include "platform/StringList.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,11 +19,8 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
-
-#include <unistd.h>
 
 namespace pl {
 
@@ -121,7 +118,7 @@ void TDirectoryListBox::OpenItem(int row) {
 
 void TDirectoryListBox::SetDirectory(const QString& path) {
   const QString target = QDir::cleanPath(QDir(dir_).absoluteFilePath(path));
-  if (::chdir(QFile::encodeName(target).constData()) != 0) throw OSError(errno, target);
+  if (const int error = ChangeCurrentDir(target)) throw OSError(error, target);
   dir_ = target;
   Fill();
   if (fileList_) fileList_->SetDirectory(dir_);

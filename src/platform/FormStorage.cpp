@@ -205,7 +205,7 @@ void TFormStorage::SaveFormPlacement() { Save(false); }
 
 void TFormStorage::Save(bool destroying) {
   if (!active_ || !restored_ || !form_ || iniFileName_.isEmpty()) return;
-  TIniFile ini(iniFileName_, SettingsSeedFor(iniFileName_));
+  TIniFile ini(iniFileName_, StartingSettingsFor(iniFileName_));
   TIniFile::Update update(ini);
   open_ = &ini;
   const auto closeFile = qScopeGuard([this] { open_ = nullptr; });
@@ -297,7 +297,7 @@ void TFormStorage::RestoreFormPlacement() {
     return;
   }
 
-  TIniFile ini(iniFileName_, SettingsSeedFor(iniFileName_));
+  TIniFile ini(iniFileName_, StartingSettingsFor(iniFileName_));
   bool apply = false;
   QString activeControl;
   {

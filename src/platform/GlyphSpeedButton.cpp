@@ -6,6 +6,9 @@
 
 #include "platform/Dialogs.h"
 
+#include "glyphview/BrokenMark.h"
+#include "glyphview/GlyphScale.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -81,6 +84,19 @@ void TGlyphSpeedButton::SetGlyph(const TBitmap& glyph) {
   update();
 }
 
+void TGlyphSpeedButton::SetColourKeyed(bool keyed) {
+  if (keyed == colourKeyed_) return;
+  colourKeyed_ = keyed;
+  DropCache();
+  update();
+}
+
+void TGlyphSpeedButton::SetBroken(bool broken) {
+  if (broken == broken_) return;
+  broken_ = broken;
+  update();
+}
+
 void TGlyphSpeedButton::SetNumGlyphs(int count) {
   if (count < 1) return;
   count = std::min(count, 4);
@@ -142,6 +158,8 @@ TGlyphSpeedButton::TButtonState TGlyphSpeedButton::State() const {
 
 void TGlyphSpeedButton::DropCache() {
   for (QImage& image : cache_) image = QImage();
+  scaled_ = QImage();
+  scaledFrom_ = nullptr;
 }
 
 const QImage& TGlyphSpeedButton::ImageFor(TButtonState state) {
@@ -156,7 +174,7 @@ const QImage& TGlyphSpeedButton::ImageFor(TButtonState state) {
     const int index = (slot == kGreyed) ? 0 : slot;
     image = glyph_.Image().copy(index * w, 0, w, h).convertToFormat(QImage::Format_ARGB32);
     const QRgb key = image.pixel(0, h - 1) & RGB_MASK;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; colourKeyed_ && y < h; ++y) {
       auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (int x = 0; x < w; ++x) {
         if ((line[x] & RGB_MASK) == key) line[x] = 0;
@@ -199,7 +217,10 @@ void TGlyphSpeedButton::leaveEvent(QEvent* event) {
 
 void TGlyphSpeedButton::changeEvent(QEvent* event) {
   // Only the greyed image is drawn in palette colours.
-  if (event->type() == QEvent::PaletteChange) cache_[kGreyed] = QImage();
+  if (event->type() == QEvent::PaletteChange) {
+    cache_[kGreyed] = QImage();
+    scaledFrom_ = nullptr;
+  }
   QAbstractButton::changeEvent(event);
 }
 
@@ -237,10 +258,36 @@ void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
   if (state == bsExclusive) p.fillRect(inner, DitherBrush(face, light));
 
   const QImage& image = ImageFor(state);
-  if (image.isNull()) return;
-  QPoint at((width() - image.width() + 1) / 2, (height() - image.height() + 1) / 2);
-  if (sunken) at += QPoint(1, 1);
-  p.drawImage(at, image);
+  if (image.isNull()) {
+    if (broken_) {
+      QPoint at((width() - kBrokenMarkSize + 1) / 2, (height() - kBrokenMarkSize + 1) / 2);
+      if (sunken) at += QPoint(1, 1);
+      DrawBrokenMark(p, at);
+    }
+    return;
+  }
+  // The scale from this button's pixels to the device's: the screen's
+  // device pixel ratio, or the scale of a surface it is rendered on.
+  const QTransform& toDevice = p.deviceTransform();
+  const qreal ratio = toDevice.m11();
+  if (toDevice.type() <= QTransform::TxTranslate || toDevice.type() > QTransform::TxScale ||
+      ratio != toDevice.m22() || ratio <= 0) {
+    QPoint at((width() - image.width() + 1) / 2, (height() - image.height() + 1) / 2);
+    if (sunken) at += QPoint(1, 1);
+    p.drawImage(at, image);
+    return;
+  }
+  // Whole device pixels: the glyph scaled by a whole number and put where a
+  // device pixel begins, drawn as it is.
+  const TGlyphPlacement at =
+      PlaceGlyph(ratio, image.size(), size(), toDevice.map(QPointF(0, 0)), sunken);
+  if (scaledFrom_ != &image || scaledBy_ != at.Scale || scaled_.devicePixelRatio() != ratio) {
+    scaled_ = ScaleByPixelRepeat(image, at.Scale);
+    scaled_.setDevicePixelRatio(ratio);
+    scaledFrom_ = &image;
+    scaledBy_ = at.Scale;
+  }
+  p.drawImage(toDevice.inverted().map(QPointF(at.Device)), scaled_);
 }
 
 }  // namespace pl

@@ -24,8 +24,13 @@ namespace pl {
 // until the mouse is over it; pressed or down it shows a thin sunken one. The
 // colours come from the widget's palette (Button, Light, Midlight, Dark,
 // Shadow). It takes no keyboard focus, as a speed button never does.
+//
+// On a screen with a device pixel ratio above 1 every glyph pixel becomes a
+// square of whole device pixels (GlyphPixelScale), never a blurred one.
 class TGlyphSpeedButton : public QAbstractButton {
   Q_OBJECT
+  Q_PROPERTY(bool Broken READ Broken)
+  Q_PROPERTY(QSize ImageSize READ ImageSize)
  public:
   // What the button shows; the image drawn is the strip's image State + 1,
   // or image 1 when the strip has fewer images (the greyed image 1 for
@@ -36,6 +41,18 @@ class TGlyphSpeedButton : public QAbstractButton {
 
   const TBitmap& Glyph() const { return glyph_; }
   void SetGlyph(const TBitmap& glyph);
+  // The size of the whole strip.
+  QSize ImageSize() const { return glyph_.Image().size(); }
+
+  // True (the default): the bottom-left pixel colour of each image is
+  // transparent. False for a glyph drawn by its own alpha channel.
+  bool ColourKeyed() const { return colourKeyed_; }
+  void SetColourKeyed(bool keyed);
+
+  // A glyph that could not be shown: the button draws the broken-picture
+  // mark in its place.
+  bool Broken() const { return broken_; }
+  void SetBroken(bool broken);
 
   // 1 to 4; a larger value becomes 4, a value below 1 is not accepted.
   int NumGlyphs() const { return numGlyphs_; }
@@ -94,10 +111,16 @@ class TGlyphSpeedButton : public QAbstractButton {
   bool allowAllUp_ = false;
   bool down_ = false;
   bool mouseInside_ = false;
+  bool colourKeyed_ = true;
+  bool broken_ = false;
   QString hint_;
   // Index 0 to 3: strip images 1 to 4; index 4: the greyed image 1. A null
   // image is not built yet (or the glyph is empty, which is quickly redone).
   std::array<QImage, 5> cache_;
+  // The image last drawn scaled up, with its slot and scale.
+  QImage scaled_;
+  const QImage* scaledFrom_ = nullptr;
+  int scaledBy_ = 1;
 };
 
 }  // namespace pl

@@ -349,8 +349,8 @@ QStringList TIniDocument::Keys(const QString& section) const {
 
 // --- TIniFile ---------------------------------------------------------------
 
-TIniFile::TIniFile(QString fileName, QString seedFileName)
-    : fileName_(std::move(fileName)), seedFileName_(std::move(seedFileName)) {}
+TIniFile::TIniFile(QString fileName, QString startingFileName)
+    : fileName_(std::move(fileName)), startingFileName_(std::move(startingFileName)) {}
 
 TIniFile::~TIniFile() = default;
 
@@ -369,13 +369,13 @@ TRead ReadDocument(const QString& fileName, TIniDocument* doc) {
 
 TIniFile::Loaded TIniFile::Load() const {
   Loaded loaded;
-  // A missing file reads as empty, or as its seed; one that is there but
-  // cannot be read must not be overwritten. A seed that cannot be read only
-  // gives nothing to start from: it is never written.
+  // A missing file reads as empty, or as its starting file; one that is
+  // there but cannot be read must not be overwritten. An unreadable starting
+  // file only gives nothing to start from: it is never written.
   const TRead read = ReadDocument(fileName_, &loaded.doc);
   loaded.unreadable = read == TRead::Failed;
-  if (read == TRead::Missing && !seedFileName_.isEmpty()) {
-    ReadDocument(seedFileName_, &loaded.doc);
+  if (read == TRead::Missing && !startingFileName_.isEmpty()) {
+    ReadDocument(startingFileName_, &loaded.doc);
   }
   return loaded;
 }

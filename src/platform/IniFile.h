@@ -97,9 +97,9 @@ class TIniDocument {
 // EndUpdate the file is read once and written once, which is how a settings
 // store saves a whole window in one replacement.
 //
-// A seed file stands in for a file that does not exist yet: it is read in
-// its place, and the first write writes what the seed holds, with the
-// change, into the file; the seed itself is never written. (A program whose
+// A starting file stands in for a file that does not exist yet: it is read
+// in its place, and the first write puts what it holds, with the change,
+// into the file; the starting file itself is never written. (A program whose
 // own folder is read-only starts from the settings file there.)
 //
 // Failures: a file that cannot be written raises EFCreateError naming it,
@@ -108,7 +108,7 @@ class TIniDocument {
 // replaced by a file that lacks what it held.
 class TIniFile {
  public:
-  explicit TIniFile(QString fileName, QString seedFileName = QString());
+  explicit TIniFile(QString fileName, QString startingFileName = QString());
   ~TIniFile();
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
@@ -168,7 +168,7 @@ class TIniFile {
   void Change(F&& change);
 
   QString fileName_;
-  QString seedFileName_;
+  QString startingFileName_;
   int updateDepth_ = 0;
   std::optional<Loaded> current_;  // held while an update runs
   bool dirty_ = false;

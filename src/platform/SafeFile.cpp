@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,7 @@
 #include <mutex>
 #include <vector>
 
-#if defined(Q_OS_UNIX) && !defined(PL_PORTABLE_FS)
-#define PL_POSIX_FS 1
+#ifdef PL_POSIX_FS
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

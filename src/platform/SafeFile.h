@@ -11,7 +11,8 @@
 // Failures throw EFCreateError naming the file, with the system's reason.
 //
 // The fast path uses the POSIX calls; building with PL_PORTABLE_FS (and on
-// systems without them) uses Qt's files behind the same interface.
+// systems without them) uses Qt's files behind the same interface (see
+// FileSystem.h).
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,15 +1,14 @@
 #include "search/ContentPattern.h"
 
 #include "platform/Exception.h"
-#include "search/UniqueFd.h"
+#include "platform/FileRead.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <array>
+#include <compare>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <iterator>
+#include <utility>
 
 namespace pl {
 
@@ -22,6 +21,49 @@ QStringView UpToNul(const QString& s) {
 }
 
 constexpr std::size_t kReadSize = 256 * 1024;
+
+constexpr std::array<unsigned char, 256> kUpper = [] {
+  std::array<unsigned char, 256> upper{};
+  for (int b = 0; b < 256; ++b)
+    upper[b] = static_cast<unsigned char>(b >= 'a' && b <= 'z' ? b - 32 : b);
+  return upper;
+}();
+
+// A text's bytes with the letters a-z read as A-Z, as the literal was folded
+// without case sensitivity: the standard searcher then keeps its table of
+// bytes, which a comparison of its own would make a hash map.
+class TUpperBytes {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = unsigned char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = void;
+  using reference = unsigned char;
+
+  TUpperBytes() = default;
+  explicit TUpperBytes(const unsigned char* p) : p_(p) {}
+
+  unsigned char operator*() const { return kUpper[*p_]; }
+  unsigned char operator[](difference_type n) const { return kUpper[p_[n]]; }
+  TUpperBytes& operator++() { return *this += 1; }
+  TUpperBytes operator++(int) { return std::exchange(*this, *this + 1); }
+  TUpperBytes& operator--() { return *this -= 1; }
+  TUpperBytes operator--(int) { return std::exchange(*this, *this - 1); }
+  TUpperBytes& operator+=(difference_type n) {
+    p_ += n;
+    return *this;
+  }
+  TUpperBytes& operator-=(difference_type n) { return *this += -n; }
+  friend TUpperBytes operator+(TUpperBytes it, difference_type n) { return it += n; }
+  friend TUpperBytes operator+(difference_type n, TUpperBytes it) { return it += n; }
+  friend TUpperBytes operator-(TUpperBytes it, difference_type n) { return it -= n; }
+  friend difference_type operator-(TUpperBytes a, TUpperBytes b) { return a.p_ - b.p_; }
+  friend bool operator==(TUpperBytes a, TUpperBytes b) { return a.p_ == b.p_; }
+  friend auto operator<=>(TUpperBytes a, TUpperBytes b) { return a.p_ <=> b.p_; }
+
+ private:
+  const unsigned char* p_ = nullptr;
+};
 
 }  // namespace
 
@@ -39,14 +81,9 @@ TContentPattern::TContentPattern(const QString& storedPattern, bool caseSensitiv
       literal_ = true;
       literalBytes_ = literal.toStdString();
       neverInLine_ = literal.contains(QLatin1Char('\r')) || literal.contains(QLatin1Char('\n'));
-      for (int b = 0; b < 256; ++b) {
-        fold_[b] = static_cast<unsigned char>(!caseSensitive && b >= 'a' && b <= 'z' ? b - 32 : b);
-      }
-      const std::size_t len = literalBytes_.size();
-      std::fill(std::begin(shift_), std::end(shift_), len);
-      for (std::size_t i = 0; i + 1 < len; ++i) {
-        shift_[static_cast<unsigned char>(literalBytes_[i])] = len - 1 - i;
-      }
+      foldCase_ = !caseSensitive;
+      const auto* bytes = reinterpret_cast<const unsigned char*>(literalBytes_.data());
+      searcher_.emplace(bytes, bytes + literalBytes_.size());
     }
   }
 }
@@ -56,24 +93,11 @@ bool TContentPattern::MatchText(const QString& text) const {
   return wildcard_.Matches(UpToNul(text));
 }
 
-// Horspool over bytes folded the way the pattern was.
 bool TContentPattern::FindLiteral(const unsigned char* s, std::size_t n) const {
-  const std::size_t len = literalBytes_.size();
-  if (len == 0) return true;
-  if (n < len) return false;
-  const auto* pat = reinterpret_cast<const unsigned char*>(literalBytes_.data());
-  const std::size_t last = len - 1;
-  const unsigned char lastByte = pat[last];
-  for (std::size_t i = 0; i + len <= n;) {
-    const unsigned char c = fold_[s[i + last]];
-    if (c == lastByte) {
-      std::size_t k = 0;
-      while (k < last && fold_[s[i + k]] == pat[k]) ++k;
-      if (k == last) return true;
-    }
-    i += shift_[c];
-  }
-  return false;
+  if (!foldCase_) return (*searcher_)(s, s + n).first != s + n;
+  const TUpperBytes first(s);
+  const TUpperBytes last(s + n);
+  return (*searcher_)(first, last).first != last;
 }
 
 TContentPattern::Scan::Scan(const TContentPattern& pattern) : pattern_(pattern) {
@@ -226,27 +250,17 @@ bool TContentPattern::Scan::Finish() {
   return matched_;
 }
 
-bool TContentPattern::MatchFile(int dirFd, const char* name, const QString& displayName, bool scan,
+bool TContentPattern::MatchFile(TFileReader& file, const QString& displayName, bool scan,
                                 const std::atomic<bool>* cancel) const {
-  // Non-blocking, so that a fifo cannot hang the open; it is refused below.
-  const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw EFOpenError(displayName);
-  const UniqueFd closer(fd);
-  struct stat st {};
-  // Only a regular file has a text: a directory, device or fifo cannot be
-  // read as one (a device might never end).
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(displayName);
+  if (!file.IsOpen()) throw EFOpenError(displayName);
 
   thread_local std::vector<char> buffer(kReadSize);
   Scan scanner(*this);
   bool scanning = scan;
   for (;;) {
     if (cancel && cancel->load(std::memory_order_relaxed)) throw TMatchCancelled{};
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw EReadError();
-    }
+    const qint64 got = file.Read(buffer.data(), qint64(buffer.size()));
+    if (got < 0) throw EReadError();
     if (got == 0) break;
     // Read on to the end even once the answer is known, as a whole-file read does.
     if (scanning) scanning = scanner.Feed(buffer.data(), static_cast<std::size_t>(got));

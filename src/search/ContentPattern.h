@@ -6,10 +6,14 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace pl {
+
+class TFileReader;
 
 // Thrown out of a file read when the caller's cancel flag is set.
 struct TMatchCancelled {};
@@ -21,6 +25,8 @@ struct TMatchCancelled {};
 class TContentPattern {
  public:
   TContentPattern(const QString& storedPattern, bool caseSensitive);
+  TContentPattern(const TContentPattern&) = delete;
+  TContentPattern& operator=(const TContentPattern&) = delete;
 
   // Text mode: the wildcard match of the whole text, up to its first NUL.
   bool MatchText(const QString& text) const;
@@ -56,11 +62,12 @@ class TContentPattern {
     std::string carry_;
   };
 
-  // Reads the whole file `name` (relative to dirFd) and scans it when `scan`
-  // is set. Only a regular file can be read: anything else, like a file that
-  // does not open, throws EFOpenError with displayName; a failed read throws
-  // EReadError. Between reads, a set `cancel` throws TMatchCancelled.
-  bool MatchFile(int dirFd, const char* name, const QString& displayName, bool scan = true,
+  // Reads the whole file and scans it when `scan` is set. Only a regular
+  // file can be read: anything else, like a file that does not open (the
+  // reader then is not open), throws EFOpenError with displayName; a failed
+  // read throws EReadError. Between reads, a set `cancel` throws
+  // TMatchCancelled.
+  bool MatchFile(TFileReader& file, const QString& displayName, bool scan = true,
                  const std::atomic<bool>* cancel = nullptr) const;
 
  private:
@@ -70,9 +77,11 @@ class TContentPattern {
   bool literal_ = false;      // "*text*" with plain ASCII text
   bool neverInLine_ = false;  // the literal holds a line break
   TWildcard wildcard_;
+  bool foldCase_ = false;     // the text's a-z are read as A-Z
   std::string literalBytes_;  // folded to upper case without case sensitivity
-  unsigned char fold_[256] = {};
-  std::size_t shift_[256] = {};
+  // Over literalBytes_, which it points into: the pattern is neither copied
+  // nor moved.
+  std::optional<std::boyer_moore_horspool_searcher<const unsigned char*>> searcher_;
 };
 
 }  // namespace pl

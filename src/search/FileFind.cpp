@@ -27,11 +27,15 @@ bool IsRoot(const QString& dir) {
 }  // namespace
 
 quint16 AttributeMask(TFileType type) {
-  static constexpr quint16 kValues[] = {faReadOnly,  faHidden,  faSysFile, faVolumeID,
-                                        faDirectory, faArchive, faAnyFile};
+  static constexpr struct {
+    TFileAttr member;
+    quint16 attributes;
+  } kValues[] = {{ftReadOnly, faReadOnly}, {ftHidden, faHidden},       {ftSystem, faSysFile},
+                 {ftVolumeID, faVolumeID}, {ftDirectory, faDirectory}, {ftArchive, faArchive},
+                 {ftNormal, faAnyFile}};
   quint16 mask = 0;
-  for (int a = ftReadOnly; a <= ftNormal; ++a) {
-    if (type.Contains(static_cast<TFileAttr>(a))) mask |= kValues[a];
+  for (const auto& v : kValues) {
+    if (type.testFlag(v.member)) mask |= v.attributes;
   }
   return mask;
 }

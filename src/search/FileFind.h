@@ -5,40 +5,34 @@
 #include "platform/Thread.h"
 #include "search/FindThread.h"
 
+#include <QFlags>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 
 namespace pl {
 
 class TBrkApart;
 
-// The framework's file attribute kinds.
-enum TFileAttr { ftReadOnly, ftHidden, ftSystem, ftVolumeID, ftDirectory, ftArchive, ftNormal };
-
-// A set of TFileAttr held in one byte, bit n for the n-th member ([ftNormal] is 64).
-class TFileType {
- public:
-  constexpr TFileType() = default;
-  constexpr TFileType(std::initializer_list<TFileAttr> members) {
-    for (TFileAttr a : members) bits_ = static_cast<quint8>(bits_ | (1u << a));
-  }
-  static constexpr TFileType FromByte(quint8 bits) {
-    TFileType t;
-    t.bits_ = static_cast<quint8>(bits & 0x7F);
-    return t;
-  }
-  constexpr quint8 ToByte() const { return bits_; }
-  constexpr bool Contains(TFileAttr a) const { return (bits_ >> a) & 1; }
-  constexpr bool operator==(const TFileType&) const = default;
-
- private:
-  quint8 bits_ = 0;
+// The framework's file attribute kinds, bit n for the n-th member (as the
+// "FileType" property's byte has them: [ftNormal] is 64).
+enum TFileAttr {
+  ftReadOnly = 0x01,
+  ftHidden = 0x02,
+  ftSystem = 0x04,
+  ftVolumeID = 0x08,
+  ftDirectory = 0x10,
+  ftArchive = 0x20,
+  ftNormal = 0x40
 };
+Q_DECLARE_FLAGS(TFileType, TFileAttr)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFileType)
+
+// Every member: the bits a byte may set.
+inline constexpr int kAllFileAttrs = 0x7F;
 
 // The attribute mask of a set: the OR of its members' listing attributes
 // (read-only 1, hidden 2, system 4, volume 8, directory 16, archive 32; ftNormal all 63).
@@ -139,8 +133,8 @@ class TFileFind : public QObject {
   // subdirectory it enters), with that directory's full path.
   TChangeDirectoryEvent OnChangeDirectory;
 
-  int FileTypeValue() const { return fileType_.ToByte(); }
-  void SetFileTypeValue(int value) { SetFileType(TFileType::FromByte(static_cast<quint8>(value))); }
+  int FileTypeValue() const { return fileType_.toInt(); }
+  void SetFileTypeValue(int value) { SetFileType(TFileType::fromInt(value & kAllFileAttrs)); }
 
  private:
   void DirectoryEntered(const QString& directory);

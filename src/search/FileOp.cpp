@@ -1,22 +1,19 @@
 #include "search/FileOp.h"
 
+#include "platform/CurrentDir.h"
 #include "platform/DirList.h"
+#include "platform/FileSystem.h"
+#include "platform/FileTree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pl {
 
@@ -36,69 +33,33 @@ QStringList NameList(const QString& text) {
 
 // A name as a path; "dir/" names dir itself.
 fs::path PathOf(const QString& name) {
-  fs::path p = fs::path(QFile::encodeName(name).toStdString()).lexically_normal();
+  fs::path p = FsPath(name).lexically_normal();
   if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
   return p;
 }
 
-bool LStat(const fs::path& p, struct stat& st) { return ::lstat(p.c_str(), &st) == 0; }
+// The type of the entry at p itself (a link is a link); false when there is
+// none or it cannot be told.
+bool LStat(const fs::path& p, fs::file_type& type) {
+  std::error_code ec;
+  type = fs::symlink_status(p, ec).type();
+  return !ec;
+}
 
 bool Exists(const fs::path& p) {
-  struct stat st {};
-  return LStat(p, st);
+  fs::file_type type;
+  return LStat(p, type);
 }
 
 bool IsDirectory(const fs::path& p, bool followLinks) {
-  struct stat st {};
-  const int r = followLinks ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
-  return r == 0 && S_ISDIR(st.st_mode);
+  std::error_code ec;
+  const fs::file_status st = followLinks ? fs::status(p, ec) : fs::symlink_status(p, ec);
+  return !ec && st.type() == fs::file_type::directory;
 }
 
 bool HasWildcard(const QString& name) {
   const QString last = QFileInfo(name).fileName();
   return last.contains(QLatin1Char('*')) || last.contains(QLatin1Char('?'));
-}
-
-// Removes the entry `name` of directory parentFd for good, and a directory
-// with everything in it; a link is removed itself, never followed.
-bool RemoveAt(int parentFd, const char* name) {
-  struct stat st {};
-  if (::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (!S_ISDIR(st.st_mode)) return ::unlinkat(parentFd, name, 0) == 0;
-  const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
-    ::close(fd);
-    return false;
-  }
-  std::vector<std::string> children;
-  while (const dirent* e = ::readdir(dir)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
-      children.emplace_back(e->d_name);
-    }
-  }
-  bool ok = true;
-  for (const std::string& child : children) ok = RemoveAt(::dirfd(dir), child.c_str()) && ok;
-  ::closedir(dir);
-  return ok && ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
-}
-
-bool RemoveTree(const fs::path& path) {
-  const fs::path full = fs::absolute(path).lexically_normal();
-  fs::path base = full.filename();
-  fs::path parent = full.parent_path();
-  if (base.empty()) {  // "dir/" reads as "dir"
-    base = parent.filename();
-    parent = parent.parent_path();
-  }
-  // Never a root, and nothing that names a directory by "." or "..".
-  if (base.empty() || base == "." || base == "..") return false;
-  const int parentFd = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (parentFd < 0) return false;
-  const bool ok = RemoveAt(parentFd, base.c_str());
-  ::close(parentFd);
-  return ok;
 }
 
 fs::path FreeName(const fs::path& target, bool isDirectory) {
@@ -137,12 +98,13 @@ bool InsideOf(const fs::path& s, const fs::path& t) {
 // anyway (a relative path back) is undone.
 bool MoveToTrash(const fs::path& p) {
   QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-  const QString name = QFile::decodeName(QByteArray::fromStdString(p.string()));
+  const QString name = FromFsPath(p);
   QString inTrash;
   if (!QFile::moveToTrash(name, &inTrash)) return false;
   if (QDir::isAbsolutePath(inTrash)) return true;
   const QFileInfo moved(inTrash);
-  ::rename(QFile::encodeName(inTrash).constData(), p.c_str());
+  std::error_code ec;
+  fs::rename(FsPath(inTrash), p, ec);
   const QString infoDir = QDir::cleanPath(moved.path() + QStringLiteral("/../info"));
   QFile::remove(infoDir + QLatin1Char('/') + moved.fileName() + QStringLiteral(".trashinfo"));
   QDir().rmdir(infoDir);
@@ -150,57 +112,28 @@ bool MoveToTrash(const fs::path& p) {
   return false;
 }
 
-// Whether p is the current folder or one of its parents: deleting it would
-// pull the ground from under the process (and from whatever "x/.." meant).
-// Told by device and inode, from the current folder up to the root, so that
-// neither links nor a current folder that is itself gone can mislead it.
-bool HoldsCurrentFolder(const fs::path& p) {
-  struct stat target {};
-  if (::lstat(p.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) return false;
-  int fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;  // no current folder to lose
-  bool holds = false;
-  for (;;) {
-    struct stat here {};
-    if (::fstat(fd, &here) != 0) break;
-    if (here.st_dev == target.st_dev && here.st_ino == target.st_ino) {
-      holds = true;
-      break;
-    }
-    const int up = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat parent {};
-    const bool root = up < 0 || ::fstat(up, &parent) != 0 ||
-                      (parent.st_dev == here.st_dev && parent.st_ino == here.st_ino);
-    ::close(fd);
-    fd = up;
-    if (root) break;
-  }
-  if (fd >= 0) ::close(fd);
-  return holds;
-}
-
 class Runner {
  public:
   explicit Runner(TFileOpFlags flags) : flags_(flags) {}
 
   bool Delete(const fs::path& p) const {
-    if (HoldsCurrentFolder(p)) return false;
-    if (flags_.Contains(fofAllowUndo)) return MoveToTrash(p);
+    if (HoldsCurrentDir(p)) return false;
+    if (flags_.testFlag(fofAllowUndo)) return MoveToTrash(p);
     return RemoveTree(p);
   }
 
   // Puts s at t, by copy or by move.
   bool Place(const fs::path& s, fs::path t, bool move) const {
-    struct stat st {};
-    if (!LStat(s, st)) return false;
-    const bool sourceIsDir = S_ISDIR(st.st_mode);
+    fs::file_type type;
+    if (!LStat(s, type)) return false;
+    const bool sourceIsDir = type == fs::file_type::directory;
     bool replace = false;
     if (Exists(t)) {
       if (!SameFile(s, t) && sourceIsDir && IsDirectory(t, true)) return Merge(s, t, move);
       if (!SameFile(s, t) && !sourceIsDir && !IsDirectory(t, true) &&
-          flags_.Contains(fofNoConfirmation) && !flags_.Contains(fofRenameOnCollision)) {
+          flags_.testFlag(fofNoConfirmation) && !flags_.testFlag(fofRenameOnCollision)) {
         replace = true;
-      } else if (flags_.Contains(fofRenameOnCollision)) {
+      } else if (flags_.testFlag(fofRenameOnCollision)) {
         t = FreeName(t, sourceIsDir);
       } else {
         return false;  // the shell would ask; no one is there to say yes
@@ -210,10 +143,11 @@ class Runner {
     std::error_code ec;
     if (t.has_parent_path()) fs::create_directories(t.parent_path(), ec);
     if (move) {
-      if (::rename(s.c_str(), t.c_str()) == 0) return true;
-      if (errno != EXDEV) return false;
+      fs::rename(s, t, ec);
+      if (!ec) return true;
+      if (ec != std::errc::cross_device_link) return false;
     }
-    if (replace && !S_ISREG(st.st_mode)) {
+    if (replace && type != fs::file_type::regular) {
       if (!RemoveTree(t)) return false;
       replace = false;
     }
@@ -222,17 +156,20 @@ class Runner {
   }
 
   bool Rename(const fs::path& s, fs::path t) const {
-    struct stat st {};
-    if (!LStat(s, st)) return false;
+    fs::file_type type;
+    if (!LStat(s, type)) return false;
+    const bool sourceIsDir = type == fs::file_type::directory;
     if (Exists(t) && !SameFile(s, t)) {
-      const bool bothFiles = !S_ISDIR(st.st_mode) && !IsDirectory(t, false);
-      if (flags_.Contains(fofRenameOnCollision)) {
-        t = FreeName(t, S_ISDIR(st.st_mode));
-      } else if (!(bothFiles && flags_.Contains(fofNoConfirmation))) {
+      const bool bothFiles = !sourceIsDir && !IsDirectory(t, false);
+      if (flags_.testFlag(fofRenameOnCollision)) {
+        t = FreeName(t, sourceIsDir);
+      } else if (!(bothFiles && flags_.testFlag(fofNoConfirmation))) {
         return false;
       }
     }
-    return ::rename(s.c_str(), t.c_str()) == 0;
+    std::error_code ec;
+    fs::rename(s, t, ec);
+    return !ec;
   }
 
  private:
@@ -246,25 +183,25 @@ class Runner {
     for (const fs::path& child : children) {
       if (!Place(child, t / child.filename(), move)) return false;
     }
-    return !move || ::rmdir(s.c_str()) == 0;
+    return !move || (fs::remove(s, ec) && !ec);
   }
 
   // Copies s (file, link or folder tree) to t, which does not exist unless
   // `replace` allows a regular file there to be overwritten.
   bool Copy(const fs::path& s, const fs::path& t, bool replace) const {
-    struct stat st {};
-    if (!LStat(s, st)) return false;
+    fs::file_type type;
+    if (!LStat(s, type)) return false;
     std::error_code ec;
-    if (S_ISLNK(st.st_mode)) {
+    if (type == fs::file_type::symlink) {
       fs::copy_symlink(s, t, ec);
       return !ec;
     }
-    if (S_ISREG(st.st_mode)) {
+    if (type == fs::file_type::regular) {
       fs::copy_file(s, t, replace ? fs::copy_options::overwrite_existing : fs::copy_options::none,
                     ec);
       return !ec;
     }
-    if (!S_ISDIR(st.st_mode)) return false;  // no copies of devices, fifos, sockets
+    if (type != fs::file_type::directory) return false;  // no copies of devices, fifos, sockets
     if (!fs::create_directory(t, s, ec) || ec) return false;
     std::vector<fs::path> children;
     for (fs::directory_iterator it(s, ec), end; !ec && it != end; it.increment(ec)) {
@@ -297,10 +234,15 @@ int ShellFunction(TFileOp op) {
 }
 
 quint32 ShellFlags(TFileOpFlags flags) {
-  static constexpr quint32 kValues[] = {64, 2, 128, 1, 16, 512, 8, 4, 256};
+  static constexpr struct {
+    TFileOpFlag member;
+    quint32 shell;
+  } kValues[] = {{fofAllowUndo, 64},        {fofConfirmMouse, 2},    {fofFilesOnly, 128},
+                 {fofMultiDestFiles, 1},    {fofNoConfirmation, 16}, {fofNoConfirmMkDir, 512},
+                 {fofRenameOnCollision, 8}, {fofSilent, 4},          {fofSimpleProgress, 256}};
   quint32 value = 0;
-  for (int f = fofAllowUndo; f <= fofSimpleProgress; ++f) {
-    if (flags.Contains(static_cast<TFileOpFlag>(f))) value |= kValues[f];
+  for (const auto& v : kValues) {
+    if (flags.testFlag(v.member)) value |= v.shell;
   }
   return value;
 }
@@ -338,7 +280,7 @@ bool TFileOperation::Execute() {
     const QFileInfo info(name);
     const QString dir = info.path();
     quint16 attr = faAnyFile;
-    if (flags_.Contains(fofFilesOnly)) attr &= static_cast<quint16>(~faDirectory);
+    if (flags_.testFlag(fofFilesOnly)) attr &= static_cast<quint16>(~faDirectory);
     for (const TSearchRec& rec : ListDirectory(dir, info.fileName(), attr)) {
       if (rec.Name == QLatin1String(".") || rec.Name == QLatin1String("..")) continue;
       sources.push_back(PathOf(QDir(dir).filePath(rec.Name)));
@@ -360,7 +302,7 @@ bool TFileOperation::Execute() {
     case foCopy:
     case foMove: {
       const bool move = operation_ == foMove;
-      if (flags_.Contains(fofMultiDestFiles) && !expanded && to.size() == from.size()) {
+      if (flags_.testFlag(fofMultiDestFiles) && !expanded && to.size() == from.size()) {
         for (std::size_t i = 0; i < sources.size(); ++i) {
           fs::path t = PathOf(to[static_cast<qsizetype>(i)]);
           if (IsDirectory(t, true)) t /= sources[i].filename();

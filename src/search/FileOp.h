@@ -1,45 +1,31 @@
 #pragma once
 
+#include <QFlags>
 #include <QObject>
 #include <QString>
-
-#include <initializer_list>
 
 namespace pl {
 
 enum TFileOp { foCopy, foDelete, foMove, foRename };
 
+// The members of a set of flags, bit n for the n-th member (as the "Flags"
+// property's word has them).
 enum TFileOpFlag {
-  fofAllowUndo,
-  fofConfirmMouse,
-  fofFilesOnly,
-  fofMultiDestFiles,
-  fofNoConfirmation,
-  fofNoConfirmMkDir,
-  fofRenameOnCollision,
-  fofSilent,
-  fofSimpleProgress
+  fofAllowUndo = 0x001,
+  fofConfirmMouse = 0x002,
+  fofFilesOnly = 0x004,
+  fofMultiDestFiles = 0x008,
+  fofNoConfirmation = 0x010,
+  fofNoConfirmMkDir = 0x020,
+  fofRenameOnCollision = 0x040,
+  fofSilent = 0x080,
+  fofSimpleProgress = 0x100
 };
+Q_DECLARE_FLAGS(TFileOpFlags, TFileOpFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFileOpFlags)
 
-// A set of TFileOpFlag held in two bytes, bit n for the n-th member.
-class TFileOpFlags {
- public:
-  constexpr TFileOpFlags() = default;
-  constexpr TFileOpFlags(std::initializer_list<TFileOpFlag> members) {
-    for (TFileOpFlag f : members) bits_ = static_cast<quint16>(bits_ | (1u << f));
-  }
-  static constexpr TFileOpFlags FromWord(quint16 bits) {
-    TFileOpFlags f;
-    f.bits_ = static_cast<quint16>(bits & 0x1FF);
-    return f;
-  }
-  constexpr quint16 ToWord() const { return bits_; }
-  constexpr bool Contains(TFileOpFlag f) const { return (bits_ >> f) & 1; }
-  constexpr bool operator==(const TFileOpFlags&) const = default;
-
- private:
-  quint16 bits_ = 0;
-};
+// Every member: the bits a word may set.
+inline constexpr int kAllFileOpFlags = 0x1FF;
 
 // The shell's values: FO_MOVE 1, FO_COPY 2, FO_DELETE 3, FO_RENAME 4.
 int ShellFunction(TFileOp op);
@@ -106,8 +92,8 @@ class TFileOperation : public QObject {
   // characters it holds: a ";" in it is part of the name, never a separator.
   bool DeletePath(const QString& path);
 
-  int FlagsValue() const { return flags_.ToWord(); }
-  void SetFlagsValue(int value) { flags_ = TFileOpFlags::FromWord(static_cast<quint16>(value)); }
+  int FlagsValue() const { return flags_.toInt(); }
+  void SetFlagsValue(int value) { flags_ = TFileOpFlags::fromInt(value & kAllFileOpFlags); }
 
  private:
   TFileOp operation_ = foCopy;

@@ -1,24 +1,15 @@
 #include "search/FindThread.h"
 
+#include "platform/CurrentDir.h"
 #include "platform/DirList.h"
+#include "platform/FileRead.h"
 #include "search/ContentPattern.h"
-#include "search/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <climits>
 #include <mutex>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#ifndef O_PATH
-#define O_PATH O_RDONLY  // a descriptor that only names the directory
-#endif
 
 namespace pl {
 
@@ -38,16 +29,6 @@ void CancelWalk(std::atomic<bool>& cancelled) {
   cancelled.store(true);
 }
 
-namespace {
-
-struct DirId {
-  dev_t dev;
-  ino_t ino;
-  bool operator==(const DirId&) const = default;
-};
-
-}  // namespace
-
 QString FileFindOutOfResourcesMessage() {
   return g_messageLanguage.load() == ltEnglish ? QStringLiteral("Too much files")
                                                : QStringLiteral("Trop de fichiers");
@@ -61,8 +42,8 @@ struct TFindWalk::Impl {
   const std::function<void(const QString&)>& onEnter;
   std::vector<QString>& files;
   std::unique_ptr<TContentPattern> content;
-  quint16 droppable = 0;      // attributes that make the listing drop an entry
-  std::vector<DirId> inside;  // the directories the walk is in, outermost first
+  quint16 droppable = 0;       // attributes that make the listing drop an entry
+  std::vector<TDirId> inside;  // the directories the walk is in, outermost first
 
   bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
@@ -70,11 +51,11 @@ struct TFindWalk::Impl {
     if (Cancelled()) throw TMatchCancelled{};
   }
 
-  // Makes fd the process's current directory; returns the error, 0 on success.
-  int ChangeDir(int fd) const {
+  // Makes dir the process's current directory; returns the error, 0 on success.
+  int ChangeDir(const TDirHandle& dir) const {
     std::lock_guard lock(g_chdirMutex);
     CheckCancel();
-    return ::fchdir(fd) == 0 ? 0 : errno;
+    return ChangeCurrentDir(dir);
   }
 
   // A full list is the search's own out-of-resources failure, in its
@@ -86,26 +67,11 @@ struct TFindWalk::Impl {
     files.push_back(std::move(path));
   }
 
-  static DirId IdOf(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return {0, 0};
-    return {st.st_dev, st.st_ino};
-  }
-
-  // Opens a directory to enter it: for reading when it may be read, else
-  // only to name it (entering needs search permission, listing read
-  // permission, as with chdir and find-first). *readable tells which.
-  static int OpenDir(int at, const char* name, bool* readable) {
-    int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    *readable = fd >= 0;
-    if (fd < 0 && errno == EACCES) fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    return fd;
-  }
-
-  // The walk in the current directory dirFd for one pattern. prefix is the
-  // directory's full path followed by the separator. With readHere, dirFd is
+  // The walk in the current directory dir for one pattern. prefix is the
+  // directory's full path followed by the separator. With readHere, dir is
   // open for reading and read by nothing else, and is listed itself.
-  void SearchDir(int dirFd, bool readHere, const QString& prefix, const TFileMask& mask) {
+  void SearchDir(const TDirHandle& dir, bool readHere, const QString& prefix,
+                 const TFileMask& mask) {
     CheckCancel();
     if (onEnter) onEnter(prefix.size() > 1 ? prefix.chopped(1) : prefix);
 
@@ -113,23 +79,28 @@ struct TFindWalk::Impl {
     // match come first, the subdirectories are kept for afterwards.
     std::vector<QByteArray> subdirs;  // names as listed: the bytes to open them by
     {
-      TDirReader reader = readHere ? TDirReader(dirFd, TDirReader::InPlace{}) : TDirReader(dirFd);
+      TDirReader reader = readHere ? TDirReader(dir, TDirReader::InPlace{}) : TDirReader(dir);
       const char* name = nullptr;
-      unsigned char type = DT_UNKNOWN;
+      TEntryType type = TEntryType::Unknown;
       while (reader.Next(name, type)) {
         CheckCancel();
         const std::string_view bytes(name);
         if (!IsFaithfulName(bytes)) continue;
         if (mask.Matches(bytes) &&
             !(droppable &&
-              DroppedByMask(EntryAttributes(dirFd, name, type, droppable), params.AttrMask))) {
+              DroppedByMask(EntryAttributes(dir, name, type, droppable), params.AttrMask))) {
           const QString path = prefix + QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-          if (!content || content->MatchFile(dirFd, name, path, true, cancel)) Record(path);
+          if (!content) {
+            Record(path);
+          } else {
+            TFileReader file(dir, name);
+            if (content->MatchFile(file, path, true, cancel)) Record(path);
+          }
         }
         // The listing of subdirectories ("*.*" with only the directory bit)
         // leaves out hidden ones and everything that is not a directory.
-        if (params.Recursive && name[0] != '.' && type != DT_REG &&
-            (EntryAttributes(dirFd, name, type, faDirectory) & faDirectory)) {
+        if (params.Recursive && name[0] != '.' && type != TEntryType::Regular &&
+            (EntryAttributes(dir, name, type, faDirectory) & faDirectory)) {
           subdirs.emplace_back(bytes.data(), qsizetype(bytes.size()));
         }
       }
@@ -140,21 +111,19 @@ struct TFindWalk::Impl {
       CheckCancel();
       // A folder whose full path the system cannot take cannot be current
       // by its path; stopping there also bounds how deep the walk recurses.
-      if (prefixBytes + subName.size() >= PATH_MAX) throw OSError(ENAMETOOLONG);
-      bool readable = false;
-      const UniqueFd subFd(OpenDir(dirFd, subName.constData(), &readable));
-      if (subFd.get() < 0) throw OSError(errno);
-      const DirId id = IdOf(subFd.get());
+      if (prefixBytes + subName.size() >= kMaxPathBytes) throw OSError(ENAMETOOLONG);
+      const TDirHandle sub = dir.OpenChild(subName);
+      if (!sub.Valid()) throw OSError(sub.Error());
+      TDirId id = sub.Id();
       // A link back to a directory the walk is already in would never end.
       if (std::find(inside.begin(), inside.end(), id) != inside.end()) continue;
-      if (const int error = ChangeDir(subFd.get())) throw OSError(error);
-      inside.push_back(id);
-      SearchDir(subFd.get(), readable, prefix + QString::fromUtf8(subName) + QLatin1Char('/'),
-                mask);
+      if (const int error = ChangeDir(sub)) throw OSError(error);
+      inside.push_back(std::move(id));
+      SearchDir(sub, sub.Readable(), prefix + QString::fromUtf8(subName) + QLatin1Char('/'), mask);
       inside.pop_back();
       // Back to the directory this one was entered from, as ".." would be
       // without links in the way.
-      if (const int error = ChangeDir(dirFd)) throw OSError(error);
+      if (const int error = ChangeDir(dir)) throw OSError(error);
     }
   }
 
@@ -174,19 +143,18 @@ struct TFindWalk::Impl {
       // with "." and ".." taken out by their names. It is also the path
       // that is opened, so every entry's path names the entry listed.
       const QString full = QDir::cleanPath(QDir(current).absoluteFilePath(startDir));
-      bool readable = false;
-      const UniqueFd fd(OpenDir(AT_FDCWD, QFile::encodeName(full).constData(), &readable));
-      int error = fd.get() < 0 ? errno : ChangeDir(fd.get());
+      const TDirHandle dir = TDirHandle::Open(full);
+      const int error = dir.Valid() ? ChangeDir(dir) : dir.Error();
       if (error) {
         throw EFileFindChDir(QStringLiteral("Cannot change to directory %1: %2")
                                  .arg(startDir, SystemErrorText(error)));
       }
       current = full;
       const QString prefix = full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
-      const DirId startId = IdOf(fd.get());
+      const TDirId startId = dir.Id();
       for (const TFileMask& mask : masks) {
         inside.assign(1, startId);
-        SearchDir(fd.get(), false, prefix, mask);  // read afresh for every pattern
+        SearchDir(dir, false, prefix, mask);  // read afresh for every pattern
       }
     }
   }

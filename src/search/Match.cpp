@@ -1,10 +1,7 @@
 #include "search/Match.h"
 
+#include "platform/FileRead.h"
 #include "search/Brkapart.h"
-
-#include <QFile>
-
-#include <fcntl.h>
 
 namespace pl {
 
@@ -59,8 +56,8 @@ bool TMatch::Matches() const {
   bool result = false;
   for (const QString& name : sourceFiles_) {
     // Every file is read, also once a line has matched.
-    const bool matched = pattern.MatchFile(AT_FDCWD, QFile::encodeName(name).constData(), name,
-                                           /*scan=*/!result);
+    TFileReader file(name);
+    const bool matched = pattern.MatchFile(file, name, /*scan=*/!result);
     result = result || matched;
   }
   return result;

@@ -30,6 +30,8 @@ void TGlyphPager::SetCell(int k, TBitmap glyph, int numGlyphs, QString hint) {
   cell.Glyph = std::move(glyph);
   cell.NumGlyphs = numGlyphs;
   cell.Hint = std::move(hint);
+  cell.Alpha = false;
+  cell.Failed = false;
   cell.Serial = ++serial_;
   visible_ = std::max(visible_, k + 1);
 }
@@ -108,20 +110,21 @@ void TGlyphPager::ForgetEntries() {
 void TGlyphPager::ShowEntry(int i, int k) {
   const QString path = entries_.at(i);
   const QString name = QFileInfo(path).fileName();
-  TBitmap glyph;
+  TGlyph glyph;
   QString failure;
   try {
-    glyph.LoadFromFile(path);
-    if (glyph.Height() <= 0) throw EInvalidGraphic();
+    glyph = LoadGlyph(path, readOptions_);
   } catch (const Exception& e) {
     failure = e.Message();
   }
   const int number = glyphIndex_ + 1;
   if (failure.isEmpty()) {
-    const int count = ImageCount(glyph);
-    SetCell(k, std::move(glyph), count, GlyphHint(name, count, number));
+    const int count = ImageCount(glyph.Bitmap);
+    SetCell(k, std::move(glyph.Bitmap), count, GlyphHint(name, count, number));
+    cells_[static_cast<std::size_t>(k)].Alpha = glyph.Alpha;
   } else {
     SetCell(k, TBitmap(), 1, FailedHint(name, failure, number));
+    cells_[static_cast<std::size_t>(k)].Failed = true;
   }
   ++glyphIndex_;
 }

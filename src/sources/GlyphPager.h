@@ -1,5 +1,6 @@
 #pragma once
 
+#include "glyphview/GlyphReader.h"
 #include "platform/Bitmap.h"
 
 #include <QString>
@@ -16,6 +17,8 @@ struct TGlyphCell {
   TBitmap Glyph;  // empty when the file could not be shown
   int NumGlyphs = 1;
   QString Hint;
+  bool Alpha = false;   // drawn by its alpha channel, not by a colour key
+  bool Failed = false;  // the file could not be shown
   std::uint64_t Serial = 0;
 };
 
@@ -61,6 +64,10 @@ class TGlyphPager {
   // or to add, and Next and Prev are disabled.
   void ForgetEntries();
 
+  // How glyph files are read from now on (formats, glyph size).
+  const TGlyphReadOptions& ReadOptions() const { return readOptions_; }
+  void SetReadOptions(const TGlyphReadOptions& options) { readOptions_ = options; }
+
   // "name" LF CR "Number Of Glyphs: n" LF CR "Glyph No.:k"
   static QString GlyphHint(const QString& name, int numGlyphs, int number);
   // The hint of a cell whose file could not be shown.
@@ -82,6 +89,7 @@ class TGlyphPager {
   int glyphCount_ = 0;
   int glyphIndex_ = 0;
   std::uint64_t serial_ = 0;
+  TGlyphReadOptions readOptions_;
 };
 
 }  // namespace pl

@@ -134,6 +134,11 @@ void TGlyphSourceController::ShowFound(const QStringList& entries) {
   emit PageChanged();
 }
 
+void TGlyphSourceController::SetReadOptions(const TGlyphReadOptions& options) {
+  find_->SetFilePattern(options.SearchMask());
+  pager_.SetReadOptions(options);
+}
+
 void TGlyphSourceController::Next() {
   pager_.Next();
   emit PageChanged();

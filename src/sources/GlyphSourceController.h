@@ -58,6 +58,10 @@ class TGlyphSourceController : public QObject {
   // folder searched.
   void OpenPack(const QString& path);
 
+  // Which files a folder search lists and how glyph files are read, for
+  // every search and page from now on.
+  void SetReadOptions(const TGlyphReadOptions& options);
+
   void Next();
   void Prev();
   // Puts these files on the grid, in this order, as a search that found them

@@ -21,6 +21,7 @@ seconds a wait may take (default 30).
 
 import argparse
 import errno
+import itertools
 import json
 import os
 import re
@@ -33,6 +34,7 @@ import sys
 import tempfile
 import time
 import traceback
+import zlib
 
 TIMEOUT = float(os.environ.get("PL_E2E_TIMEOUT", "30"))
 SCREEN = (1024, 768)
@@ -223,10 +225,10 @@ class Session:
                          self.app)
         return program
 
-    def start(self, cwd=None, argv=(), installed=None):
+    def start(self, cwd=None, argv=(), installed=None, env_extra=None):
         """Starts the portable copy, or the program under an installed
-        prefix; argv follows the program's name. Again after it has ended,
-        in the same X server."""
+        prefix; argv follows the program's name; env_extra adds to its
+        environment. Again after it has ended, in the same X server."""
         if self.xvfb is None:
             self._start_xvfb()
             if self.args.wm:
@@ -247,6 +249,7 @@ class Session:
                    HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8",
                    LD_PRELOAD=" ".join(self._asan_runtime(program) + [self.args.probe]))
+        env.update(env_extra or {})
         if getattr(self, "log", None):
             self.log.close()
         self.log = open(self.log_path, "ab")
@@ -1276,9 +1279,9 @@ def scenario_read_only_program_folder(s):
         ("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", glyphs)]),
         ("TGlyphMainForm.Favmru", [("Item_0", glyphs), ("Item_1", other)]),
         ("Favorites.Tree_Items", [("Count", "2"), ("Item0", glyphs), ("Item1", other)])]))
-    seed_path = os.path.join(s.app, "pl.ini")
-    with open(seed_path, "rb") as f:
-        seed = f.read()
+    shipped_path = os.path.join(s.app, "pl.ini")
+    with open(shipped_path, "rb") as f:
+        shipped = f.read()
     s.install()
     make_read_only_folder(s, s.app)
     s.start()
@@ -1293,17 +1296,224 @@ def scenario_read_only_program_folder(s):
     with open(found[0], "rb") as f:
         own = Ini(f.read())
     check_equal(own.get("TGlyphMainForm", "Find_StartDir"), other, "stored source")
-    check_equal(own.items("Favorites.Tree_Items"), [glyphs, other], "favourites from the seed")
+    check_equal(own.items("Favorites.Tree_Items"), [glyphs, other], "favourites from the pl.ini beside the program")
     check_equal(own.items("TGlyphMainForm.Favmru"), [glyphs, other], "recent sources")
-    with open(seed_path, "rb") as f:
-        check(f.read() == seed, "the pl.ini beside the program was written")
+    with open(shipped_path, "rb") as f:
+        check(f.read() == shipped, "the pl.ini beside the program was written")
 
-    # Started again: the user's own copy comes first, not the seed.
+    # Started again: the user's own copy comes first, not the one beside the program.
     s.start()
     s.wait_status(other, "5 Glyphs", "the source stored in the user's copy")
     exit_program(s)
     check_equal(sorted(os.listdir(s.app)), ["Pictolumina.hlp", "pictolumina", "pl.ini"],
                 "files beside the program after the end")
+
+
+# ---------------------------------------------------------------- glyphs of today's formats
+
+def png_bytes(width, height, pixel):
+    """A PNG file of RGBA pixels: pixel(x, y) gives (r, g, b, a)."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width))
+                    for y in range(height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def dot_png(width, height):
+    """Clear, with a navy square in the middle of each square image."""
+    def pixel(x, y):
+        inner = height // 4 <= x % height < height - height // 4 and height // 4 <= y < height - height // 4
+        return (0, 0, 128, 255) if inner else (0, 0, 0, 0)
+    return png_bytes(width, height, pixel)
+
+
+def ico_bytes(sizes):
+    """An icon file with one PNG picture of each size."""
+    pictures = [dot_png(n, n) for n in sizes]
+    head = struct.pack("<HHH", 0, 1, len(sizes))
+    offset = 6 + 16 * len(sizes)
+    for n, picture in zip(sizes, pictures):
+        head += struct.pack("<BBBBHHII", n % 256, n % 256, 0, 0, 1, 32, len(picture), offset)
+        offset += len(picture)
+    return head + b"".join(pictures)
+
+
+SVG_GLYPH = (b"<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16' viewBox='0 0 16 16'>"
+             b"<circle cx='8' cy='8' r='6' fill='#008000'/></svg>")
+VIEW_MENUS = {"&Formats": "FormatsMenu", "Glyph &Size (SVG, ICO)": "GlyphSizeMenu",
+              "&Background": "BackgroundMenu"}
+
+
+def view_menu(s, path, by_key=False):
+    """Opens the view menu (right click on the status bar, or F10) and
+    chooses the item at the end of path, through its submenu."""
+    # A window manager may still be moving the frame it has just put round
+    # the window: a click from an earlier look would land on another control.
+    s.settled_frame_rect(MAIN_TITLE)
+    main = s.wait_window(MAIN_TITLE)  # on the screen, where a click reaches it
+    if by_key:
+        s.click_at(main["x"] + 250, main["y"] + 5)  # the window takes the focus
+        s.wait("the main window to be active",
+               lambda snap: s.find_window(snap, MAIN_TITLE)["active"])
+        s.xdo("key", "F10")
+    else:
+        bar = s.main_control("SBar")
+        s.click_at(bar["x"] + 40, bar["y"] + bar["h"] // 2)
+        s.xdo("click", "3")
+    way = "on F10" if by_key else "on the status bar"
+    menu = s.wait_window(name="ViewMenu", what=f"the view menu {way} for {path}")
+    for i, text in enumerate(path):
+        items = [a for a in menu["actions"] if a["text"] == text and a["visible"]]
+        check(items, f"menu {menu['name']} has no item {text!r}: {menu['actions']}")
+        x, y = items[0]["cx"], items[0]["cy"]
+        if i + 1 == len(path):
+            s.click_at(x, y)
+            break
+        # A submenu opens when the mouse rests on its item.
+        s.xdo("mousemove", "--sync", str(x + 8), str(y))
+        s.xdo("mousemove", "--sync", str(x), str(y))
+        menu = s.wait_window(name=VIEW_MENUS[text], what=f"the submenu {text!r}")
+        s.shot(f"menu-{VIEW_MENUS[text]}")
+    s.wait_gone(name="ViewMenu")
+
+
+def grid_button(s, k):
+    return s.main_control(f"SpeedButton{k}")
+
+
+def scenario_view_options(s):
+    """The view menu on the status bar and on F10: more formats are listed
+    and searched again, SVG and ICO glyphs follow the glyph size, the face
+    turns light and dark, the status bar shows the colour key under the
+    mouse; a broken file shows its mark. Untouched, the program is as it
+    always was; the choices come back at the next start from [View]."""
+    broken = open(os.path.join(s.args.samples, "bell.bmp"), "rb").read()[:60]
+    folder = s.glyph_dir("Mixed", {"bell.bmp": "bell.bmp", "clock.bmp": "clock.bmp"},
+                         extra=[("broken.bmp", broken), ("star.png", dot_png(16, 16)),
+                                ("wide.png", dot_png(32, 16)), ("shape.svg", SVG_GLYPH),
+                                ("icon.ico", ico_bytes([16, 32, 48])),
+                                ("notes.txt", b"not a glyph\n")])
+    s.write_ini(ini_text([("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", folder)])]))
+    s.start()
+    s.wait_status(folder, "3 Glyphs")
+    check_equal([g["broken"] for g in s.visible_glyphs()], [False, True, False], "broken marks")
+    system_face = grid_button(s, 1)["face"]
+    s.shot("untouched")
+
+    view_menu(s, ["&Formats", "PNG (*.png)"])
+    s.wait_status(folder, "5 Glyphs")
+    view_menu(s, ["&Formats", "SVG (*.svg)"], by_key=True)
+    s.wait_status(folder, "6 Glyphs")
+    view_menu(s, ["&Formats", "ICO (*.ico)"])
+    s.wait_status(folder, "7 Glyphs")
+    # bell, broken, clock, icon, shape, star, wide
+    def bmp_size(name):
+        with open(os.path.join(folder, name), "rb") as f:
+            width, height = struct.unpack_from("<ii", f.read(26), 18)
+        return [width, abs(height)]
+
+    check_equal([g["image"] for g in s.visible_glyphs()],
+                [bmp_size("bell.bmp"), [0, 0], bmp_size("clock.bmp"), [16, 16], [16, 16],
+                 [16, 16], [32, 16]], "glyph sizes at 16")
+    check(grid_button(s, 7)["hint"].startswith("wide.png\nNumber Of Glyphs: 2"),
+          "the PNG strip's image count")
+
+    view_menu(s, ["Glyph &Size (SVG, ICO)", "32 x 32"], by_key=True)
+    s.wait("SVG and ICO glyphs at 32",
+           lambda snap: s.child(s.find_window(snap, MAIN_TITLE), "SpeedButton5")["image"] == [32, 32])
+    check_equal(grid_button(s, 4)["image"], [32, 32], "the icon's picture nearest to 32")
+    check_equal(grid_button(s, 1)["image"], bmp_size("bell.bmp"), "a BMP glyph at 32")
+
+    for face, colour in (("&Light", "#ffffff"), ("&Dark", "#2d2d2d")):
+        view_menu(s, ["&Background", face])
+        s.wait(f"the {face} face", lambda snap: all(
+            s.child(s.find_window(snap, MAIN_TITLE), f"SpeedButton{k}")["face"] == colour
+            for k in range(1, 43)))
+        s.shot(f"face-{face.strip('&').lower()}")
+    check(system_face not in ("#ffffff", "#2d2d2d"), f"the system face is {system_face}")
+
+    view_menu(s, ["Show Colour &Key"])
+    for k, text in ((1, "Colour key: #"), (6, "No colour key: alpha channel")):
+        b = grid_button(s, k)
+        s.xdo("mousemove", "--sync", "1000", str(700 - k))  # away first, then onto it
+        s.xdo("mousemove", "--sync", str(b["x"] + b["w"] // 2), str(b["y"] + b["h"] // 2))
+        s.wait(f"the colour key of SpeedButton{k}",
+               lambda snap: s.child(s.find_window(snap, MAIN_TITLE), "SBar")["panels"][0]
+               .startswith(text))
+    s.shot("colour-key")
+    s.xdo("mousemove", "--sync", "1000", "700")
+    s.wait_status(folder, "7 Glyphs", "the status bar back after the mouse left")
+    exit_program(s)
+
+    ini = s.ini()
+    check_equal(ini.section("View"), [("Formats", "*.bmp;*.png;*.svg;*.ico"), ("GlyphSize", "32"),
+                                      ("Background", "Dark"), ("BackgroundColour", "#FFFFFF"),
+                                      ("ColourKey", "1")], "[View]")
+    check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), folder, "stored source")
+
+    s.start()
+    s.wait_status(folder, "7 Glyphs", "the stored choices at the next start")
+    check_equal(grid_button(s, 5)["image"], [32, 32], "the SVG glyph at the stored size")
+    check_equal(grid_button(s, 1)["face"], "#2d2d2d", "the stored face")
+    exit_program(s)
+    check_app_folder(s)
+
+
+def screen_pixels(s):
+    """The screen as rows of (r, g, b) in device pixels."""
+    out = subprocess.run(["import", "-display", s.display, "-window", "root", "-depth", "8",
+                          "ppm:-"], check=True, capture_output=True).stdout
+    m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", out)
+    check(m, f"not an 8-bit PPM: {out[:20]!r}")
+    width, height = int(m.group(1)), int(m.group(2))
+    data = out[m.end():]
+    return [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
+            for y in range(height)]
+
+
+def scenario_view_hidpi(s):
+    """At a device pixel ratio of 2 and of 1.5 every glyph pixel is a square
+    of 2 x 2 device pixels: along a line through the glyph, red and blue
+    alternate in runs of exactly 2 device pixels, with no blended colour."""
+    red, blue = (255, 0, 0), (0, 0, 255)
+
+    def checker(x, y):
+        if x in (0, 15) or y in (0, 15):
+            return (0, 0, 0, 0)
+        return red + (255,) if (x + y) % 2 else blue + (255,)
+
+    folder = s.glyph_dir("Checker", {}, extra=[("checker.png", png_bytes(16, 16, checker))])
+    s.write_ini(ini_text([("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", folder)]),
+                          ("View", [("Formats", "*.bmp;*.png")])]))
+    for ratio in ("2", "1.5"):
+        s.start(env_extra={"QT_SCALE_FACTOR": ratio})
+        s.wait_status(folder, "1 Glyphs")
+        s.wait_window(MAIN_TITLE)
+        time.sleep(0.5)  # drawn
+        s.shot(f"scale-{ratio}")
+        b = grid_button(s, 1)
+        scale = float(ratio)
+        left, top = round(b["x"] * scale), round(b["y"] * scale)
+        size = round(b["w"] * scale)
+        pixels = screen_pixels(s)
+        for y in range(top + size // 2 - 4, top + size // 2 + 4):
+            row = pixels[y][left:left + size]
+            glyph = [i for i, p in enumerate(row) if p in (red, blue)]
+            check(glyph, f"no glyph pixel on device row {y} at ratio {ratio}: {row}")
+            span = row[glyph[0]:glyph[-1] + 1]
+            check(all(p in (red, blue) for p in span),
+                  f"blended pixels at ratio {ratio}, row {y}: {span}")
+            runs = [len(list(g)) for _, g in itertools.groupby(span)]
+            check_equal(runs, [2] * 14, f"runs of glyph pixels at ratio {ratio}, row {y}")
+        # Exit, where the button is in device pixels.
+        e = s.main_control("ExitBtn")
+        s.click_at(round((e["x"] + e["w"] / 2) * scale), round((e["y"] + e["h"] / 2) * scale))
+        check_equal(s.wait_exit(), 0, "exit code")
 
 
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()

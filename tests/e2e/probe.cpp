@@ -84,6 +84,14 @@ QJsonObject Describe(QWidget* w) {
   }
   if (IsClass(w, "pl::TCheckListBox")) o["checkedIndex"] = w->property("CheckedIndex").toInt();
   if (auto* view = qobject_cast<QAbstractItemView*>(w)) o["items"] = Rows(view);
+  if (IsClass(w, "pl::TGlyphSpeedButton")) {
+    // The face behind the glyph, whether it shows the broken-picture mark,
+    // and the size of its strip.
+    o["face"] = w->palette().color(QPalette::Button).name();
+    o["broken"] = w->property("Broken").toBool();
+    const QSize image = w->property("ImageSize").toSize();
+    o["image"] = QJsonArray{image.width(), image.height()};
+  }
   if (IsClass(w, "pl::TStatusBar")) {
     const auto* bar = static_cast<const pl::TStatusBar*>(w);
     QJsonArray panels;

@@ -66,6 +66,10 @@ class TestGlyphSpeedButton : public QObject {
   void mouseDownEventComesFirstAndForEveryButton();
   void mouseDownHandlerErrorsAreReported();
   void hintKeepsItsTextAndShowsCleanLines();
+  void alphaGlyphIsDrawnByItsAlpha();
+  void brokenGlyphShowsItsMark();
+  void glyphPixelsStayWholeAtHighRatios_data();
+  void glyphPixelsStayWholeAtHighRatios();
 
  private:
   TGlyphSpeedButton* Add(int x = 0);
@@ -413,6 +417,107 @@ void TestGlyphSpeedButton::hintKeepsItsTextAndShowsCleanLines() {
   b.SetHint(QStringLiteral("<b>  big.bmp\n\rNumber Of Glyphs: 1"));
   QCOMPARE(QTextDocumentFragment::fromHtml(b.toolTip()).toPlainText(),
            QStringLiteral("<b>  big.bmp\nNumber Of Glyphs: 1"));
+}
+
+void TestGlyphSpeedButton::alphaGlyphIsDrawnByItsAlpha() {
+  // Clear black around, opaque black in the middle, half-clear red at 3,3.
+  QImage img(16, 16, QImage::Format_ARGB32);
+  img.fill(qRgba(0, 0, 0, 0));
+  for (int y = 6; y < 10; ++y) {
+    for (int x = 6; x < 10; ++x) img.setPixel(x, y, qRgb(0, 0, 0));
+  }
+  img.setPixel(3, 3, qRgba(255, 0, 0, 128));
+  TGlyphSpeedButton* b = Add();
+  b->SetGlyph(TBitmap(img));
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+  // Keyed by its bottom-left colour, black, the middle goes too.
+  QVERIFY(b->ColourKeyed());
+  QCOMPARE(At(*b, 5 + 8, 5 + 8), kFace);
+  b->SetColourKeyed(false);
+  QCOMPARE(At(*b, 5 + 8, 5 + 8), QColor(0, 0, 0));
+  QCOMPARE(At(*b, 5 + 1, 5 + 1), kFace);
+  const QColor half = At(*b, 5 + 3, 5 + 3);
+  QVERIFY2(qAbs(half.red() - 228) <= 2 && qAbs(half.green() - 100) <= 2, qPrintable(half.name()));
+}
+
+void TestGlyphSpeedButton::brokenGlyphShowsItsMark() {
+  TGlyphSpeedButton* b = Add();
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+  const QColor cross(208, 16, 16);
+  // The mark is 11 pixels square in the middle: its frame, paper and cross.
+  QCOMPARE(At(*b, 9, 9), kFace);
+  b->SetBroken(true);
+  QCOMPARE(At(*b, 7, 7), QColor(64, 64, 64));
+  QCOMPARE(At(*b, 8, 8), QColor(255, 255, 255));
+  QCOMPARE(At(*b, 9, 9), cross);
+  QCOMPARE(At(*b, 15, 9), cross);
+  QCOMPARE(At(*b, 12, 12), cross);
+  // A glyph shown again puts the mark away with it.
+  b->SetBroken(false);
+  b->SetGlyph(Strip(1));
+  QCOMPARE(At(*b, 9, 9), kFill[0]);
+}
+
+void TestGlyphSpeedButton::glyphPixelsStayWholeAtHighRatios_data() {
+  QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<QPoint>("at");  // the button's place in its panel
+  QTest::addColumn<int>("scale");
+  QTest::newRow("2") << 2.0 << QPoint(5, 6) << 2;
+  QTest::newRow("1.5, between device pixels") << 1.5 << QPoint(5, 7) << 2;
+  QTest::newRow("3") << 3.0 << QPoint(35, 8) << 3;
+}
+
+void TestGlyphSpeedButton::glyphPixelsStayWholeAtHighRatios() {
+  QFETCH(qreal, ratio);
+  QFETCH(QPoint, at);
+  QFETCH(int, scale);
+  // A 16 x 16 checkerboard of red and blue inside a one-pixel clear border.
+  QImage img(16, 16, QImage::Format_ARGB32);
+  img.fill(qRgba(0, 0, 0, 0));
+  for (int y = 1; y < 15; ++y) {
+    for (int x = 1; x < 15; ++x)
+      img.setPixel(x, y, (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+  }
+  TGlyphSpeedButton* b = Add();
+  b->move(at);
+  b->SetColourKeyed(false);
+  b->SetGlyph(TBitmap(img));
+  QImage surface((QSizeF(panel_->size()) * ratio).toSize(), QImage::Format_ARGB32);
+  surface.setDevicePixelRatio(ratio);
+  surface.fill(Qt::black);
+  panel_->render(&surface);
+  // Every glyph pixel is a square of scale x scale device pixels of one
+  // colour, side by side: find the first red or blue device pixel, then walk.
+  QPoint first(-1, -1);
+  for (int y = 0; y < surface.height() && first.x() < 0; ++y) {
+    for (int x = 0; x < surface.width(); ++x) {
+      const QRgb p = surface.pixel(x, y) & RGB_MASK;
+      if (p == (qRgb(255, 0, 0) & RGB_MASK) || p == (qRgb(0, 0, 255) & RGB_MASK)) {
+        first = QPoint(x, y);
+        break;
+      }
+    }
+  }
+  QVERIFY(first.x() >= 0);
+  for (int gy = 1; gy < 15; ++gy) {
+    for (int gx = 1; gx < 15; ++gx) {
+      const QRgb want = img.pixel(gx, gy) & RGB_MASK;
+      for (int dy = 0; dy < scale; ++dy) {
+        for (int dx = 0; dx < scale; ++dx) {
+          const QPoint d = first + QPoint((gx - 1) * scale + dx, (gy - 1) * scale + dy);
+          QCOMPARE(surface.pixel(d) & RGB_MASK, want);
+        }
+      }
+    }
+  }
+  // Centred in the button as at ratio 1.
+  const QRect button(QPointF(QPointF(at) * ratio).toPoint(), (QSizeF(25, 25) * ratio).toSize());
+  const int left = first.x() - scale - button.left();
+  const int right = button.right() - (first.x() + 15 * scale - 1);
+  QVERIFY2(qAbs(left - right) <= scale + 1,
+           qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
 }
 
 QTEST_MAIN(TestGlyphSpeedButton)

@@ -36,7 +36,7 @@ class TestIniFile : public QObject {
   void fullDiskNeverEmptiesTheFile_data();
   void fullDiskNeverEmptiesTheFile();
   void unwritableFileStaysAsItWas();
-  void seedStandsInUntilTheFirstWrite();
+  void startingFileStandsInUntilTheFirstWrite();
 
  private:
   QString Write(const QByteArray& bytes);
@@ -392,25 +392,25 @@ void TestIniFile::unwritableFileStaysAsItWas() {
 
 // A program whose own folder is read-only starts from the settings there;
 // its changes go to the user's copy, which is read from then on.
-void TestIniFile::seedStandsInUntilTheFirstWrite() {
-  const QString seed = dir_.filePath(QStringLiteral("seed.ini"));
+void TestIniFile::startingFileStandsInUntilTheFirstWrite() {
+  const QString start = dir_.filePath(QStringLiteral("starting.ini"));
   const QString own = dir_.filePath(QStringLiteral("config/pl.ini"));
   QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("config")));
-  const QByteArray seeded = "; shipped\n[TGlyphMainForm]\nFind_StartDir=/glyphs\n";
-  pl::test::WriteAll(seed, seeded);
-  TIniFile ini(own, seed);
+  const QByteArray starting = "; shipped\n[TGlyphMainForm]\nFind_StartDir=/glyphs\n";
+  pl::test::WriteAll(start, starting);
+  TIniFile ini(own, start);
   QCOMPARE(ini.ReadString(QStringLiteral("TGlyphMainForm"), QStringLiteral("Find_StartDir"), {}),
            QStringLiteral("/glyphs"));
   QVERIFY(!QFile::exists(own));  // reading writes nothing
   ini.WriteString(QStringLiteral("Favorites"), QStringLiteral("Tree_CheckedIndex"),
                   QStringLiteral("0"));
-  QCOMPARE(pl::test::ReadAll(own), seeded + "[Favorites]\nTree_CheckedIndex=0\n");
-  QCOMPARE(pl::test::ReadAll(seed), seeded);  // never written
-  // From now on the user's copy counts, whatever the seed says.
-  pl::test::WriteAll(seed, "[TGlyphMainForm]\nFind_StartDir=/changed\n");
+  QCOMPARE(pl::test::ReadAll(own), starting + "[Favorites]\nTree_CheckedIndex=0\n");
+  QCOMPARE(pl::test::ReadAll(start), starting);  // never written
+  // From now on the user's copy counts, whatever the starting file says.
+  pl::test::WriteAll(start, "[TGlyphMainForm]\nFind_StartDir=/changed\n");
   QCOMPARE(ini.ReadString(QStringLiteral("TGlyphMainForm"), QStringLiteral("Find_StartDir"), {}),
            QStringLiteral("/glyphs"));
-  // No seed, or one that cannot be read, is an empty start.
+  // No starting file, or one that cannot be read, is an empty start.
   QCOMPARE(TIniFile(dir_.filePath(QStringLiteral("none.ini")), dir_.filePath("missing.ini"))
                .ReadSections(),
            QStringList());

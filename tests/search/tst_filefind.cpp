@@ -175,7 +175,7 @@ void TestFileFind::propertiesByName() {
   QCOMPARE(pl::FileFindOutOfResourcesMessage(), QStringLiteral("Too much files"));
   QVERIFY(find.setProperty("ThreadPriority", int(pl::tpHighest)));
   QCOMPARE(find.ThreadPriority(), pl::tpHighest);
-  QVERIFY(find.setProperty("FileType", 1 << pl::ftDirectory));
+  QVERIFY(find.setProperty("FileType", int(pl::ftDirectory)));
   QCOMPARE(find.AttrMask(), quint16(16));
   QVERIFY(find.setProperty("Recursive", false));
   QVERIFY(find.setProperty("MatchString", QStringLiteral("x")));
@@ -204,9 +204,9 @@ void TestFileFind::fileTypeGivesTheMask() {
   QFETCH(int, bits);
   QFETCH(int, mask);
   TFileFind find(nullptr);
-  find.SetFileType(pl::TFileType::FromByte(quint8(bits)));
+  find.SetFileType(pl::TFileType::fromInt(bits));
   QCOMPARE(int(find.AttrMask()), mask);
-  QCOMPARE(int(pl::AttributeMask(pl::TFileType::FromByte(quint8(bits)))), mask);
+  QCOMPARE(int(pl::AttributeMask(pl::TFileType::fromInt(bits))), mask);
 }
 
 void TestFileFind::startDirIsNormalised_data() {
@@ -265,7 +265,7 @@ void TestFileFind::listing() {
   find.SetThreadPriority(pl::tpNormal);
   find.SetRecursive(false);
   find.SetFilePattern(pattern);
-  find.SetFileType(pl::TFileType::FromByte(quint8(fileType)));
+  find.SetFileType(pl::TFileType::fromInt(fileType));
   find.SetStartDir(root_);
   QCOMPARE(Run(find), 1);
   QCOMPARE(Sorted(Relative(root_, find.FoundFiles())), expected);

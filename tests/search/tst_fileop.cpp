@@ -71,18 +71,18 @@ void TestFileOp::shellValues_data() {
   QTest::addColumn<uint>("shell");
   using F = pl::TFileOpFlags;
   QTest::newRow("main window's Delete")
-      << int(F{pl::fofNoConfirmation, pl::fofNoConfirmMkDir, pl::fofSilent}.ToWord()) << 532u;
+      << int(F{pl::fofNoConfirmation, pl::fofNoConfirmMkDir, pl::fofSilent}.toInt()) << 532u;
   QTest::newRow("none") << 0 << 0u;
   QTest::newRow("all") << 0x1FF << (64u + 2 + 128 + 1 + 16 + 512 + 8 + 4 + 256);
-  QTest::newRow("allow undo") << int(F{pl::fofAllowUndo}.ToWord()) << 64u;
+  QTest::newRow("allow undo") << int(F{pl::fofAllowUndo}.toInt()) << 64u;
   QTest::newRow("multi dest, rename on collision")
-      << int(F{pl::fofMultiDestFiles, pl::fofRenameOnCollision}.ToWord()) << 9u;
+      << int(F{pl::fofMultiDestFiles, pl::fofRenameOnCollision}.toInt()) << 9u;
 }
 
 void TestFileOp::shellValues() {
   QFETCH(int, flags);
   QFETCH(uint, shell);
-  QCOMPARE(pl::ShellFlags(pl::TFileOpFlags::FromWord(quint16(flags))), shell);
+  QCOMPARE(pl::ShellFlags(pl::TFileOpFlags::fromInt(flags)), shell);
   QCOMPARE(pl::ShellFunction(pl::foMove), 1);
   QCOMPARE(pl::ShellFunction(pl::foCopy), 2);
   QCOMPARE(pl::ShellFunction(pl::foDelete), 3);
@@ -211,7 +211,7 @@ void TestFileOp::copyAndMove_data() {
       << "made" << 0 << QStringList{"made/f.txt=f", "made/g.txt=g"} << QStringList{};
   QTest::newRow("one destination each")
       << int(pl::foCopy) << "src/f.txt;src/sub/g.txt"
-      << "x1.txt;dest" << int(pl::TFileOpFlags{pl::fofMultiDestFiles}.ToWord())
+      << "x1.txt;dest" << int(pl::TFileOpFlags{pl::fofMultiDestFiles}.toInt())
       << QStringList{"x1.txt=f", "dest/g.txt=g"} << QStringList{};
   QTest::newRow("move folder") << int(pl::foMove) << "src"
                                << "moved" << 0 << QStringList{"moved/f.txt=f", "moved/sub/g.txt=g"}
@@ -238,7 +238,7 @@ void TestFileOp::copyAndMove() {
   };
   TFileOperation fo;
   fo.SetOperation(pl::TFileOp(op));
-  fo.SetFlags(pl::TFileOpFlags::FromWord(quint16(flags)));
+  fo.SetFlags(pl::TFileOpFlags::fromInt(flags));
   fo.SetFilesFrom(abs(from));
   fo.SetFilesTo(abs(to));
   QVERIFY(fo.Execute());
@@ -257,9 +257,9 @@ void TestFileOp::collisions_data() {
   QTest::newRow("no one to ask: not replaced")
       << 0 << false << QByteArray("old") << QByteArray("<missing>");
   QTest::newRow("no confirmation: replaced")
-      << int(pl::TFileOpFlags{pl::fofNoConfirmation}.ToWord()) << true << QByteArray("new")
+      << int(pl::TFileOpFlags{pl::fofNoConfirmation}.toInt()) << true << QByteArray("new")
       << QByteArray("<missing>");
-  QTest::newRow("rename on collision") << int(pl::TFileOpFlags{pl::fofRenameOnCollision}.ToWord())
+  QTest::newRow("rename on collision") << int(pl::TFileOpFlags{pl::fofRenameOnCollision}.toInt())
                                        << true << QByteArray("old") << QByteArray("new");
 }
 
@@ -273,7 +273,7 @@ void TestFileOp::collisions() {
   for (const pl::TFileOp op : {pl::foCopy, pl::foRename}) {
     TFileOperation fo;
     fo.SetOperation(op);
-    fo.SetFlags(pl::TFileOpFlags::FromWord(quint16(flags)));
+    fo.SetFlags(pl::TFileOpFlags::fromInt(flags));
     fo.SetFilesFrom(P("a/t.txt"));
     fo.SetFilesTo(P("b/t.txt"));
     QCOMPARE(fo.Execute(), result);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "glyphview/GlyphReader.h"
+#include "platform/Bitmap.h"
+
+#include <QColor>
+#include <QImage>
+
+namespace pl {
+
+// Packs and saved glyphs hold Windows bitmaps only, which every reader of
+// them shows by their colour key. A glyph drawn by its alpha channel is
+// therefore turned into a 24-bit BMP strip with a colour key:
+// - the key is a colour that no kept pixel of the strip has (magenta when
+//   free);
+// - a pixel less than half opaque becomes the key; any other pixel becomes
+//   opaque, blended over matte (the button face it was seen on) when it was
+//   partly transparent;
+// - the bottom-left pixel of each of the strip's images is the key, since
+//   that pixel says which colour is transparent in its image.
+// A glyph with a colour key is a bitmap already and comes back as it is.
+TBitmap BmpGlyph(const TGlyph& glyph, const QColor& matte);
+
+// The keyed strip of an alpha picture holding `images` images side by side.
+QImage KeyedStrip(const QImage& picture, int images, const QColor& matte);
+
+}  // namespace pl

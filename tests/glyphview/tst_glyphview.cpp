@@ -1,0 +1,511 @@
+#include "glyphview/BmpStrip.h"
+#include "glyphview/GlyphFormats.h"
+#include "glyphview/GlyphReader.h"
+#include "glyphview/GlyphScale.h"
+#include "glyphview/ViewOptions.h"
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+
+#include "common/BmpMaker.h"
+#include "common/Files.h"
+#include "glyphview/GlyphFixtures.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pl;
+using namespace pl::test;
+
+Q_DECLARE_METATYPE(pl::TGlyphFormat)
+Q_DECLARE_METATYPE(pl::TGlyphFormats)
+Q_DECLARE_METATYPE(pl::TViewOptions)
+
+namespace {
+
+// The checksum of a PNG chunk (over its type and data).
+quint32 Crc32(const QByteArray& bytes) {
+  quint32 crc = 0xffffffffu;
+  for (char c : bytes) {
+    crc ^= quint8(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+}  // namespace
+
+// The rules of viewing glyphs, without a window: formats and what each file
+// gives, sizes, scaling, the BMP form for packs and the settings in pl.ini.
+class TestGlyphView : public QObject {
+  Q_OBJECT
+ private slots:
+  void formatOfFile_data();
+  void formatOfFile();
+  void searchMaskAndBack_data();
+  void searchMaskAndBack();
+
+  void filesOfEveryFormat_data();
+  void filesOfEveryFormat();
+  void filesThatCannotBeShown_data();
+  void filesThatCannotBeShown();
+  void bmpFilesReadAsAlways();
+  void svgSize_data();
+  void svgSize();
+  void icoNearestSize_data();
+  void icoNearestSize();
+  void icoPngPicturesSayTheirOwnSize();
+  void icoDirectoryBeyondTheFile_data();
+  void icoDirectoryBeyondTheFile();
+
+  void pixelScale_data();
+  void pixelScale();
+  void placement_data();
+  void placement();
+  void scalingRepeatsEveryPixel();
+
+  void alphaGlyphBecomesKeyedBmpStrip();
+  void keyAvoidsColoursOfTheStrip();
+  void keyedGlyphStaysAsItIs();
+
+  void optionsRoundTrip_data();
+  void optionsRoundTrip();
+  void optionsFromForeignValues_data();
+  void optionsFromForeignValues();
+  void optionsTouchOnlyTheirSection();
+  void colourKeyText();
+};
+
+void TestGlyphView::formatOfFile_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<TGlyphFormat>("format");
+  QTest::newRow("bmp") << "/g/arrow.bmp" << TGlyphFormat::Bmp;
+  QTest::newRow("png upper case") << "/g/ARROW.PNG" << TGlyphFormat::Png;
+  QTest::newRow("svg") << "/g/a.Svg" << TGlyphFormat::Svg;
+  QTest::newRow("ico") << "a.ico" << TGlyphFormat::Ico;
+  QTest::newRow("xpm") << "a.xpm" << TGlyphFormat::Xpm;
+  QTest::newRow("gif") << "a.gif" << TGlyphFormat::Gif;
+  QTest::newRow("last dot counts") << "tool.open.png" << TGlyphFormat::Png;
+  QTest::newRow("unpacked name") << "/tmp/Tmp/  arrow.bmp" << TGlyphFormat::Bmp;
+  QTest::newRow("other extension") << "a.jpg" << TGlyphFormat::Bmp;
+  QTest::newRow("no extension") << "arrow" << TGlyphFormat::Bmp;
+  QTest::newRow("dot in the folder only") << "/g.png/arrow" << TGlyphFormat::Bmp;
+}
+
+void TestGlyphView::formatOfFile() {
+  QFETCH(QString, name);
+  QFETCH(TGlyphFormat, format);
+  QCOMPARE(FormatOfFile(name), format);
+}
+
+void TestGlyphView::searchMaskAndBack_data() {
+  QTest::addColumn<TGlyphFormats>("formats");
+  QTest::addColumn<QString>("mask");
+  QTest::newRow("default") << TGlyphFormats(TGlyphFormat::Bmp) << "*.bmp";
+  QTest::newRow("bmp is always listed") << TGlyphFormats(TGlyphFormat::Png) << "*.bmp;*.png";
+  QTest::newRow("all in menu order") << (TGlyphFormat::Gif | TGlyphFormat::Ico | TGlyphFormat::Svg |
+                                         TGlyphFormat::Xpm | TGlyphFormat::Png)
+                                     << "*.bmp;*.png;*.svg;*.ico;*.xpm;*.gif";
+}
+
+void TestGlyphView::searchMaskAndBack() {
+  QFETCH(TGlyphFormats, formats);
+  QFETCH(QString, mask);
+  QCOMPARE(SearchMask(formats), mask);
+  QCOMPARE(FormatsOfMask(mask), formats | TGlyphFormat::Bmp);
+  // Written by hand: other case, blanks, patterns that name no format.
+  QCOMPARE(FormatsOfMask(QStringLiteral(" *.PNG ;*.jpg;;*.gif")),
+           TGlyphFormat::Bmp | TGlyphFormat::Png | TGlyphFormat::Gif);
+}
+
+// Every format read from a file: its size, image count and transparency.
+void TestGlyphView::filesOfEveryFormat_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("glyphSize");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<int>("images");
+  QTest::addColumn<bool>("alpha");
+  QTest::newRow("png strip of 4, transparent")
+      << "s.png" << Png(Strip(64, 16, kClear)) << 16 << QSize(64, 16) << 4 << true;
+  QTest::newRow("png strip of 2, keyed")
+      << "s.png" << Png(Strip(32, 16)) << 16 << QSize(32, 16) << 2 << false;
+  QTest::newRow("png with alpha channel, all opaque")
+      << "s.png" << Png(Strip(16, 16).convertToFormat(QImage::Format_ARGB32)) << 16 << QSize(16, 16)
+      << 1 << false;
+  QTest::newRow("png wider than 4 images")
+      << "s.PNG" << Png(Strip(80, 16, kClear)) << 16 << QSize(80, 16) << 4 << true;
+  QTest::newRow("xpm strip of 3") << "s.xpm" << Xpm(Strip(48, 16)) << 16 << QSize(48, 16) << 3
+                                  << false;
+  QTest::newRow("xpm with None") << "s.xpm" << Xpm(Strip(24, 24, kClear)) << 16 << QSize(24, 24)
+                                 << 1 << true;
+  QTest::newRow("gif") << "s.gif" << Gif(32, 16, false) << 16 << QSize(32, 16) << 2 << false;
+  QTest::newRow("gif transparent")
+      << "s.gif" << Gif(16, 16, true) << 16 << QSize(16, 16) << 1 << true;
+  QTest::newRow("svg at 16") << "s.svg" << Svg(16, 16) << 16 << QSize(16, 16) << 1 << true;
+  QTest::newRow("svg at 48") << "s.svg" << Svg(16, 16) << 48 << QSize(48, 48) << 1 << true;
+  QTest::newRow("svg strip at 24") << "s.svg" << Svg(64, 16) << 24 << QSize(96, 24) << 4 << true;
+  QTest::newRow("ico nearest to 24")
+      << "s.ico" << Ico({16, 32, 48}) << 24 << QSize(32, 32) << 1 << true;
+  QTest::newRow("ico exact 16") << "s.ico" << Ico({48, 16, 32}) << 16 << QSize(16, 16) << 1 << true;
+  QTest::newRow("odd size falls back to 16")
+      << "s.svg" << Svg(16, 16) << 20 << QSize(16, 16) << 1 << true;
+}
+
+void TestGlyphView::filesOfEveryFormat() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, glyphSize);
+  QFETCH(QSize, size);
+  QFETCH(int, images);
+  QFETCH(bool, alpha);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(name);
+  WriteAll(path, bytes);
+  TGlyphReadOptions options;
+  options.GlyphSize = glyphSize;
+  const TGlyph glyph = LoadGlyph(path, options);
+  QCOMPARE(glyph.Bitmap.Image().size(), size);
+  QCOMPARE(ImageCount(glyph.Bitmap), images);
+  QCOMPARE(glyph.Alpha, alpha);
+  if (name.endsWith(QLatin1String("svg"))) return;
+  // Pixels come through: the ink of the first image, and the ground.
+  QCOMPARE(glyph.Bitmap.Image().pixel(size.height() / 2, size.height() / 2), kInk);
+  const QRgb corner = glyph.Bitmap.Image().pixel(0, size.height() - 1);
+  QCOMPARE(qAlpha(corner) == 0, alpha);
+}
+
+void TestGlyphView::filesThatCannotBeShown_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");
+  const QByteArray png = Png(Strip(64, 16, kClear));
+  // A PNG header that claims 100000 x 100000 pixels, with its checksum.
+  QByteArray huge = png.left(33);
+  qToBigEndian<quint32>(100000, huge.data() + 16);
+  qToBigEndian<quint32>(100000, huge.data() + 20);
+  qToBigEndian<quint32>(Crc32(huge.mid(12, 17)), huge.data() + 29);
+  QTest::newRow("empty png") << "a.png" << QByteArray();
+  QTest::newRow("truncated png") << "a.png" << png.left(png.size() / 2);
+  QTest::newRow("png header only, huge") << "a.png" << huge;
+  QTest::newRow("png named gif") << "a.gif" << png;
+  QTest::newRow("bmp named png") << "a.png" << Bmp4();
+  QTest::newRow("truncated gif") << "a.gif" << Gif(16, 16, false).left(20);
+  QTest::newRow("not svg") << "a.svg" << QByteArray("<svg");
+  QTest::newRow("svg of no size") << "a.svg"
+                                  << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'/>");
+  QTest::newRow("svg far too wide") << "a.svg" << Svg(10000, 10);
+  QTest::newRow("ico cut short") << "a.ico" << Ico({16}).left(30);
+  QTest::newRow("ico of no pictures") << "a.ico" << QByteArray("\0\0\1\0\0\0", 6);
+  QTest::newRow("xpm garbage") << "a.xpm"
+                               << QByteArray("/* XPM */\nstatic char*x[]={\"9999999 1 1 1\"};");
+  QTest::newRow("png file beyond 16 MB") << "a.png" << (png + QByteArray(16 << 20, '\0'));
+  QTest::newRow("svg beyond 1 MB") << "a.svg" << (Svg(16, 16) + QByteArray(1 << 20, ' '));
+  QTest::newRow("truncated bmp") << "a.bmp" << Bmp4().left(100);
+  QTest::newRow("png named bmp") << "a.bmp" << png;
+}
+
+void TestGlyphView::filesThatCannotBeShown() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(name);
+  WriteAll(path, bytes);
+  QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, LoadGlyph(path, {}));
+  QVERIFY_THROWS_EXCEPTION(EFOpenError, LoadGlyph(dir.filePath(QStringLiteral("gone.png")), {}));
+}
+
+void TestGlyphView::bmpFilesReadAsAlways() {
+  // Bytes kept, whatever the options: saving writes the file back unchanged.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.bmp"));
+  const QByteArray bmp = Bmp4(32, 16);
+  WriteAll(path, bmp);
+  TGlyphReadOptions options;
+  options.Formats = TGlyphFormat::Png | TGlyphFormat::Svg;
+  options.GlyphSize = 48;
+  const TGlyph glyph = LoadGlyph(path, options);
+  QVERIFY(!glyph.Alpha);
+  QCOMPARE(glyph.Bitmap.SaveToBytes(), bmp);
+  QCOMPARE(ImageCount(glyph.Bitmap), 2);
+}
+
+void TestGlyphView::svgSize_data() {
+  QTest::addColumn<QSizeF>("picture");
+  QTest::addColumn<int>("glyphSize");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("square") << QSizeF(100, 100) << 24 << QSize(24, 24);
+  QTest::newRow("strip of 4") << QSizeF(64, 16) << 32 << QSize(128, 32);
+  QTest::newRow("rounded") << QSizeF(10, 3) << 16 << QSize(53, 16);
+  QTest::newRow("narrow keeps a pixel") << QSizeF(1, 1000) << 16 << QSize(1, 16);
+  QTest::newRow("16 images wide") << QSizeF(256, 16) << 16 << QSize(256, 16);
+  QTest::newRow("wider than 16 images") << QSizeF(257, 16) << 16 << QSize();
+  QTest::newRow("no size") << QSizeF(0, 0) << 16 << QSize();
+}
+
+void TestGlyphView::svgSize() {
+  QFETCH(QSizeF, picture);
+  QFETCH(int, glyphSize);
+  QFETCH(QSize, size);
+  QCOMPARE(SvgGlyphSize(picture, glyphSize), size);
+}
+
+void TestGlyphView::icoNearestSize_data() {
+  QTest::addColumn<QList<int>>("sizes");
+  QTest::addColumn<QList<int>>("bits");
+  QTest::addColumn<int>("glyphSize");
+  QTest::addColumn<int>("chosen");
+  QTest::newRow("exact") << QList<int>{48, 16, 32} << QList<int>{} << 16 << 1;
+  QTest::newRow("between: the larger") << QList<int>{16, 32} << QList<int>{} << 24 << 1;
+  QTest::newRow("nearest below") << QList<int>{16, 64} << QList<int>{} << 32 << 0;
+  QTest::newRow("only one") << QList<int>{256} << QList<int>{} << 16 << 0;
+  QTest::newRow("more colours") << QList<int>{16, 16} << QList<int>{8, 32} << 16 << 1;
+  QTest::newRow("first of equals") << QList<int>{24, 24} << QList<int>{32, 32} << 24 << 0;
+}
+
+void TestGlyphView::icoNearestSize() {
+  QFETCH(QList<int>, sizes);
+  QFETCH(QList<int>, bits);
+  QFETCH(int, glyphSize);
+  QFETCH(int, chosen);
+  const std::vector<TIcoEntry> entries = IcoDirectory(Ico(sizes, bits));
+  QCOMPARE(int(entries.size()), sizes.size());
+  QCOMPARE(NearestIcoEntry(entries, glyphSize), chosen);
+  // The picture read is the one chosen.
+  const TGlyph glyph = DecodeGlyph(Ico(sizes, bits), TGlyphFormat::Ico, glyphSize);
+  QCOMPARE(glyph.Bitmap.Width(), sizes[chosen]);
+}
+
+void TestGlyphView::icoPngPicturesSayTheirOwnSize() {
+  // The directory says 16 and 48, the PNG pictures are 48 and 16.
+  QByteArray ico = Ico({48, 16});
+  ico[6] = ico[7] = char(16);
+  ico[6 + 16] = ico[7 + 16] = char(48);
+  const std::vector<TIcoEntry> entries = IcoDirectory(ico);
+  QCOMPARE(entries.at(0).Width, 48);
+  QCOMPARE(entries.at(1).Height, 16);
+  QCOMPARE(DecodeGlyph(ico, TGlyphFormat::Ico, 16).Bitmap.Width(), 16);
+}
+
+void TestGlyphView::icoDirectoryBeyondTheFile_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  const QByteArray ico = Ico({16, 32});
+  QByteArray manyEntries = ico;
+  qToLittleEndian<quint16>(4000, manyEntries.data() + 4);
+  QByteArray farOffset = ico;
+  qToLittleEndian<quint32>(0x7fffffff, farOffset.data() + 6 + 12);
+  QByteArray longData = ico;
+  qToLittleEndian<quint32>(quint32(ico.size()), longData.data() + 6 + 16 + 8);
+  QByteArray cursor = ico;
+  cursor[2] = 2;
+  // The second picture's PNG header claims 100000 pixels wide.
+  QByteArray hugePng = ico;
+  const quint32 second = qFromLittleEndian<quint32>(ico.constData() + 6 + 16 + 12);
+  qToBigEndian<quint32>(100000, hugePng.data() + second + 16);
+  QTest::newRow("more entries than bytes") << manyEntries;
+  QTest::newRow("picture beyond the end") << farOffset;
+  QTest::newRow("picture longer than the file") << longData;
+  QTest::newRow("a cursor file") << cursor;
+  QTest::newRow("a PNG picture far too large") << hugePng;
+  QTest::newRow("header cut") << ico.left(5);
+}
+
+void TestGlyphView::icoDirectoryBeyondTheFile() {
+  QFETCH(QByteArray, bytes);
+  QVERIFY(IcoDirectory(bytes).empty());
+  QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, DecodeGlyph(bytes, TGlyphFormat::Ico, 16));
+}
+
+void TestGlyphView::pixelScale_data() {
+  QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<int>("glyph");
+  QTest::addColumn<int>("scale");
+  QTest::newRow("1") << 1.0 << 16 << 1;
+  QTest::newRow("2") << 2.0 << 16 << 2;
+  QTest::newRow("2, larger than the button") << 2.0 << 48 << 2;
+  QTest::newRow("3") << 3.0 << 24 << 3;
+  QTest::newRow("1.5 rounds up") << 1.5 << 16 << 2;
+  QTest::newRow("1.5, 24 would not fit") << 1.5 << 24 << 1;
+  QTest::newRow("1.25 rounds down") << 1.25 << 16 << 1;
+  QTest::newRow("1.75") << 1.75 << 16 << 2;
+  QTest::newRow("2.5") << 2.5 << 16 << 3;
+  QTest::newRow("2.5, 24 would not fit") << 2.5 << 24 << 2;
+  QTest::newRow("below 1") << 0.75 << 16 << 1;
+}
+
+void TestGlyphView::pixelScale() {
+  QFETCH(qreal, ratio);
+  QFETCH(int, glyph);
+  QFETCH(int, scale);
+  QCOMPARE(GlyphPixelScale(ratio, QSize(glyph, glyph), QSize(25, 25)), scale);
+}
+
+void TestGlyphView::placement_data() {
+  QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<QSize>("glyph");
+  QTest::addColumn<QPointF>("origin");
+  QTest::addColumn<bool>("sunken");
+  QTest::addColumn<QPoint>("at");
+  // At ratio 1: (25 - size + 1) div 2, one more when sunken.
+  QTest::newRow("1, 16") << 1.0 << QSize(16, 16) << QPointF(10, 20) << false << QPoint(15, 25);
+  QTest::newRow("1, 16 sunken") << 1.0 << QSize(16, 16) << QPointF(10, 20) << true
+                                << QPoint(16, 26);
+  QTest::newRow("1, 15 x 24") << 1.0 << QSize(15, 24) << QPointF(0, 0) << false << QPoint(5, 1);
+  QTest::newRow("1, larger than the button")
+      << 1.0 << QSize(48, 48) << QPointF(0, 0) << false << QPoint(-11, -11);
+  QTest::newRow("2, 16") << 2.0 << QSize(16, 16) << QPointF(20, 40) << false << QPoint(30, 50);
+  QTest::newRow("2, 16 sunken") << 2.0 << QSize(16, 16) << QPointF(20, 40) << true
+                                << QPoint(32, 52);
+  // 25 logical pixels are 38 device pixels at 1.5 (37.5 rounded).
+  QTest::newRow("1.5, origin between pixels")
+      << 1.5 << QSize(16, 16) << QPointF(15, 16.5) << false << QPoint(15 + 4, 17 + 4);
+  QTest::newRow("1.5, 24 at scale 1")
+      << 1.5 << QSize(24, 24) << QPointF(0, 0) << false << QPoint(7, 7);
+}
+
+void TestGlyphView::placement() {
+  QFETCH(qreal, ratio);
+  QFETCH(QSize, glyph);
+  QFETCH(QPointF, origin);
+  QFETCH(bool, sunken);
+  QFETCH(QPoint, at);
+  QCOMPARE(PlaceGlyph(ratio, glyph, QSize(25, 25), origin, sunken).Device, at);
+}
+
+void TestGlyphView::scalingRepeatsEveryPixel() {
+  QImage checker(4, 3, QImage::Format_ARGB32);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) checker.setPixel(x, y, (x + y) % 2 ? kInk : 0x80ff0000u);
+  }
+  for (int n : {1, 2, 3}) {
+    const QImage scaled = ScaleByPixelRepeat(checker, n);
+    QCOMPARE(scaled.size(), checker.size() * n);
+    for (int y = 0; y < scaled.height(); ++y) {
+      for (int x = 0; x < scaled.width(); ++x) {
+        QCOMPARE(scaled.pixel(x, y), checker.pixel(x / n, y / n));
+      }
+    }
+  }
+}
+
+void TestGlyphView::alphaGlyphBecomesKeyedBmpStrip() {
+  // Two images: clear ground, one ink pixel each, one pixel half opaque red,
+  // one nearly clear, and an opaque bottom-left pixel in image 2.
+  QImage picture = Strip(32, 16, kClear);
+  picture.setPixel(3, 3, qRgba(255, 0, 0, 128));
+  picture.setPixel(4, 3, qRgba(255, 0, 0, 127));
+  picture.setPixel(16, 15, kInk);
+  const QColor matte(0, 0, 255);
+  const TBitmap bmp = BmpGlyph(TGlyph{TBitmap(picture), true}, matte);
+  const QByteArray bytes = bmp.SaveToBytes();
+  QVERIFY(bytes.startsWith("BM"));
+  QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 28), quint16(24));  // bits per pixel
+  TBitmap again;
+  again.LoadFromBytes(bytes);
+  const QImage strip = again.Image();
+  QCOMPARE(strip.size(), QSize(32, 16));
+  const QRgb key = strip.pixel(0, 15) & RGB_MASK;
+  QCOMPARE(key, qRgb(255, 0, 255) & RGB_MASK);
+  QCOMPARE(strip.pixel(16, 15) & RGB_MASK, key);  // image 2's bottom-left gives way
+  QCOMPARE(strip.pixel(5, 5) & RGB_MASK, key);
+  QCOMPARE(strip.pixel(4, 3) & RGB_MASK, key);     // less than half opaque
+  QCOMPARE(strip.pixel(3, 3), qRgb(128, 0, 127));  // half red over blue
+  QCOMPARE(strip.pixel(8, 8), kInk);
+  QCOMPARE(strip.pixel(24, 8), kInk);
+}
+
+void TestGlyphView::keyAvoidsColoursOfTheStrip() {
+  QImage picture = Strip(16, 16, kClear);
+  picture.setPixel(1, 1, qRgb(255, 0, 255));
+  picture.setPixel(2, 1, qRgb(0, 255, 255));
+  const QImage strip = KeyedStrip(picture, 1, Qt::white);
+  QCOMPARE(strip.pixel(0, 15) & RGB_MASK, qRgb(255, 255, 0) & RGB_MASK);
+  QCOMPARE(strip.pixel(1, 1), qRgb(255, 0, 255));
+  QCOMPARE(strip.pixel(2, 1), qRgb(0, 255, 255));
+}
+
+void TestGlyphView::keyedGlyphStaysAsItIs() {
+  TBitmap bmp;
+  bmp.LoadFromBytes(Bmp4(32, 16));
+  QCOMPARE(BmpGlyph(TGlyph{bmp, false}, Qt::white).SaveToBytes(), Bmp4(32, 16));
+}
+
+void TestGlyphView::optionsRoundTrip_data() {
+  QTest::addColumn<TViewOptions>("options");
+  TViewOptions defaults;
+  TViewOptions all;
+  all.Read.Formats = TGlyphFormat::Bmp | TGlyphFormat::Png | TGlyphFormat::Svg | TGlyphFormat::Ico |
+                     TGlyphFormat::Xpm | TGlyphFormat::Gif;
+  all.Read.GlyphSize = 48;
+  all.Face = TFace::Colour;
+  all.FaceColour = QColor(0x12, 0x34, 0x56);
+  all.ShowColourKey = true;
+  TViewOptions dark;
+  dark.Face = TFace::Dark;
+  dark.Read.GlyphSize = 24;
+  dark.Read.Formats = TGlyphFormat::Bmp | TGlyphFormat::Ico;
+  QTest::newRow("defaults") << defaults;
+  QTest::newRow("everything") << all;
+  QTest::newRow("dark") << dark;
+}
+
+void TestGlyphView::optionsRoundTrip() {
+  QFETCH(TViewOptions, options);
+  QTemporaryDir dir;
+  TIniFile ini(dir.filePath(QStringLiteral("pl.ini")));
+  QCOMPARE(TViewOptions::ReadFrom(ini), TViewOptions());  // no file: the defaults
+  options.WriteTo(ini);
+  QCOMPARE(TViewOptions::ReadFrom(TIniFile(ini.FileName())), options);
+}
+
+void TestGlyphView::optionsFromForeignValues_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<TViewOptions>("options");
+  TViewOptions defaults;
+  TViewOptions png;
+  png.Read.Formats |= TGlyphFormat::Png;
+  TViewOptions light;
+  light.Face = TFace::Light;
+  light.Read.GlyphSize = 32;
+  QTest::newRow("nonsense") << "[view]\nformats=*.jpg\nglyphsize=17\nbackground=Purple\n"
+                               "backgroundcolour=nothing\ncolourkey=maybe\n"
+                            << defaults;
+  QTest::newRow("empty section") << "[View]\n" << defaults;
+  QTest::newRow("bmp left out") << "[View]\nFormats=*.png\n" << png;
+  QTest::newRow("other case, hex size") << "[VIEW]\nBACKGROUND=light\nGlyphSize=0x20\n" << light;
+}
+
+void TestGlyphView::optionsFromForeignValues() {
+  QFETCH(QString, text);
+  QFETCH(TViewOptions, options);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("pl.ini"));
+  WriteAll(path, text.toUtf8());
+  QCOMPARE(TViewOptions::ReadFrom(TIniFile(path)), options);
+}
+
+void TestGlyphView::optionsTouchOnlyTheirSection() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("pl.ini"));
+  const QByteArray before =
+      "[TGlyphMainForm]\r\nFind_StartDir=/glyphs\r\n[TGlyphMainForm.Favmru]\r\nItem_0=/glyphs\r\n";
+  WriteAll(path, before);
+  TIniFile ini(path);
+  TViewOptions options;
+  options.Face = TFace::Dark;
+  options.WriteTo(ini);
+  const QByteArray after = ReadAll(path);
+  QVERIFY(after.startsWith(before));
+  QCOMPARE(after.mid(before.size()),
+           QByteArray("[View]\r\nFormats=*.bmp\r\nGlyphSize=16\r\nBackground=Dark\r\n"
+                      "BackgroundColour=#FFFFFF\r\nColourKey=0\r\n"));
+}
+
+void TestGlyphView::colourKeyText() {
+  QCOMPARE(ColourKeyText(TGlyph{TBitmap(Strip(32, 16)), false}),
+           QStringLiteral("Colour key: #808000 (128, 128, 0)"));
+  QCOMPARE(ColourKeyText(TGlyph{TBitmap(Strip(32, 16, kClear)), true}),
+           QStringLiteral("No colour key: alpha channel"));
+  QCOMPARE(ColourKeyText(TGlyph{}), QString());
+}
+
+QTEST_GUILESS_MAIN(TestGlyphView)
+#include "tst_glyphview.moc"
