@@ -1,6 +1,6 @@
 #include "platform/DirList.h"
 
-#include "platform/FileSystem.h"
+#include "platform/PosixFs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,16 +9,6 @@
 #include <cstring>
 #include <string>
 #include <utility>
-
-#ifdef PL_POSIX_FS
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#ifndef O_PATH
-#define O_PATH O_RDONLY  // a descriptor that only names the directory
-#endif
-#endif
 
 namespace pl {
 

@@ -1,7 +1,7 @@
 #include "platform/SafeFile.h"
 
 #include "platform/Exception.h"
-#include "platform/FileSystem.h"
+#include "platform/PosixFs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,12 +14,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <vector>
-
-#ifdef PL_POSIX_FS
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace pl {
 
