@@ -42,7 +42,7 @@ int Decode(const QString& dir) {
   for (const QString& name : d.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
     QImage image;
     image.load(d.filePath(name), "PNG");
-    pixels += image.width() * image.height();
+    pixels += qint64(image.width()) * image.height();
   }
   std::printf("%lld pixels\n", static_cast<long long>(pixels));
   return 0;

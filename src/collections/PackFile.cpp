@@ -87,7 +87,7 @@ class TValueReader {
     QByteArray out;
     while (out.size() < n) {
       const qsizetype at = out.size();
-      out.resize(at + std::min<qint64>(n - at, 64 * 1024));
+      out.resize(at + std::min<qint64>(n - at, qint64{64} * 1024));
       ReadExact(out.data() + at, out.size() - at);
     }
     return out;

@@ -88,7 +88,7 @@ TDirHandle& TDirHandle::operator=(TDirHandle&& other) noexcept {
 namespace {
 
 #ifdef __linux__
-constexpr std::size_t kDirBufferSize = 32 * 1024;
+constexpr std::size_t kDirBufferSize = std::size_t{32} * 1024;
 #endif
 
 TEntryType TypeOf(unsigned char dtype) {

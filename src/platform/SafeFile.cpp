@@ -80,9 +80,9 @@ void Reset() {
 
 namespace {
 
-constexpr qint64 kBufferSize = 64 * 1024;
+constexpr qint64 kBufferSize = qint64{64} * 1024;
 // Big files start their writeback every so many bytes.
-constexpr qint64 kWritebackChunk = 1024 * 1024;
+constexpr qint64 kWritebackChunk = qint64{1024} * 1024;
 
 // One write(2), with the injected fault applied.
 ssize_t WriteSome(int fd, const char* data, qint64 size) {

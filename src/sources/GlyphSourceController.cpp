@@ -36,7 +36,7 @@ TGlyphSourceController::TGlyphSourceController(QObject* parent)
 TGlyphSourceController::~TGlyphSourceController() = default;
 
 QString TGlyphSourceController::CurrentSource() const {
-  const QString dir = find_->StartDir();
+  QString dir = find_->StartDir();
   if (packBrowsing_ && !packPath_.isEmpty() && dir == TmpFolder()) return packPath_;
   return dir;
 }
@@ -86,7 +86,7 @@ void TGlyphSourceController::ShowPackGlyphs(const QString& path) {
   const auto drawn = qScopeGuard([this] { emit PageChanged(); });
   pager_.ClearForDirectShow();
   int k = 0;
-  ReadPack(path, [&](const QString& name, TBitmap glyph) {
+  ReadPack(path, [&](const QString& name, const TBitmap& glyph) {
     pager_.ShowPackGlyph(k, name, glyph);
     ++k;
   });
