@@ -2,6 +2,10 @@
 //   bench_browser make DIR N   writes N glyph files (16x16 and 64x16 strips)
 //   bench_browser page DIR     fills the grid and clicks Next to the last page
 //   bench_browser load DIR     the anchor: loads the same files into QImage
+//   bench_browser click DIR    pages through as a user does, who looks at each page
+//                              first: the median time from the click of Next until
+//                              the page is painted
+//   bench_browser load42 DIR   its anchor: the median time of 42 bare QImage loads
 //   bench_browser search DIR   the end of a search until the first page is filled
 //   bench_browser show DIR     shows the main window on DIR's glyphs (to look at it)
 // Both sides list DIR the same way, so what differs is the grid's own work.
@@ -20,7 +24,9 @@
 #include <QImage>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -56,6 +62,74 @@ int Page(const QString& dir) {
     ++pages;
   }
   std::printf("%d pages\n", pages);
+  return 0;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Stops a clock at the first event of the program's own that reaches the
+// watched object: the controller's reading ahead, which it posts below the
+// priority of the window's repaint, so that it comes once the page is painted.
+class TStopAtOwnEvent : public QObject {
+ public:
+  explicit TStopAtOwnEvent(QElapsedTimer& clock) : clock_(clock) {}
+  qint64 StoppedNs() const { return stoppedNs_; }
+  void Rewind() { stoppedNs_ = -1; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() >= QEvent::User && stoppedNs_ < 0) stoppedNs_ = clock_.nsecsElapsed();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QElapsedTimer& clock_;
+  qint64 stoppedNs_ = -1;
+};
+
+int Click(const QString& dir) {
+  pl::TGlyphMainForm form;
+  form.FormStorage1()->SetActive(false);
+  form.show();
+  form.Sources().ShowFound(Glyphs(dir));
+  QCoreApplication::processEvents();
+  auto* next = form.findChild<QPushButton*>(QStringLiteral("NextBtn"));
+  std::vector<double> clicks;
+  QElapsedTimer clock;
+  TStopAtOwnEvent painted(clock);
+  form.Sources().installEventFilter(&painted);
+  while (next->isEnabled()) {
+    // The page is looked at: what is read ahead meanwhile is ready.
+    form.Sources().WaitForReadingAhead();
+    painted.Rewind();
+    clock.start();
+    form.NextBtnClick(next);
+    // What the click left to redraw is painted, as the event loop does it;
+    // the clock stops where the reading ahead begins.
+    QCoreApplication::processEvents();
+    clicks.push_back((painted.StoppedNs() < 0 ? clock.nsecsElapsed() : painted.StoppedNs()) / 1e6);
+  }
+  std::printf("%zu clicks, click to painted %.3f ms (median)\n", clicks.size(), Median(clicks));
+  return 0;
+}
+
+int Load42(const QString& dir) {
+  const QStringList paths = Glyphs(dir);
+  std::vector<double> pages;
+  for (qsizetype first = 0; first + 42 <= paths.size(); first += 42) {
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype i = first; i < first + 42; ++i) {
+      QImage image;
+      image.load(paths[i], "BMP");
+    }
+    pages.push_back(clock.nsecsElapsed() / 1e6);
+  }
+  std::printf("%zu pages, 42 loads %.3f ms (median)\n", pages.size(), Median(pages));
   return 0;
 }
 
@@ -107,9 +181,12 @@ int main(int argc, char** argv) {
   if (args.size() >= 4 && args[1] == QLatin1String("make")) return Make(args[2], args[3].toInt());
   if (args.size() >= 3 && args[1] == QLatin1String("page")) return Page(args[2]);
   if (args.size() >= 3 && args[1] == QLatin1String("load")) return Load(args[2]);
+  if (args.size() >= 3 && args[1] == QLatin1String("click")) return Click(args[2]);
+  if (args.size() >= 3 && args[1] == QLatin1String("load42")) return Load42(args[2]);
   if (args.size() >= 3 && args[1] == QLatin1String("search")) return Search(args[2]);
   if (args.size() >= 3 && show) return Show(args[2]);
   std::fprintf(stderr,
-               "usage: bench_browser make DIR N | page DIR | load DIR | search DIR | show DIR\n");
+               "usage: bench_browser make DIR N | page DIR | load DIR | click DIR | load42 DIR | "
+               "search DIR | show DIR\n");
   return 2;
 }

@@ -8,6 +8,12 @@ if [ ! -f "$glyphs/glyph09999.bmp" ]; then
 fi
 compare "browser: Next through 10,000 glyphs" 1.5 \
   "$BIN/bench_browser page $glyphs" "$BIN/bench_browser load $glyphs"
+# A click of Next until the page is painted, while the next page was read
+# ahead as the user looked at this one (median over all pages), against 42
+# plain QImage loads (median over the same pages); both timed inside.
+BENCH_RUNS=3 compare_figures "browser: Next click to painted vs 42 loads" 0.5 \
+  "$BIN/bench_browser click $glyphs" 's/.*click to painted \([0-9.]*\) ms.*/\1/p' \
+  "$BIN/bench_browser load42 $glyphs" 's/.*42 loads \([0-9.]*\) ms.*/\1/p'
 if "$BIN/bench_browser" search "$glyphs" >/dev/null 2>&1; then
   # The whole run (search and first page), then the step from the search's
   # end to the first page drawn, as the program measures it (median).

@@ -1,11 +1,15 @@
 // Opens a pack on the main window, as choosing it from the recent sources
-// does, and ends when its first page is on screen: the count, the unpacking
-// into the Tmp folder, the search of that folder and the fill of the grid.
-//   bench_sources open PACK TMP   TMP stands for the folder beside the program
-// It prints the glyphs found and the time of each step.
+// does, and times it as the user sees it: until its first page is painted,
+// and until the unpacking into the Tmp folder and the search of that folder
+// have ended and the count and the paging are complete.
+//   bench_sources open PACK TMP    the whole open, then ends
+//   bench_sources first PACK TMP   ends once the first page is painted
+// TMP stands for the folder beside the program. It prints the glyphs found
+// and the times, measured from the choice of the pack.
 #include "browser/Glyphmain.h"
 #include "platform/Exception.h"
 #include "platform/FormStorage.h"
+#include "platform/GlyphSpeedButton.h"
 #include "search/FileFind.h"
 #include "sources/GlyphSourceController.h"
 
@@ -19,10 +23,11 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
-  if (args.size() != 4 || args[1] != QLatin1String("open")) {
-    std::fputs("usage: bench_sources open PACK TMP\n", stderr);
+  if (args.size() != 4 || (args[1] != QLatin1String("open") && args[1] != QLatin1String("first"))) {
+    std::fputs("usage: bench_sources open|first PACK TMP\n", stderr);
     return 2;
   }
+  const bool whole = args[1] == QLatin1String("open");
   pl::TGlyphMainForm form;
   form.Storage()->SetActive(false);  // no stored source, no first-run prompt
   form.SetTmpFolder(args[3]);
@@ -30,19 +35,17 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
 
   QElapsedTimer clock;
-  qint64 unpackedNs = 0;
-  qint64 searchedNs = 0;
-  qint64 shownNs = 0;
+  qint64 firstNs = 0;
+  qint64 completeNs = 0;
   // A loop of its own: the application's quit would close the window, whose
   // close removes Tmp, which is no part of opening the pack.
-  QEventLoop shown;
+  QEventLoop complete;
   const auto terminated = form.Find()->OnTerminated;
   form.Find()->OnTerminated = [&](QObject* sender) {
-    searchedNs = clock.nsecsElapsed();
     terminated(sender);
     form.repaint();
-    shownNs = clock.nsecsElapsed();
-    shown.quit();
+    completeNs = clock.nsecsElapsed();
+    complete.quit();
   };
   clock.start();
   try {
@@ -51,10 +54,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  unpackedNs = clock.nsecsElapsed();
-  if (form.Find()->Searching()) shown.exec();  // a pack of one page has no search
-  std::printf("%d glyphs: unpacked %.1f ms, searched %.1f ms, first page %.1f ms\n",
-              form.GlyphCount(), unpackedNs / 1e6, (searchedNs - unpackedNs) / 1e6,
-              (shownNs - searchedNs) / 1e6);
+  form.repaint();
+  firstNs = clock.nsecsElapsed();
+  if (!whole) {
+    std::printf("first page %.1f ms\n", firstNs / 1e6);
+    // The unpacking stops with the window; what it wrote stays for the next run's
+    // preparation to remove.
+    return form.GridButton(1)->isVisible() ? 0 : 1;
+  }
+  if (form.Find()->Searching()) complete.exec();  // a pack of one page has no search
+  std::printf("%d glyphs: first page %.1f ms, complete %.1f ms\n", form.GlyphCount(), firstNs / 1e6,
+              completeNs / 1e6);
   return form.GlyphCount() > 0 ? 0 : 1;
 }

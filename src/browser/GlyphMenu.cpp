@@ -99,7 +99,10 @@ TGlyphSpeedButton* TGlyphMainForm::MenuButton() const {
 }
 
 void TGlyphMainForm::SetMenuButtonCount(int count) {
-  if (TGlyphSpeedButton* b = MenuButton()) b->SetNumGlyphs(count);
+  TGlyphSpeedButton* b = MenuButton();
+  if (!b) return;
+  b->SetNumGlyphs(count);
+  if (b == pressed_) ShowPressedGlyph();
 }
 
 void TGlyphMainForm::cm1glyphClick(QObject*) { SetMenuButtonCount(1); }
@@ -132,6 +135,7 @@ void TGlyphMainForm::AddToSelectionClick(QObject*) {
     MakeRoomFor(tmpForm_);
     tmpForm_->show();
     PlaceBeside(tmpForm_);
+    KeepMagnifierBeside(tmpForm_);
   }
   tmpForm_->AddGlyph(GlyphItemText(b->Hint()), copy);
 }
@@ -144,6 +148,11 @@ void TGlyphMainForm::AddToPackClick(QObject*) {
 
 void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
   if (!packForm_) return;
+  {
+    // The list of a pack still loading comes when it is loaded.
+    const TWaitCursor wait(sources_->Loading());
+    if (!sources_->FinishLoading()) return;
+  }
   // The copy of the found list taken when the last search ended: never the
   // list that a running search is refilling.
   const QStringList entries = sources_->Pager().Entries();

@@ -48,6 +48,14 @@ constexpr int kControlsHelp = 70;  // the topic of F1 over the window and its bu
 
 }  // namespace
 
+TWaitCursor::TWaitCursor(bool wait) : wait_(wait) {
+  if (wait_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor() {
+  if (wait_) QGuiApplication::restoreOverrideCursor();
+}
+
 TGlyphMainForm::TGlyphMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -70,6 +78,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   SetUpComponents();
   viewMenu_ =
       new TViewMenu(this, ui_->SBar, *sources_, {buttons_.begin(), buttons_.end()}, Store());
+  ConnectDesignWindows();
   BuildGlyphMenu();
   ConnectCommands();
   // In the middle of the screen until a stored placement says otherwise.
@@ -85,7 +94,10 @@ void TGlyphMainForm::SetUpGrid() {
     b->installEventFilter(this);
     b->OnMouseDown = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                             int x, int y) {
-      Guard([&] { SpeedButtonMouseDown(sender, button, shift, x, y); });
+      Guard([&] {
+        GlyphPressed(sender);
+        SpeedButtonMouseDown(sender, button, shift, x, y);
+      });
     };
     buttons_[k - 1] = b;
   }
@@ -169,7 +181,10 @@ QString TGlyphMainForm::CurrentSource() const { return sources_->CurrentSource()
 void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
   tmpForm_ = tmpForm;
   packForm_ = packForm;
-  if (tmpForm_) tmpForm_->SetSaveDialog(save_);
+  if (tmpForm_) {
+    tmpForm_->SetSaveDialog(save_);
+    tmpForm_->SetMockupFace(FaceColourOf(viewMenu_->Options()));
+  }
   if (packForm_) {
     packForm_->OnFormClose = [this](QObject*) { SwitchMenuToPack(false); };
   }
@@ -222,10 +237,9 @@ void TGlyphMainForm::DrawPage() {
     const TGlyphCell& cell = pager.Cells()[k];
     if (drawn_[k] != cell.Serial) {
       drawn_[k] = cell.Serial;
-      b->SetGlyph(cell.Glyph);
       b->SetColourKeyed(!cell.Alpha);
       b->SetBroken(cell.Failed);
-      b->SetNumGlyphs(cell.NumGlyphs);
+      b->SetGlyph(cell.Glyph, cell.NumGlyphs, cell.First);
       b->SetHint(cell.Hint);
     }
     b->setVisible(k < pager.VisibleCount());
@@ -302,7 +316,11 @@ void TGlyphMainForm::MakeRoomFor(QWidget* side) {
   const int screenRight = screenRect.x() + screenRect.width();
   const QRect me = frameGeometry();
   // A side window never shown has no frame yet: it will get one like ours.
-  const int sideWidth = OuterWidth(side, this);
+  // An open magnifier stands right of a list window: room for it as well.
+  int sideWidth = OuterWidth(side, this);
+  if (magnifier_ && side != magnifier_ && magnifier_->isVisible()) {
+    sideWidth += OuterWidth(magnifier_, this);
+  }
   if (me.left() + me.width() + sideWidth >= screenRight) {
     move(screenRight - me.width() - sideWidth - 10, me.top());
   }
@@ -333,6 +351,7 @@ void TGlyphMainForm::PackBtnClick(QObject*) {
   SwitchMenuToPack(true);
   packForm_->show();
   PlaceBeside(packForm_);
+  KeepMagnifierBeside(packForm_);
 }
 
 void TGlyphMainForm::SwitchMenuToPack(bool pack) {
@@ -341,8 +360,15 @@ void TGlyphMainForm::SwitchMenuToPack(bool pack) {
   addAllToPack_->setVisible(pack);
 }
 
-void TGlyphMainForm::NextBtnClick(QObject*) { sources_->Next(); }
+// A pack still loading is waited for, with the wait cursor.
+void TGlyphMainForm::NextBtnClick(QObject*) {
+  const TWaitCursor wait(sources_->Loading());
+  sources_->Next();
+}
 
-void TGlyphMainForm::PrevBtnClick(QObject*) { sources_->Prev(); }
+void TGlyphMainForm::PrevBtnClick(QObject*) {
+  const TWaitCursor wait(sources_->Loading());
+  sources_->Prev();
+}
 
 }  // namespace pl

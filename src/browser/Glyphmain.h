@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/MagnifierForm.h"
 #include "platform/FormStorage.h"
 
 #include <QPointer>
@@ -28,6 +29,18 @@ class TSavePictureDialog;
 class TTmpForm;
 class TViewMenu;
 
+// The wait cursor for as long as it lives, when told to wait.
+class TWaitCursor {
+ public:
+  explicit TWaitCursor(bool wait);
+  ~TWaitCursor();
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+ private:
+  bool wait_;
+};
+
 // The main window: the grid of 42 glyph buttons, the glyph menu and the
 // commands around them. It draws what its source controller shows and
 // forwards the clicks; the source logic lives there.
@@ -54,6 +67,8 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   TSavePictureDialog* Save() const { return save_; }
   // The view menu (formats, glyph size, background, colour key).
   TViewMenu* ViewMenu() const { return viewMenu_; }
+  // The magnifier, once it was opened.
+  TMagnifierForm* Magnifier() const { return magnifier_; }
   // SpeedButton1 to SpeedButton42 by number.
   TGlyphSpeedButton* GridButton(int number) const { return buttons_.at(number - 1); }
 
@@ -94,6 +109,9 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   void AddToPackClick(QObject* sender);
   void AddAllGlyphsToPackClick(QObject* sender);
   void PathBtnClick(QObject* sender);
+  // Opens the magnifier (the view menu's "Magnifier", F9) beside this
+  // window, or beside the list window open there.
+  void MagnifierClick(QObject* sender);
   void FavmruClick(QObject* sender, const QString& recentName, const QString& caption,
                    int userData);
   void FavmruChange(QObject* sender);
@@ -129,6 +147,7 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   void SetUpCommandButtons();
   void SetUpComponents();
   void BuildGlyphMenu();
+  void ConnectDesignWindows();
   void ConnectCommands();
   // Puts the controller's page on the buttons: only the cells that changed.
   void DrawPage();
@@ -142,6 +161,12 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   // The hint of a button up to its first "." or line break: the glyph's name.
   static QString BaseName(const TGlyphSpeedButton* button);
   void SwitchMenuToPack(bool pack);
+  // A grid button was pressed: the magnifier follows it.
+  void GlyphPressed(QObject* sender);
+  // Puts the glyph last pressed, in its face, on the magnifier.
+  void ShowPressedGlyph();
+  // Moves an open magnifier to the right of a list window just placed.
+  void KeepMagnifierBeside(QWidget* list);
   // Opens the source the command line named, if one waits; false when none
   // waits or it cannot be opened (reported).
   bool OpenCommandLineSource();
@@ -172,6 +197,8 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   QString commandLineSource_;  // waiting for the first show
   QPointer<TTmpForm> tmpForm_;
   QPointer<TPackForm> packForm_;
+  QPointer<TGlyphSpeedButton> pressed_;
+  QPointer<TMagnifierForm> magnifier_;
 };
 
 }  // namespace pl

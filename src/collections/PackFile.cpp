@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace pl {
@@ -29,9 +30,21 @@ constexpr char kHeader[] = "Pictolumina Packlib";
 // Reads the tagged values of a pack. Every length is checked against what the
 // device still holds before anything is allocated for it, so a hostile file
 // costs no more memory than its own size.
+//
+// Windowed, it takes a random-access device's bytes in large pieces and reads
+// the values from them, so that a value costs no call of the device and
+// passing over an image costs nothing. It may then have read past the last
+// value it gave.
 class TValueReader {
  public:
-  explicit TValueReader(QIODevice& in) : in_(in), size_(in.isSequential() ? -1 : in.size()) {}
+  explicit TValueReader(QIODevice& in, bool windowed = false)
+      : in_(in),
+        size_(in.isSequential() ? -1 : in.size()),
+        windowed_(windowed && size_ >= 0),
+        windowStart_(windowed_ ? in.pos() : 0) {}
+
+  // The place of the next value.
+  qint64 Pos() const { return windowed_ ? windowStart_ + at_ : in_.pos(); }
 
   qint32 ReadInteger() {
     switch (ReadTag()) {
@@ -76,9 +89,36 @@ class TValueReader {
     }
   }
 
+  // Passes over n bytes (checked against the end, as ReadBytes does) and
+  // gives the first two of them.
+  QByteArray SkipBytes(qint64 n) {
+    if (size_ < 0) {
+      QByteArray bytes = ReadBytes(n);
+      bytes.truncate(2);
+      return bytes;
+    }
+    if (n > size_ - Pos()) throw EReadError();
+    QByteArray head(std::min<qint64>(n, 2), Qt::Uninitialized);
+    ReadExact(head.data(), head.size());
+    const qint64 rest = n - head.size();
+    if (rest == 0) return head;
+    if (windowed_) {
+      if (rest <= window_.size() - at_) {
+        at_ += rest;
+      } else {
+        windowStart_ += at_ + rest;
+        at_ = 0;
+        window_.clear();
+      }
+    } else if (!in_.seek(in_.pos() + rest)) {
+      throw EReadError();
+    }
+    return head;
+  }
+
   QByteArray ReadBytes(qint64 n) {
     if (size_ >= 0) {
-      if (n > size_ - in_.pos()) throw EReadError();
+      if (n > size_ - Pos()) throw EReadError();
       QByteArray out(n, Qt::Uninitialized);
       ReadExact(out.data(), n);
       return out;
@@ -101,6 +141,17 @@ class TValueReader {
   }
 
   void ReadExact(char* to, qint64 n) {
+    if (windowed_) {
+      while (n > 0) {
+        if (at_ == window_.size()) Refill();
+        const qint64 take = std::min<qint64>(n, window_.size() - at_);
+        std::memcpy(to, window_.constData() + at_, size_t(take));
+        at_ += take;
+        to += take;
+        n -= take;
+      }
+      return;
+    }
     while (n > 0) {
       const qint64 got = in_.read(to, n);
       if (got <= 0) throw EReadError();  // end of file, or the device failed
@@ -109,8 +160,24 @@ class TValueReader {
     }
   }
 
+  // The window's next piece, from the place of the next value on.
+  void Refill() {
+    windowStart_ += at_;
+    at_ = 0;
+    window_.resize(kWindow);
+    if (!in_.seek(windowStart_)) throw EReadError();
+    const qint64 got = in_.read(window_.data(), kWindow);
+    window_.resize(std::max<qint64>(got, 0));
+    if (got <= 0) throw EReadError();  // end of file, or the device failed
+  }
+
+  static constexpr qint64 kWindow = 256 * 1024;
   QIODevice& in_;
   const qint64 size_;  // -1 for a sequential device
+  const bool windowed_;
+  QByteArray window_;
+  qint64 windowStart_ = 0;  // the device's place of the window's first byte
+  qint64 at_ = 0;           // the next value's place in the window
 };
 
 void AppendInteger(QByteArray& out, qint32 v) {
@@ -238,6 +305,53 @@ void ReadPack(QIODevice& in, const TPackHandler& handler, const QString& packNam
     });
     handler(name, std::move(bitmap));
   }
+}
+
+std::vector<TPackRecord> ReadPackIndex(QIODevice& in, const QString& packName) {
+  return NamingPack(packName, [&] {
+    const qint32 count = ReadPackHeader(in);
+    TValueReader reader(in, true);
+    std::vector<TPackRecord> records;
+    // Never more than the file can hold: a record takes four bytes at least.
+    if (!in.isSequential()) {
+      records.reserve(size_t(std::clamp<qint64>(count, 0, (in.size() - in.pos()) / 4)));
+    }
+    for (qint32 i = 0; i < count; ++i) {
+      TPackRecord record;
+      record.Name = DecodeNameBytes(reader.ReadString());
+      record.Size = reader.ReadInteger();
+      if (record.Size < 0) throw EOutOfMemory();  // as ReadPack: no buffer for it
+      record.Offset = reader.Pos();
+      const QByteArray head = reader.SkipBytes(record.Size);
+      // The image check that needs no decoding: LoadFromBytes refuses the same.
+      if (record.Size > 0 && !head.startsWith("BM")) throw EInvalidGraphic();
+      records.push_back(std::move(record));
+    }
+    return records;
+  });
+}
+
+QByteArray ReadPackImage(QIODevice& in, const TPackRecord& record) {
+  if (record.Size < 0 || !in.seek(record.Offset)) throw EReadError();
+  return TValueReader(in).ReadBytes(record.Size);
+}
+
+TPackImageReader::TPackImageReader(QIODevice& in) : in_(in) {}
+
+QByteArray TPackImageReader::Read(const TPackRecord& record) {
+  constexpr qint64 kWindow = 1024 * 1024;
+  const qint64 end = record.Offset + record.Size;
+  if (record.Size < 0) throw EReadError();
+  if (record.Offset < windowStart_ || end > windowStart_ + window_.size()) {
+    if (record.Size > kWindow) return ReadPackImage(in_, record);
+    if (!in_.seek(record.Offset)) throw EReadError();
+    window_.resize(kWindow);
+    const qint64 got = in_.read(window_.data(), kWindow);
+    window_.resize(std::max<qint64>(got, 0));
+    windowStart_ = record.Offset;
+    if (got < record.Size) throw EReadError();
+  }
+  return window_.mid(record.Offset - windowStart_, record.Size);
 }
 
 void ReadPack(const QString& path, const TPackHandler& handler) {

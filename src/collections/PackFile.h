@@ -91,6 +91,40 @@ void WritePack(QIODevice& out, std::span<const TPackItem> items);
 // packName, when given, is named by the reading's failures.
 void ReadPack(QIODevice& in, const TPackHandler& handler, const QString& packName = {});
 
+// Where one glyph record lies in a pack: its stored name and the place of its
+// image bytes.
+struct TPackRecord {
+  QString Name;
+  qint64 Offset = 0;  // of the image's first byte, from the start of the device
+  qint32 Size = 0;
+};
+
+// Reads the names and the image places of every record without decoding an
+// image: what a caller needs to pick the few glyphs it shows first. Checks
+// what ReadPack checks before it decodes (the values, the lengths against
+// the file's end, "BM" at the start of every image) and throws the same,
+// naming packName; an image that begins with "BM" and still does not decode
+// passes. The device is read from its current position, as ReadPack reads it.
+std::vector<TPackRecord> ReadPackIndex(QIODevice& in, const QString& packName = {});
+// The image bytes of a record that ReadPackIndex found on the same device.
+// Throws EReadError when the device no longer holds them.
+QByteArray ReadPackImage(QIODevice& in, const TPackRecord& record);
+
+// Reads the images of records that ReadPackIndex found, taking the device's
+// bytes in large pieces: records read in their order cost one call of the
+// device for many of them. Throws EReadError when the device no longer holds
+// an image.
+class TPackImageReader {
+ public:
+  explicit TPackImageReader(QIODevice& in);
+  QByteArray Read(const TPackRecord& record);
+
+ private:
+  QIODevice& in_;
+  QByteArray window_;
+  qint64 windowStart_ = 0;
+};
+
 // Names are bytes in the file. They are written as UTF-8; bytes that are not
 // valid UTF-8 are read as Windows-1252, so packs written on Windows read right.
 QByteArray EncodeNameBytes(const QString& name);

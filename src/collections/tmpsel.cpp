@@ -1,5 +1,8 @@
 #include "collections/tmpsel.h"
 
+#include "design/MockupForm.h"
+#include "design/Placement.h"
+#include "platform/ErrorReport.h"
 #include "platform/SavePictureDialog.h"
 
 #include "resources/Resources.h"
@@ -34,6 +37,9 @@ TTmpForm::TTmpForm(QWidget* parent) : TGlyphListWindow(parent), ui_(new ::Ui::TT
   clearList_ = AddPictureItem(menu, "ClearList1", QStringLiteral("Cl&ear List"), "clear");
   menu->addSeparator();
   help_ = AddPictureItem(menu, "Help1", QStringLiteral("&Help"), "helpbook");
+  menu->addSeparator();
+  QAction* mockup = menu->addAction(QStringLiteral("&Mock-up"));
+  mockup->setObjectName(QStringLiteral("Mockup1"));
   SetUp(ui_->ListBox, menu);
 
   OnCommand(ui_->BtnCopy, copyGlyph_, &TTmpForm::CopyGlyphClick);
@@ -41,6 +47,7 @@ TTmpForm::TTmpForm(QWidget* parent) : TGlyphListWindow(parent), ui_(new ::Ui::TT
   OnCommand(ui_->BtnDel, deleteGlyph_, &TTmpForm::DeleteGlyphClick);
   OnCommand(ui_->BtnClear, clearList_, &TTmpForm::ClearListClick);
   OnCommand(helpButton, help_, &TTmpForm::HelpClick);
+  OnCommand(nullptr, mockup, &TTmpForm::MockupClick);
   UpdateSelectionState();
 }
 
@@ -68,6 +75,36 @@ void TTmpForm::DeleteGlyphClick(QObject*) {
 void TTmpForm::ClearListClick(QObject*) { ListBox()->Clear(); }
 
 void TTmpForm::HelpClick(QObject*) { ShowHelp(22); }
+
+namespace {
+
+// The list's glyphs in its order, as the mock-up takes them.
+std::vector<TDesignGlyph> DesignGlyphs(const TGlyphListModel& items) {
+  std::vector<TDesignGlyph> glyphs;
+  for (int i = 0; i < items.Count(); ++i) {
+    const TGlyphListModel::TItem& item = items.Item(i);
+    glyphs.push_back({item.Text, item.Bitmap.Image(), ImageCount(item.Bitmap), true});
+  }
+  return glyphs;
+}
+
+}  // namespace
+
+void TTmpForm::MockupClick(QObject*) {
+  if (!mockup_) {
+    mockup_ = new TMockupForm(this);
+    mockup_->SetFace(mockupFace_);
+    ConnectGuarded(ListBox(), &TGlyphListBox::ItemsChanged, mockup_,
+                   [this] { mockup_->SetGlyphs(DesignGlyphs(ListBox()->Items())); });
+  }
+  mockup_->SetGlyphs(DesignGlyphs(ListBox()->Items()));
+  ShowRightOf(mockup_, this);
+}
+
+void TTmpForm::SetMockupFace(const QColor& face) {
+  mockupFace_ = face;
+  if (mockup_) mockup_->SetFace(face);
+}
 
 void TTmpForm::UpdateSelectionState() {
   const bool any = ListBox()->Count() > 0;

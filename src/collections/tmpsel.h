@@ -1,6 +1,10 @@
 #pragma once
 
 #include "collections/GlyphListWindow.h"
+#include "design/MockupForm.h"
+
+#include <QColor>
+#include <QPointer>
 
 #include <memory>
 
@@ -33,6 +37,14 @@ class TTmpForm : public TGlyphListWindow {
   void DeleteGlyphClick(QObject* sender);
   void ClearListClick(QObject* sender);
   void HelpClick(QObject* sender);
+  // The list's menu item "Mockup1": opens the toolbar mock-up of the list
+  // beside this window.
+  void MockupClick(QObject* sender);
+
+  // The face of the mock-up's buttons; invalid for the system's.
+  void SetMockupFace(const QColor& face);
+  // The mock-up, once it was opened.
+  TMockupForm* Mockup() const { return mockup_; }
 
  protected:
   void UpdateState() override { UpdateSelectionState(); }
@@ -45,6 +57,8 @@ class TTmpForm : public TGlyphListWindow {
   QAction* deleteGlyph_;
   QAction* clearList_;
   QAction* help_;
+  QPointer<TMockupForm> mockup_;
+  QColor mockupFace_;
 };
 
 }  // namespace pl

@@ -18,19 +18,6 @@ namespace pl {
 
 namespace {
 
-// The roles a speed button draws its face and frame with, taken from a
-// palette made for the face colour; the rest stays the window's.
-QPalette FacePalette(const QColor& face, QPalette palette) {
-  const QPalette derived(face);
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Light, QPalette::Midlight,
-                                     QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
-      palette.setColor(group, role, derived.color(group, role));
-    }
-  }
-  return palette;
-}
-
 QString FormatCaption(TGlyphFormat format) {
   const QString extension = FormatExtension(format);
   return QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension);
@@ -146,6 +133,14 @@ void TViewMenu::Build() {
     o.ShowColourKey = on;
     SetOptions(o);
   });
+
+  menu_->addSeparator();
+  magnifierItem_ = Item(menu_, QStringLiteral("Magnifier"), QStringLiteral("&Magnifier"), false);
+  // Its key works in the window as well as in the open menu.
+  magnifierItem_->setShortcut(Qt::Key_F9);
+  magnifierItem_->setShortcutContext(Qt::WindowShortcut);
+  window_->addAction(magnifierItem_);
+  connect(magnifierItem_, &QAction::triggered, this, &TViewMenu::MagnifierRequested);
 }
 
 void TViewMenu::ShowChecks() {
@@ -199,6 +194,7 @@ void TViewMenu::Apply(const TViewOptions& before, bool reopen) {
     b->setPalette(face.isValid() ? FacePalette(face, b->parentWidget()->palette()) : QPalette());
   }
   if (!options_.ShowColourKey) HideColourKey();
+  emit Applied();
 
   const bool listChanged = options_.Read.Formats != before.Read.Formats;
   const bool sized = options_.Read.Formats & (TGlyphFormat::Svg | TGlyphFormat::Ico);

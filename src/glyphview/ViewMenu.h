@@ -22,7 +22,8 @@ class TStatusBar;
 
 // The view menu of the main window: the formats a folder lists, the glyph
 // size of SVG and ICO files, the face behind the glyphs, and the colour key
-// of the glyph under the mouse in the status bar. It opens on a right click
+// of the glyph under the mouse in the status bar; it also opens the
+// magnifier (F9), a window of the main window's. It opens on a right click
 // on the status bar and on F10, so the window keeps its controls and size.
 //
 // A choice applies at once: a folder source is searched again when the files
@@ -48,6 +49,12 @@ class TViewMenu : public QObject, public TStorageLink {
   void LoadFromStorage(TFormStorage& storage) override;
   void SaveToStorage(TFormStorage& storage) override;
 
+ signals:
+  // The options were put on the grid (the face may have changed).
+  void Applied();
+  // "Magnifier" was chosen, in the menu or by F9.
+  void MagnifierRequested();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,6 +79,7 @@ class TViewMenu : public QObject, public TStorageLink {
   std::vector<std::pair<int, QAction*>> sizeItems_;
   std::vector<std::pair<TFace, QAction*>> faceItems_;
   QAction* colourKeyItem_ = nullptr;
+  QAction* magnifierItem_ = nullptr;
 
   TViewOptions options_;
   bool changed_ = false;  // by the user in this run: then the options are written

@@ -66,6 +66,17 @@ QColor FaceColourOf(const TViewOptions& options) {
   return {};
 }
 
+QPalette FacePalette(const QColor& face, QPalette palette) {
+  const QPalette derived(face);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Light, QPalette::Midlight,
+                                     QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
+      palette.setColor(group, role, derived.color(group, role));
+    }
+  }
+  return palette;
+}
+
 QString ColourKeyText(const TGlyph& glyph) {
   const QImage& image = glyph.Bitmap.Image();
   if (image.isNull()) return {};

@@ -3,6 +3,7 @@
 #include "glyphview/GlyphReader.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 namespace pl {
@@ -42,6 +43,11 @@ struct TViewOptions {
 
 // The face colour for a choice other than the system's; invalid for the system's.
 QColor FaceColourOf(const TViewOptions& options);
+
+// The palette a speed button draws a face of this colour with: the roles of
+// its face and frame (Button, Light, Midlight, Mid, Dark, Shadow) made for
+// the colour, the rest kept from `palette`.
+QPalette FacePalette(const QColor& face, QPalette palette);
 
 // The status bar text for the colour key of a glyph: "Colour key: #C0C0C0
 // (192, 192, 192)" from the bottom-left pixel of its strip, or "No colour

@@ -8,6 +8,7 @@
 
 #include "glyphview/BrokenMark.h"
 #include "glyphview/GlyphScale.h"
+#include "glyphview/GlyphStates.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,38 +19,12 @@ namespace pl {
 
 namespace {
 
-constexpr int kGreyed = 4;  // cache slot of the greyed image 1
+constexpr int kGreyed = 4;  // cache slot of the generated disabled image
 
-// A pixel that the greyed form keeps: drawn and darker than silver. Light
-// pixels vanish, as they would on a disabled button of the platform.
-bool IsInk(QRgb pixel) {
-  if (qAlpha(pixel) == 0) return false;
-  return qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114 < 192 * 1000;
-}
-
-// The etched form of an image: every ink pixel in the shadow colour with a
-// highlight one pixel right and below it.
-QImage Greyed(const QImage& source, QColor highlight, QColor shadow) {
-  QImage out(source.size(), QImage::Format_ARGB32);
-  out.fill(Qt::transparent);
-  const int w = source.width();
-  const int h = source.height();
-  for (int y = 0; y + 1 < h; ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-    auto* below = reinterpret_cast<QRgb*>(out.scanLine(y + 1));
-    for (int x = 0; x + 1 < w; ++x) {
-      if (IsInk(in[x])) below[x + 1] = highlight.rgba();
-    }
-  }
-  for (int y = 0; y < h; ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      if (IsInk(in[x])) line[x] = shadow.rgba();
-    }
-  }
-  return out;
-}
+static_assert(static_cast<int>(TGlyphState::Up) == TGlyphSpeedButton::bsUp &&
+              static_cast<int>(TGlyphState::Disabled) == TGlyphSpeedButton::bsDisabled &&
+              static_cast<int>(TGlyphState::Pressed) == TGlyphSpeedButton::bsDown &&
+              static_cast<int>(TGlyphState::Down) == TGlyphSpeedButton::bsExclusive);
 
 // Two-colour edges of the classic frame: top and left in one colour, bottom
 // and right in the other, along the rectangle's outer pixels.
@@ -97,6 +72,14 @@ void TGlyphSpeedButton::SetBroken(bool broken) {
   update();
 }
 
+void TGlyphSpeedButton::SetGlyph(const TBitmap& glyph, int count, const QImage& first) {
+  glyph_ = glyph;
+  if (count >= 1) numGlyphs_ = std::min(count, 4);
+  DropCache();
+  if (count == numGlyphs_) cache_[0] = first;
+  update();
+}
+
 void TGlyphSpeedButton::SetNumGlyphs(int count) {
   if (count < 1) return;
   count = std::min(count, 4);
@@ -111,6 +94,14 @@ void TGlyphSpeedButton::SetHint(const QString& hint) {
   QString shown = hint;
   shown.remove(QLatin1Char('\r'));
   setToolTip(PlainToolTip(shown));
+}
+
+void TGlyphSpeedButton::SetZoom(int zoom) {
+  zoom = std::clamp(zoom, 1, kMaxZoom);
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  updateGeometry();
+  update();
 }
 
 void TGlyphSpeedButton::SetFlat(bool flat) {
@@ -163,28 +154,13 @@ void TGlyphSpeedButton::DropCache() {
 }
 
 const QImage& TGlyphSpeedButton::ImageFor(TButtonState state) {
-  int slot = state;
-  if (slot >= numGlyphs_) slot = (state == bsDisabled) ? kGreyed : 0;
+  // The states number the strip's images as the library's states do.
+  const auto glyphState = static_cast<TGlyphState>(state);
+  const int index = StateImageIndex(glyphState, numGlyphs_);
+  const int slot = index == kGeneratedImage ? kGreyed : index;
   if (!cache_[slot].isNull()) return cache_[slot];
-
-  QImage image;
-  const int w = glyph_.Width() / numGlyphs_;
-  const int h = glyph_.Height();
-  if (w > 0 && h > 0) {
-    const int index = (slot == kGreyed) ? 0 : slot;
-    image = glyph_.Image().copy(index * w, 0, w, h).convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = image.pixel(0, h - 1) & RGB_MASK;
-    for (int y = 0; colourKeyed_ && y < h; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        if ((line[x] & RGB_MASK) == key) line[x] = 0;
-      }
-    }
-    if (slot == kGreyed) {
-      image = Greyed(image, palette().color(QPalette::Light), palette().color(QPalette::Dark));
-    }
-  }
-  cache_[slot] = std::move(image);
+  cache_[slot] = StateImage(glyph_.Image(), numGlyphs_, glyphState, colourKeyed_,
+                            palette().color(QPalette::Light), palette().color(QPalette::Dark));
   return cache_[slot];
 }
 
@@ -226,6 +202,10 @@ void TGlyphSpeedButton::changeEvent(QEvent* event) {
 
 void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // A zoomed button is the same button drawn on a larger surface: its own
+  // pixels (frame, face, glyph) each become zoom x zoom screen pixels.
+  p.scale(zoom_, zoom_);
+  const QSize area = size() / zoom_;
   const QPalette& pal = palette();
   const QColor face = pal.color(QPalette::Button);
   const QColor light = pal.color(QPalette::Light);
@@ -235,7 +215,7 @@ void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
 
   const TButtonState state = State();
   const bool sunken = state == bsDown || state == bsExclusive;
-  QRect inner = rect();
+  QRect inner(QPoint(0, 0), area);
   p.fillRect(inner, face);
 
   if (!flat_) {
@@ -260,7 +240,8 @@ void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
   const QImage& image = ImageFor(state);
   if (image.isNull()) {
     if (broken_) {
-      QPoint at((width() - kBrokenMarkSize + 1) / 2, (height() - kBrokenMarkSize + 1) / 2);
+      QPoint at((area.width() - kBrokenMarkSize + 1) / 2,
+                (area.height() - kBrokenMarkSize + 1) / 2);
       if (sunken) at += QPoint(1, 1);
       DrawBrokenMark(p, at);
     }
@@ -272,7 +253,7 @@ void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
   const qreal ratio = toDevice.m11();
   if (toDevice.type() <= QTransform::TxTranslate || toDevice.type() > QTransform::TxScale ||
       ratio != toDevice.m22() || ratio <= 0) {
-    QPoint at((width() - image.width() + 1) / 2, (height() - image.height() + 1) / 2);
+    QPoint at((area.width() - image.width() + 1) / 2, (area.height() - image.height() + 1) / 2);
     if (sunken) at += QPoint(1, 1);
     p.drawImage(at, image);
     return;
@@ -280,7 +261,7 @@ void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
   // Whole device pixels: the glyph scaled by a whole number and put where a
   // device pixel begins, drawn as it is.
   const TGlyphPlacement at =
-      PlaceGlyph(ratio, image.size(), size(), toDevice.map(QPointF(0, 0)), sunken);
+      PlaceGlyph(ratio, image.size(), area, toDevice.map(QPointF(0, 0)), sunken);
   if (scaledFrom_ != &image || scaledBy_ != at.Scale || scaled_.devicePixelRatio() != ratio) {
     scaled_ = ScaleByPixelRepeat(image, at.Scale);
     scaled_.setDevicePixelRatio(ratio);

@@ -31,6 +31,8 @@ class TGlyphSpeedButton : public QAbstractButton {
   Q_OBJECT
   Q_PROPERTY(bool Broken READ Broken)
   Q_PROPERTY(QSize ImageSize READ ImageSize)
+  Q_PROPERTY(bool Flat READ Flat)
+  Q_PROPERTY(bool Down READ Down)
  public:
   // What the button shows; the image drawn is the strip's image State + 1,
   // or image 1 when the strip has fewer images (the greyed image 1 for
@@ -53,6 +55,10 @@ class TGlyphSpeedButton : public QAbstractButton {
   // mark in its place.
   bool Broken() const { return broken_; }
   void SetBroken(bool broken);
+  // The glyph with its image count (as SetNumGlyphs takes it) and its first
+  // image as GlyphImage makes it, made beforehand (off the GUI thread, say)
+  // so that painting need not; a null image is made when painted.
+  void SetGlyph(const TBitmap& glyph, int count, const QImage& first);
 
   // 1 to 4; a larger value becomes 4, a value below 1 is not accepted.
   int NumGlyphs() const { return numGlyphs_; }
@@ -60,6 +66,13 @@ class TGlyphSpeedButton : public QAbstractButton {
 
   bool Flat() const { return flat_; }
   void SetFlat(bool flat);
+
+  // 1 (the default) to kMaxZoom: the button is drawn that many times larger,
+  // every pixel of it a square of whole pixels, as on a screen scaled by
+  // that much. Its size stays the caller's; sizeHint grows with it.
+  static constexpr int kMaxZoom = 8;
+  int Zoom() const { return zoom_; }
+  void SetZoom(int zoom);
 
   int GroupIndex() const { return groupIndex_; }
   void SetGroupIndex(int index);
@@ -87,7 +100,7 @@ class TGlyphSpeedButton : public QAbstractButton {
                      int y)>
       OnMouseDown;
 
-  QSize sizeHint() const override { return {25, 25}; }
+  QSize sizeHint() const override { return QSize(25, 25) * zoom_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -107,6 +120,7 @@ class TGlyphSpeedButton : public QAbstractButton {
   TBitmap glyph_;
   int numGlyphs_ = 1;
   bool flat_ = false;
+  int zoom_ = 1;
   int groupIndex_ = 0;
   bool allowAllUp_ = false;
   bool down_ = false;

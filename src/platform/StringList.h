@@ -36,7 +36,7 @@ class TStringList {
   explicit TStringList(const QStringList& strings) { AddStrings(strings); }
 
   int Count() const { return static_cast<int>(items_.size()); }
-  bool IsEmpty() const { return items_.empty(); }
+  bool IsEmpty() const { return items_.isEmpty(); }
 
   // Throws EStringListError for an index outside 0 .. Count() - 1.
   const QString& Strings(int index) const;
@@ -47,12 +47,13 @@ class TStringList {
   int Add(const QString& s);
   // Adds every entry, with the same result as adding them one by one.
   void AddStrings(const QStringList& strings);
+  void AddStrings(QStringList&& strings);
   void AddStrings(std::vector<QString>&& strings);
   void AddStrings(const TStringList& other);
   // For a sorted list: entries already in its order and without duplicates,
   // as SortUniqueByAnsiText leaves them. An empty list takes them as they
   // are, in O(1); otherwise this is AddStrings.
-  void AddPresorted(std::vector<QString>&& strings);
+  void AddPresorted(QStringList&& strings);
   // Only for unsorted lists; index may be Count() (append).
   void Insert(int index, const QString& s);
   // Replaces one entry; only for unsorted lists.
@@ -77,10 +78,12 @@ class TStringList {
 
   // Replaces the entries with those of `strings`.
   void Assign(const QStringList& strings);
+  // The entries, sharing them (no copy until one side changes): a found list
+  // may hold a million.
   QStringList ToStringList() const;
 
-  std::vector<QString>::const_iterator begin() const { return items_.begin(); }
-  std::vector<QString>::const_iterator end() const { return items_.end(); }
+  QStringList::const_iterator begin() const { return items_.begin(); }
+  QStringList::const_iterator end() const { return items_.end(); }
 
   bool operator==(const TStringList& other) const = default;
 
@@ -88,8 +91,9 @@ class TStringList {
   void CheckIndex(int index) const;
   int CompareEntries(const QString& a, const QString& b) const;
   void CheckRoom(std::size_t more) const;
+  void AddAll(QStringList strings);
 
-  std::vector<QString> items_;
+  QStringList items_;
   bool sorted_ = false;
   bool caseSensitive_ = false;
 };
@@ -99,7 +103,14 @@ class TStringList {
 // caseSensitive, only entries of exactly the same text are equal, and those
 // the collation finds equal are ordered by their exact text.
 void SortUniqueByAnsiText(std::vector<QString>& strings, bool caseSensitive = false);
+void SortUniqueByAnsiText(QStringList& strings, bool caseSensitive = false);
 // Stable sort by AnsiCompareText; equal entries stay.
 void SortByAnsiText(std::vector<QString>& strings);
+// Puts the first k entries of SortUniqueByAnsiText's order at the front, in
+// that order, and the others after them in no particular order, in
+// O(n log k): for the first page of a long list. Only for entries of which
+// no two are equal in that order (so none would be dropped); with
+// caseSensitive, that is no two of exactly the same text.
+void SelectFirstByAnsiText(std::vector<QString>& strings, std::size_t k, bool caseSensitive);
 
 }  // namespace pl

@@ -123,6 +123,7 @@ void TFileFind::StartSearch() {
   p.BaseDir = QDir::currentPath();
   p.SortResult = found_.Sorted();
   p.SortCaseSensitive = found_.CaseSensitive();
+  p.Prelude = std::exchange(prelude_, nullptr);
   job->Owner = this;
   job_ = job;
 
@@ -145,6 +146,10 @@ void TFileFind::StartSearch() {
   }
   worker_ = thread;
   thread->Start();
+}
+
+void TFileFind::WaitForSearch() {
+  if (job_ && worker_) worker_->WaitFor();
 }
 
 void TFileFind::DirectoryEntered(const QString& directory) {

@@ -122,6 +122,14 @@ class TFileFind : public QObject {
   // Stops the running search, which then never reports. Once it returns, the
   // search changes the process's current directory no more.
   void StopSearch();
+  // Work for the worker of the next search (that one only) to do before it
+  // walks; see TFindParams::Prelude.
+  void SetPrelude(std::function<void(const std::atomic<bool>& cancelled)> prelude) {
+    prelude_ = std::move(prelude);
+  }
+  // Blocks until the running search has reported (OnTerminated has run),
+  // running only the worker's calls meanwhile; returns at once when idle.
+  void WaitForSearch();
   // Why the last search that reported ended early (empty when it ran to its
   // end): failures end a run without being shown, this tells them apart.
   const QString& LastError() const { return lastError_; }
@@ -156,6 +164,7 @@ class TFileFind : public QObject {
   std::shared_ptr<TFindJob> job_;  // the search in flight
   QPointer<TFindThread> worker_;   // the last search's worker, until it frees itself
   QString lastError_;
+  std::function<void(const std::atomic<bool>&)> prelude_;
 };
 
 }  // namespace pl

@@ -40,7 +40,7 @@ struct TFindWalk::Impl {
   const TFindParams& params;
   const std::atomic<bool>* cancel;
   const std::function<void(const QString&)>& onEnter;
-  std::vector<QString>& files;
+  QStringList& files;
   std::unique_ptr<TContentPattern> content;
   quint16 droppable = 0;       // attributes that make the listing drop an entry
   std::vector<TDirId> inside;  // the directories the walk is in, outermost first
@@ -61,7 +61,7 @@ struct TFindWalk::Impl {
   // A full list is the search's own out-of-resources failure, in its
   // language, not the list's.
   void Record(QString path) {
-    if (files.size() >= params.MaxFound) {
+    if (std::size_t(files.size()) >= params.MaxFound) {
       throw EFileFindOutOfResources(FileFindOutOfResourcesMessage());
     }
     files.push_back(std::move(path));
@@ -89,7 +89,10 @@ struct TFindWalk::Impl {
         if (mask.Matches(bytes) &&
             !(droppable &&
               DroppedByMask(EntryAttributes(dir, name, type, droppable), params.AttrMask))) {
-          const QString path = prefix + QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+          // No room to spare: a found list may hold a million of them.
+          QString path;
+          path.reserve(prefix.size() + qsizetype(bytes.size()));
+          path.append(prefix).append(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
           if (!content) {
             Record(path);
           } else {
@@ -167,6 +170,10 @@ TFindOutcome TFindWalk::Run() {
   TFindOutcome outcome;
   Impl impl{params_, cancel_, OnEnterDirectory, outcome.Files, nullptr, 0, {}};
   try {
+    if (params_.Prelude) {
+      static const std::atomic<bool> never{false};
+      params_.Prelude(cancel_ ? *cancel_ : never);
+    }
     impl.Walk();
   } catch (const TMatchCancelled&) {
     outcome.Cancelled = true;

@@ -61,6 +61,10 @@ struct TFindParams {
   bool SortCaseSensitive = false;
   // Recording more than this many files is running out of resources.
   std::size_t MaxFound = TStringList::MaxListSize;
+  // Work the worker does before the walk (writing the files it then lists,
+  // say), told when the search is stopped. What it throws ends the run as
+  // a failure of the walk does.
+  std::function<void(const std::atomic<bool>& cancelled)> Prelude;
 };
 
 // Tells a walk to stop, and returns only once that walk can no longer change
@@ -70,7 +74,9 @@ void CancelWalk(std::atomic<bool>& cancelled);
 
 // What a walk gives back.
 struct TFindOutcome {
-  std::vector<QString> Files;  // full paths, in walk order unless sorted
+  // Full paths, in walk order unless sorted; the found list takes them as
+  // they are (a QStringList, shared, never copied).
+  QStringList Files;
   bool Sorted = false;
   bool Cancelled = false;
   // The message of the failure that ended the run early; empty otherwise.

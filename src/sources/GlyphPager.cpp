@@ -1,8 +1,7 @@
 #include "sources/GlyphPager.h"
 
 #include "platform/Exception.h"
-
-#include <QFileInfo>
+#include "platform/GlyphImage.h"
 
 #include <algorithm>
 
@@ -12,6 +11,16 @@ namespace {
 
 // Line feed then carriage return: the order the hints have always used.
 const QString kBreak = QStringLiteral("\n\r");
+
+// The name of a path's file, as QFileInfo gives it, without asking the file
+// system: a page shows 42 of them at every click.
+QString FileNameOf(const QString& path) {
+  qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+  cut = std::max(cut, path.lastIndexOf(QLatin1Char('\\')));
+#endif
+  return path.mid(cut + 1);
+}
 
 }  // namespace
 
@@ -25,10 +34,11 @@ QString TGlyphPager::FailedHint(const QString& name, const QString& reason, int 
          QStringLiteral("Glyph No.:") + QString::number(number);
 }
 
-void TGlyphPager::SetCell(int k, TBitmap glyph, int numGlyphs, QString hint) {
+void TGlyphPager::SetCell(int k, TBitmap glyph, int numGlyphs, QString hint, QImage first) {
   TGlyphCell& cell = cells_[static_cast<std::size_t>(k)];
   cell.Glyph = std::move(glyph);
   cell.NumGlyphs = numGlyphs;
+  cell.First = std::move(first);
   cell.Hint = std::move(hint);
   cell.Alpha = false;
   cell.Failed = false;
@@ -37,6 +47,7 @@ void TGlyphPager::SetCell(int k, TBitmap glyph, int numGlyphs, QString hint) {
 }
 
 void TGlyphPager::Reset(const QStringList& entries) {
+  previewing_ = false;
   HideAll();
   glyphIndex_ = 0;
   next_ = true;
@@ -52,13 +63,21 @@ void TGlyphPager::FillFirstPage() {
 }
 
 void TGlyphPager::FillGlyphPage(int first) {
-  for (int k = 0; k < kButtons; ++k) {
-    if (first >= entries_.size()) break;  // never past the list, whatever the caller
-    ShowEntry(first++, k);
+  // Never past the list, whatever the caller.
+  const int count = std::clamp(int(entries_.size()) - first, 0, kButtons);
+  if (count == 0) return;
+  std::vector<TLoadedGlyph> glyphs;
+  if (loader_) {
+    glyphs = loader_(entries_, first, count);
+  } else {
+    glyphs.reserve(size_t(count));
+    for (int i = first; i < first + count; ++i) glyphs.push_back(LoadGlyph(entries_.at(i), readOptions_));
   }
+  for (int k = 0; k < count; ++k) ShowEntry(first + k, k, std::move(glyphs[size_t(k)]));
 }
 
 void TGlyphPager::Next() {
+  if (previewing_) return;  // nothing to page through yet
   const int rest = glyphCount_ - glyphIndex_;
   if (rest <= 0) {
     next_ = false;
@@ -75,6 +94,7 @@ void TGlyphPager::Next() {
 }
 
 void TGlyphPager::Prev() {
+  if (previewing_) return;
   if (glyphIndex_ <= kButtons) {
     next_ = true;
     return;
@@ -86,6 +106,7 @@ void TGlyphPager::Prev() {
 }
 
 void TGlyphPager::ClearForDirectShow() {
+  previewing_ = false;
   HideAll();
   glyphIndex_ = 0;
   glyphCount_ = 0;
@@ -100,6 +121,7 @@ void TGlyphPager::ShowPackGlyph(int k, const QString& storedName, const TBitmap&
 }
 
 void TGlyphPager::ForgetEntries() {
+  previewing_ = false;
   entries_.clear();
   glyphIndex_ = 0;
   glyphCount_ = 0;
@@ -107,26 +129,88 @@ void TGlyphPager::ForgetEntries() {
   prev_ = false;
 }
 
-void TGlyphPager::ShowEntry(int i, int k) {
-  const QString path = entries_.at(i);
-  const QString name = QFileInfo(path).fileName();
-  TGlyph glyph;
-  QString failure;
+TLoadedGlyph TGlyphPager::LoadGlyph(const QString& path, const TGlyphReadOptions& options) {
+  TLoadedGlyph out;
   try {
-    glyph = LoadGlyph(path, readOptions_);
+    TGlyph glyph = pl::LoadGlyph(path, options);
+    if (glyph.Bitmap.Height() <= 0) throw EInvalidGraphic();
+    out.Glyph = std::move(glyph.Bitmap);
+    out.Alpha = glyph.Alpha;
+    out.First = GlyphImage(out.Glyph.Image(), ImageCount(out.Glyph), 0, !out.Alpha);
   } catch (const Exception& e) {
-    failure = e.Message();
+    out.Glyph = TBitmap();
+    out.Failure = e.Message();
   }
-  const int number = glyphIndex_ + 1;
-  if (failure.isEmpty()) {
-    const int count = ImageCount(glyph.Bitmap);
-    SetCell(k, std::move(glyph.Bitmap), count, GlyphHint(name, count, number));
+  return out;
+}
+
+TLoadedGlyph TGlyphPager::DecodeGlyph(const QByteArray& bmpFile) {
+  TLoadedGlyph out;
+  try {
+    out.Glyph.LoadFromBytes(bmpFile);
+    if (out.Glyph.Height() <= 0) throw EInvalidGraphic();
+    out.First = GlyphImage(out.Glyph.Image(), ImageCount(out.Glyph), 0);
+  } catch (const Exception& e) {
+    out.Glyph = TBitmap();
+    out.Failure = e.Message();
+  }
+  return out;
+}
+
+void TGlyphPager::ShowGlyph(int k, const QString& path, int number, TLoadedGlyph glyph) {
+  const QString name = FileNameOf(path);
+  if (glyph.Failure.isEmpty()) {
+    const int count = ImageCount(glyph.Glyph);
+    SetCell(k, std::move(glyph.Glyph), count, GlyphHint(name, count, number),
+            std::move(glyph.First));
     cells_[static_cast<std::size_t>(k)].Alpha = glyph.Alpha;
   } else {
-    SetCell(k, TBitmap(), 1, FailedHint(name, failure, number));
+    SetCell(k, TBitmap(), 1, FailedHint(name, glyph.Failure, number));
     cells_[static_cast<std::size_t>(k)].Failed = true;
   }
+}
+
+void TGlyphPager::ShowEntry(int i, int k, TLoadedGlyph glyph) {
+  ShowGlyph(k, entries_.at(i), glyphIndex_ + 1, std::move(glyph));
   ++glyphIndex_;
+}
+
+void TGlyphPager::ShowPreview(const std::vector<TPreviewGlyph>& page, int expected) {
+  HideAll();
+  entries_.clear();
+  glyphCount_ = 0;
+  glyphIndex_ = 0;
+  previewPaths_.clear();
+  for (const TPreviewGlyph& glyph : page) {
+    if (glyphIndex_ == kButtons) break;
+    previewPaths_ << glyph.Path;
+    ShowGlyph(glyphIndex_, glyph.Path, glyphIndex_ + 1, glyph.Glyph);
+    ++glyphIndex_;
+  }
+  prev_ = false;
+  next_ = expected > kButtons;
+  previewing_ = true;
+}
+
+bool TGlyphPager::CompletePreview(const QStringList& entries) {
+  if (!previewing_) return false;
+  previewing_ = false;
+  if (entries.mid(0, kButtons) != previewPaths_) return false;
+  entries_ = entries;
+  glyphCount_ = int(entries_.size());
+  next_ = glyphCount_ > kButtons;
+  prev_ = false;
+  return true;
+}
+
+void TGlyphPager::RestoreFrom(const TGlyphPager& earlier) {
+  const std::uint64_t serial = std::max(serial_, earlier.serial_);
+  TPageLoader loader = std::move(loader_);
+  *this = earlier;
+  loader_ = std::move(loader);
+  serial_ = serial;
+  // Serials only grow: a window that drew the cells in between draws these.
+  for (TGlyphCell& cell : cells_) cell.Serial = ++serial_;
 }
 
 }  // namespace pl

@@ -3,11 +3,14 @@
 #include "glyphview/GlyphReader.h"
 #include "platform/Bitmap.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace pl {
 
@@ -16,10 +19,28 @@ namespace pl {
 struct TGlyphCell {
   TBitmap Glyph;  // empty when the file could not be shown
   int NumGlyphs = 1;
+  // Image 1 as the button draws it (GlyphImage), made with the glyph, off
+  // the GUI thread when read ahead; null when the button is to make it.
+  QImage First;
   QString Hint;
   bool Alpha = false;   // drawn by its alpha channel, not by a colour key
   bool Failed = false;  // the file could not be shown
   std::uint64_t Serial = 0;
+};
+
+// A glyph as a cell gets it: decoded, or why it cannot be shown.
+struct TLoadedGlyph {
+  TBitmap Glyph;
+  QImage First;         // image 1 as the button draws it
+  QString Failure;      // empty when the glyph is shown
+  bool Alpha = false;   // drawn by its alpha channel, not by a colour key
+};
+
+// One glyph of the first page of a list that is still being made: its file
+// name (the first line of its hint) and the glyph its file will hold.
+struct TPreviewGlyph {
+  QString Path;  // as the list will hold it
+  TLoadedGlyph Glyph;
 };
 
 // The glyph grid without its buttons: the 42 cells, how many of them are
@@ -68,17 +89,46 @@ class TGlyphPager {
   const TGlyphReadOptions& ReadOptions() const { return readOptions_; }
   void SetReadOptions(const TGlyphReadOptions& options) { readOptions_ = options; }
 
+  // Where the glyphs of a page come from: by default each file is read and
+  // decoded when its page is filled. Given the list and the page's first
+  // entry and size, it returns one glyph for each.
+  using TPageLoader =
+      std::function<std::vector<TLoadedGlyph>(const QStringList& entries, int first, int count)>;
+  void SetPageLoader(TPageLoader loader) { loader_ = std::move(loader); }
+
+  // The first page of a list that a search is still making (the folder of a
+  // pack being unpacked), from glyphs worked out beforehand: shown as a fill
+  // of that list would show them, Prev disabled and Next enabled when more
+  // than a page is expected. Entries() and GlyphCount() stay empty until
+  // CompletePreview; paging must wait for it.
+  void ShowPreview(const std::vector<TPreviewGlyph>& page, int expected);
+  bool Previewing() const { return previewing_; }
+  // The list has come. When its first page is the one previewed, the page
+  // stays as it is and the list is taken for paging, as Reset and
+  // FillFirstPage would leave it; returns true. Otherwise the preview ends
+  // and nothing else changes: the caller fills the grid as usual.
+  bool CompletePreview(const QStringList& entries);
+  // Shows what an earlier copy of this pager showed, every cell drawn anew.
+  void RestoreFrom(const TGlyphPager& earlier);
+
+  // A file read and decoded as a cell shows it: the failure's message when
+  // it cannot be read, is no bitmap or has no height.
+  static TLoadedGlyph LoadGlyph(const QString& path, const TGlyphReadOptions& options);
+  // The same for the bytes of a BMP file.
+  static TLoadedGlyph DecodeGlyph(const QByteArray& bmpFile);
+
   // "name" LF CR "Number Of Glyphs: n" LF CR "Glyph No.:k"
   static QString GlyphHint(const QString& name, int numGlyphs, int number);
   // The hint of a cell whose file could not be shown.
   static QString FailedHint(const QString& name, const QString& reason, int number);
 
  private:
-  // Loads entry i into cell k with the number GlyphIndex + 1, then advances
-  // GlyphIndex and shows the cell. A file that cannot be shown leaves the
-  // cell empty with a hint that says so; the page goes on.
-  void ShowEntry(int i, int k);
-  void SetCell(int k, TBitmap glyph, int numGlyphs, QString hint);
+  // Shows a glyph of entry i in cell k with the number GlyphIndex + 1, then
+  // advances GlyphIndex. A glyph that cannot be shown leaves the cell empty
+  // with a hint that says so; the page goes on.
+  void ShowEntry(int i, int k, TLoadedGlyph glyph);
+  void ShowGlyph(int k, const QString& path, int number, TLoadedGlyph glyph);
+  void SetCell(int k, TBitmap glyph, int numGlyphs, QString hint, QImage first = {});
   void HideAll() { visible_ = 0; }
 
   TCells cells_{};
@@ -90,6 +140,10 @@ class TGlyphPager {
   int glyphIndex_ = 0;
   std::uint64_t serial_ = 0;
   TGlyphReadOptions readOptions_;
+
+  TPageLoader loader_;
+  bool previewing_ = false;
+  QStringList previewPaths_;
 };
 
 }  // namespace pl

@@ -2,12 +2,21 @@
 
 #include "collections/PackFile.h"
 #include "platform/AppPaths.h"
+#include "platform/DirList.h"
+#include "platform/Exception.h"
 #include "platform/TextCompare.h"
 #include "search/FileFind.h"
 #include "search/FileOp.h"
+#include "sources/PageCache.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
+
+#include <optional>
 
 namespace pl {
 
@@ -15,7 +24,11 @@ TGlyphSourceController::TGlyphSourceController(QObject* parent)
     : QObject(parent),
       find_(new TFileFind(this)),
       delete_(new TFileOperation(this)),
+      pages_(std::make_unique<TPageCache>()),
       tmp_(TmpDirPath()) {
+  pager_.SetPageLoader([this](const QStringList& entries, int first, int count) {
+    return pages_->Take(entries, first, count);
+  });
   find_->setObjectName(QStringLiteral("Find"));
   find_->SetFilePattern(QStringLiteral("*.bmp"));
   find_->SetMatchCaseSensitive(false);
@@ -26,6 +39,9 @@ TGlyphSourceController::TGlyphSourceController(QObject* parent)
   find_->SetSplitStartDir(false);
   // "A.bmp" and "a.bmp" are two glyphs where the file system tells them apart.
   find_->FoundFiles().SetCaseSensitive(true);
+  // Sorted from the first search on, as every search ends with it sorted:
+  // so the search's worker sorts it, not the GUI thread.
+  find_->FoundFiles().SetSorted(true);
   find_->OnTerminated = [this](QObject*) { FindTerminated(); };
 
   delete_->setObjectName(QStringLiteral("Delete"));
@@ -41,16 +57,29 @@ QString TGlyphSourceController::CurrentSource() const {
   return dir;
 }
 
-void TGlyphSourceController::StopSearch() { find_->StopSearch(); }
+void TGlyphSourceController::StopUnpacking() {
+  // Once it has stopped, no file lands in the folder.
+  if (unpacker_) std::exchange(unpacker_, nullptr)->Stop();
+  before_ = TGlyphPager();
+}
+
+void TGlyphSourceController::StopSearch() {
+  StopUnpacking();
+  find_->StopSearch();
+}
 
 void TGlyphSourceController::StartDirectorySearch(const QString& path) {
+  StopUnpacking();
   packBrowsing_ = false;
   find_->SetStartDir(path);
   // A search still running is stopped by this one and never reports.
   find_->StartSearch();
 }
 
-void TGlyphSourceController::SearchStartDir() { find_->StartSearch(); }
+void TGlyphSourceController::SearchStartDir() {
+  StopUnpacking();
+  find_->StartSearch();
+}
 
 void TGlyphSourceController::OpenChosen(const QString& path) {
   if (IsPackPath(path)) {
@@ -84,6 +113,7 @@ void TGlyphSourceController::OpenPack(const QString& path) {
 void TGlyphSourceController::ShowPackGlyphs(const QString& path) {
   // The glyphs read before a failure stay on the grid.
   const auto drawn = qScopeGuard([this] { emit PageChanged(); });
+  pages_->Clear();
   pager_.ClearForDirectShow();
   int k = 0;
   ReadPack(path, [&](const QString& name, const TBitmap& glyph) {
@@ -98,12 +128,14 @@ void TGlyphSourceController::ExtractPack(const QString& path) {
   // stay on the grid, but no later page may come from the next pack's files.
   const QString tmpPrefix = QDir::cleanPath(TmpFolder()) + QLatin1Char('/');
   const QStringList& entries = pager_.Entries();
+  pages_->Clear();
   if (!entries.isEmpty() && entries.first().startsWith(tmpPrefix)) {
     pager_.ForgetEntries();
     emit PageChanged();
   }
   // A failure to make the folder shows when the first glyph cannot be written.
   const QString folder = tmp_.Renew(*delete_);
+  if (UnpackInBackground(path, folder)) return;
   UnpackGlyphs(path, folder, [&] {
     packPath_ = path;
     packBrowsing_ = true;
@@ -112,13 +144,95 @@ void TGlyphSourceController::ExtractPack(const QString& path) {
   find_->StartSearch();
 }
 
+bool TGlyphSourceController::UnpackInBackground(const QString& path, const QString& folder) {
+  if (!TTmpFolder::IsOwnFolder(folder)) return false;  // not made: the first write says so
+  auto pack = std::make_unique<QFile>(path);
+  if (!pack->open(QIODevice::ReadOnly)) return false;
+  std::vector<TPackRecord> records;
+  try {
+    records = ReadPackIndex(*pack, path);
+  } catch (const Exception&) {
+    return false;  // unpacked the slow way, which reports it where it fails
+  }
+  packPath_ = path;
+  packBrowsing_ = true;
+  before_ = pager_;
+  // The first page first: the worker would only slow it down.
+  PreviewFirstPage(*pack, records, folder);
+  auto unpacker = std::make_shared<TPackUnpacker>(std::move(pack), std::move(records), folder);
+  unpacker_ = unpacker;
+  find_->SetStartDir(folder);
+  find_->SetPrelude([unpacker](const std::atomic<bool>& cancelled) {
+    unpacker->Run(cancelled);
+    // A failure ends the run before the folder is searched.
+    if (const std::exception_ptr failure = unpacker->Failure()) std::rethrow_exception(failure);
+  });
+  find_->StartSearch();
+  return true;
+}
+
+void TGlyphSourceController::PreviewFirstPage(QFile& pack, const std::vector<TPackRecord>& records,
+                                              const QString& folder) {
+  // Only where the search's list can be told from the pack alone: its
+  // usual pattern and attributes, a list that tells case twins apart, and
+  // an empty folder where letter case counts.
+  const QString pattern = find_->FilePattern();
+  if (pattern.contains(QLatin1Char(';')) || find_->AttrMask() != faAnyFile ||
+      !find_->FoundFiles().CaseSensitive() ||
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                             QDir::NoDotAndDotDot) !=
+          QStringList{QLatin1String(TTmpFolder::kMark)} ||
+      QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(TTmpFolder::kMark).toUpper()))) {
+    return;
+  }
+  const std::optional<TUnpackedList> list =
+      PredictUnpackedList(records, folder, pattern, TGlyphPager::kButtons);
+  if (!list || list->Files == 0) return;
+  std::vector<TPreviewGlyph> page;
+  try {
+    for (const auto& [file, record] : list->First) {
+      page.push_back(
+          {file, TGlyphPager::DecodeGlyph(ReadPackImage(pack, records[size_t(record)]))});
+    }
+  } catch (const Exception&) {
+    return;  // the unpacking meets it too, and reports it
+  }
+  pager_.ShowPreview(page, list->Files);
+  emit PageChanged();
+}
+
+bool TGlyphSourceController::FinishLoading() {
+  if (!unpacker_) return true;
+  const std::shared_ptr<TPackUnpacker> unpacker = unpacker_;
+  find_->WaitForSearch();
+  return !unpacker->Failure();
+}
+
 void TGlyphSourceController::FindTerminated() {
   if (packBrowsing_) find_->SetStartDir(packPath_);
+  if (const std::shared_ptr<TPackUnpacker> unpacker = std::exchange(unpacker_, nullptr)) {
+    const TGlyphPager before = std::exchange(before_, TGlyphPager());
+    if (const std::exception_ptr failure = unpacker->Failure()) {
+      // As when unpacking fails before the search: the grid shows what it
+      // showed before, and the failure is reported.
+      pager_.RestoreFrom(before);
+      emit PageChanged();
+      std::rethrow_exception(failure);
+    }
+  }
   TStringList& found = find_->FoundFiles();
   found.SetSorted(true);
+  const QString source = LowerAZ(find_->StartDir());
+  if (pager_.Previewing() && pager_.CompletePreview(found.ToStringList())) {
+    // The page shown is the list's first page: only the count and the
+    // paging are new.
+    emit PageChanged();
+    emit StatusChanged(source, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
+    ReadAheadLater();
+    return;
+  }
   pager_.Reset(found.ToStringList());
   emit PageChanged();
-  const QString source = LowerAZ(find_->StartDir());
   emit StatusChanged(source, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
   if (pager_.GlyphCount() == 0) {
     emit NothingFound();
@@ -126,27 +240,80 @@ void TGlyphSourceController::FindTerminated() {
   }
   pager_.FillFirstPage();
   emit PageChanged();
+  ReadAheadLater();
 }
 
 void TGlyphSourceController::ShowFound(const QStringList& entries) {
   pager_.Reset(entries);
   pager_.FillFirstPage();
   emit PageChanged();
+  ReadAheadLater();
 }
 
 void TGlyphSourceController::SetReadOptions(const TGlyphReadOptions& options) {
   find_->SetFilePattern(options.SearchMask());
   pager_.SetReadOptions(options);
+  pages_->SetReadOptions(options);
 }
 
 void TGlyphSourceController::Next() {
+  if (!FinishLoading()) return;  // the failure is reported, the grid is as before
   pager_.Next();
   emit PageChanged();
+  ReadAheadLater();
 }
 
 void TGlyphSourceController::Prev() {
+  if (!FinishLoading()) return;
   pager_.Prev();
   emit PageChanged();
+  ReadAheadLater();
+}
+
+namespace {
+
+// The event that starts the reading ahead once the page is painted.
+const QEvent::Type kReadAhead = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+}  // namespace
+
+void TGlyphSourceController::ReadAheadLater() {
+  if (readAheadPosted_) return;
+  readAheadPosted_ = true;
+  // Below the priority of the window's repaint: the page is painted first.
+  QCoreApplication::postEvent(this, new QEvent(kReadAhead), Qt::LowEventPriority - 1);
+}
+
+bool TGlyphSourceController::event(QEvent* e) {
+  if (e->type() != kReadAhead) return QObject::event(e);
+  readAheadPosted_ = false;
+  ReadAhead();
+  return true;
+}
+
+void TGlyphSourceController::WaitForReadingAhead() {
+  // What is posted is begun first.
+  if (readAheadPosted_) QCoreApplication::sendPostedEvents(this, kReadAhead);
+  pages_->WaitForReading();
+}
+
+void TGlyphSourceController::ReadAhead() {
+  const QStringList& entries = pager_.Entries();
+  const int count = pager_.GlyphCount();
+  if (entries.isEmpty() || count == 0) {
+    pages_->Clear();
+    return;
+  }
+  // Next fills from GlyphIndex on; Prev goes a whole page back from the
+  // first entry shown.
+  const int first = pager_.GlyphIndex() - pager_.VisibleCount();
+  const int next = pager_.GlyphIndex();
+  std::vector<TPageCache::TPage> ahead;
+  if (next < count) ahead.push_back({next, std::min(TGlyphPager::kButtons, count - next)});
+  if (first >= TGlyphPager::kButtons) {
+    ahead.push_back({first - TGlyphPager::kButtons, TGlyphPager::kButtons});
+  }
+  pages_->Prefetch(entries, {first, pager_.VisibleCount()}, ahead);
 }
 
 void TGlyphSourceController::Close() {
@@ -154,6 +321,12 @@ void TGlyphSourceController::Close() {
   // source that is stored, and the search, whose folder goes now, reports to
   // nobody.
   if (CurrentSource() != find_->StartDir()) find_->SetStartDir(CurrentSource());
+  // A pack still loading is given up: the grid goes back to what it showed
+  // before, as when its unpacking fails.
+  if (Loading()) {
+    pager_.RestoreFrom(before_);
+    emit PageChanged();
+  }
   StopSearch();
   RemoveTmpFolder();
 }

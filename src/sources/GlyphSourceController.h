@@ -5,11 +5,17 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QFile;
 
 namespace pl {
 
 class TFileFind;
 class TFileOperation;
+class TPageCache;
 
 // The source of the glyph grid, without a window: choosing and opening a
 // directory or a pack (shown directly when it fills one page, else unpacked
@@ -62,8 +68,20 @@ class TGlyphSourceController : public QObject {
   // every search and page from now on.
   void SetReadOptions(const TGlyphReadOptions& options);
 
+  // The first page of a large pack is shown while the pack is still being
+  // unpacked and its folder searched: true until that search has ended.
+  bool Loading() const { return static_cast<bool>(unpacker_); }
+  // Waits until the loading of a pack is over (the search's end has filled
+  // in the count and the list, or reported the failure). False when it
+  // failed.
+  bool FinishLoading();
+
+  // Both wait for a pack still loading first. While a page is shown, the
+  // pages before and after it are read ahead, so that these only draw.
   void Next();
   void Prev();
+  // Blocks until the pages being read ahead are read (tests, benchmarks).
+  void WaitForReadingAhead();
   // Puts these files on the grid, in this order, as a search that found them
   // would: the first page, and the list that paging and "Add all" go by.
   void ShowFound(const QStringList& entries);
@@ -85,17 +103,42 @@ class TGlyphSourceController : public QObject {
   void FindTerminated();
   void ShowPackGlyphs(const QString& path);
   void ExtractPack(const QString& path);
+  // Shows the first page at once when it can be told from the pack's index,
+  // and leaves the unpacking of the pack into folder and the search of it to
+  // the search's worker. False, with nothing changed, for a pack
+  // whose index does not read (or no folder), for ExtractPack to unpack it
+  // here, which reports what is wrong as it always did.
+  bool UnpackInBackground(const QString& path, const QString& folder);
+  // The first page of a pack being unpacked into folder, shown before the
+  // search lists it: when it can be told for sure beforehand (the folder was
+  // empty, letter case counts there, the names give files), else nothing
+  // changes until the search ends.
+  void PreviewFirstPage(QFile& pack, const std::vector<TPackRecord>& records,
+                        const QString& folder);
   // The source changes without a search: the search still running is
   // stopped, so that it neither fills the grid nor goes on in a folder about
   // to be deleted.
   void StopSearch();
+  // The unpacking of a pack still loading stops, and writes no more.
+  void StopUnpacking();
+  // Reads the pages beside the one shown ahead; later: once what the page
+  // change left to paint is painted.
+  void ReadAhead();
+  void ReadAheadLater();
+  bool event(QEvent* e) override;
 
   TFileFind* find_;
   TFileOperation* delete_;
+  std::unique_ptr<TPageCache> pages_;  // before the pager, whose loader it is
   TGlyphPager pager_;
   TTmpFolder tmp_;
   QString packPath_;
   bool packBrowsing_ = false;
+  // While a pack loads: its unpacking, and what the grid showed before, for
+  // a failure to go back to.
+  std::shared_ptr<TPackUnpacker> unpacker_;
+  TGlyphPager before_;
+  bool readAheadPosted_ = false;
 };
 
 }  // namespace pl

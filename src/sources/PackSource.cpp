@@ -3,15 +3,24 @@
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
 #include "platform/Bitmap.h"
+#include "platform/BoundedQueue.h"
+#include "platform/DirList.h"
 #include "platform/Exception.h"
+#include "platform/SafeFile.h"
+#include "platform/StringList.h"
 #include "search/FileOp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <climits>
+#include <limits>
 
 namespace pl {
 
@@ -46,6 +55,230 @@ int UnpackGlyphs(const QString& pack, const QString& folder, const std::function
       },
       pack);
   return read;
+}
+
+namespace {
+
+#if defined(NAME_MAX) && defined(PATH_MAX)
+constexpr qsizetype kNameMax = NAME_MAX;
+constexpr qsizetype kPathMax = PATH_MAX;
+#else
+constexpr qsizetype kNameMax = 255;
+constexpr qsizetype kPathMax = 260;
+#endif
+
+}  // namespace
+
+std::optional<TUnpackedList> PredictUnpackedList(const std::vector<TPackRecord>& records,
+                                                 const QString& folder, const QString& pattern,
+                                                 int first) {
+  // The prefix of every path, as the search builds it from its start folder.
+  const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+  const QString prefix = full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
+  const qsizetype prefixBytes = QFile::encodeName(prefix).size();
+  const TFileMask mask(pattern);
+  // The files by name, each holding the last record of its name.
+  QHash<QString, int> files;
+  files.reserve(qsizetype(records.size()));
+  for (size_t i = 0; i < records.size(); ++i) {
+    const QString name = UnpackedFileName(records[i].Name);
+    if (name.isEmpty()) continue;  // written nowhere
+    const QByteArray bytes = QFile::encodeName(name);
+    if (bytes.size() > kNameMax || prefixBytes + bytes.size() >= kPathMax) return std::nullopt;
+    const std::string_view view(bytes.constData(), size_t(bytes.size()));
+    if (!mask.Matches(view) || !IsFaithfulName(view)) continue;  // written, not listed
+    files.insert(QString::fromUtf8(bytes), int(i));
+  }
+  std::vector<QString> paths;
+  paths.reserve(size_t(files.size()));
+  for (auto it = files.cbegin(); it != files.cend(); ++it) paths.push_back(prefix + it.key());
+  SelectFirstByAnsiText(paths, size_t(std::max(first, 0)), true);
+  TUnpackedList list;
+  list.Files = int(paths.size());
+  for (int k = 0; k < std::min(first, list.Files); ++k) {
+    QString& path = paths[size_t(k)];
+    const int record = files.value(path.mid(prefix.size()));
+    list.First.emplace_back(std::move(path), record);
+  }
+  return list;
+}
+
+namespace {
+
+// Records travel between the threads in batches: one hand-over per glyph
+// would cost more than the glyph.
+constexpr int kBatch = 32;
+
+// The image bytes of the records from First on, read once and shared by the
+// thread that decodes them and the one that writes them.
+struct TBatch {
+  int First = 0;
+  std::vector<QByteArray> Images;
+};
+using TBatchQueue = TBoundedQueue<std::shared_ptr<const TBatch>>;
+
+// Where a thread ended early: the record, and what it threw.
+struct TFailure {
+  int Record = std::numeric_limits<int>::max();
+  std::exception_ptr Error;
+  void Set(int record) {
+    Record = record;
+    Error = std::current_exception();
+  }
+};
+
+}  // namespace
+
+TPackUnpacker::TPackUnpacker(std::unique_ptr<QFile> pack, std::vector<TPackRecord> records,
+                             QString folder)
+    : pack_(std::move(pack)),
+      packName_(pack_->fileName()),
+      records_(std::move(records)),
+      folder_(std::move(folder)) {}
+
+TPackUnpacker::~TPackUnpacker() = default;
+
+void TPackUnpacker::Stop() {
+  std::lock_guard lock(mutex_);
+  stopped_ = true;
+}
+
+std::exception_ptr TPackUnpacker::Failure() const {
+  std::lock_guard lock(mutex_);
+  return failure_;
+}
+
+bool TPackUnpacker::WriteFile(const QString& path, const QByteArray& bytes) {
+  // Held while writing: Stop waits for a write under way.
+  std::lock_guard lock(mutex_);
+  if (stopped_) return false;
+  WriteFileBytes(path, bytes);
+  return true;
+}
+
+bool TPackUnpacker::RemoveFile(const QString& path) {
+  std::lock_guard lock(mutex_);
+  if (stopped_) return false;
+  QFile::remove(path);
+  return true;
+}
+
+void TPackUnpacker::Run(const std::atomic<bool>& cancelled) {
+  const QString prefix = folder_.endsWith(QLatin1Char('/')) ? folder_ : folder_ + QLatin1Char('/');
+  const auto stop = [&] { return cancelled.load(std::memory_order_relaxed); };
+  // Three threads: one reads the images, one decodes them, and this one
+  // writes the files, which is where the time goes. The writing does not
+  // wait for the decoding: a glyph that does not decode is rare, and the
+  // files written past it are put back afterwards as they were before it.
+  const int count = int(records_.size());
+  TBatchQueue toWrite(64);
+  TBatchQueue toDecode(64);
+  TFailure readFailure;
+  TFailure decodeFailure;
+  std::atomic<int> undecodable{std::numeric_limits<int>::max()};
+  std::atomic<bool> writing{true};  // false once the writing failed
+
+  const std::unique_ptr<QThread> reader(QThread::create([&] {
+    TPackImageReader images(*pack_);
+    for (int first = 0; first < count && !stop(); first += kBatch) {
+      auto batch = std::make_shared<TBatch>();
+      batch->First = first;
+      for (int k = first; k < std::min(count, first + kBatch); ++k) {
+        try {
+          batch->Images.push_back(images.Read(records_[size_t(k)]));
+        } catch (Exception& e) {
+          e.NameFile(packName_);  // as ReadPack names the pack
+          readFailure.Set(k);
+          break;
+        }
+      }
+      if (!toDecode.Push(batch) || !toWrite.Push(batch) || readFailure.Error) break;
+    }
+    toDecode.Close();
+    toWrite.Close();
+  }));
+  const std::unique_ptr<QThread> decoder(QThread::create([&] {
+    while (const std::optional<std::shared_ptr<const TBatch>> batch = toDecode.Pop()) {
+      if (stop() || !writing.load(std::memory_order_relaxed)) return;
+      for (size_t j = 0; j < (*batch)->Images.size(); ++j) {
+        const int k = (*batch)->First + int(j);
+        try {
+          TBitmap().LoadFromBytes((*batch)->Images[j]);  // as ReadPack decodes each
+        } catch (Exception& e) {
+          e.NameFile(packName_);
+          decodeFailure.Set(k);
+          undecodable.store(k);
+          toDecode.Close();
+          return;
+        }
+      }
+    }
+  }));
+  reader->start();
+  decoder->start();
+
+  TFailure writeFailure;
+  int written = 0;  // records up to here had their file written, or tried
+  while (const std::optional<std::shared_ptr<const TBatch>> batch = toWrite.Pop()) {
+    bool going = true;
+    for (size_t j = 0; going && j < (*batch)->Images.size(); ++j) {
+      const int k = (*batch)->First + int(j);
+      if (stop() || k >= undecodable.load(std::memory_order_relaxed)) {
+        going = false;
+        break;
+      }
+      written = k + 1;
+      const QString name = UnpackedFileName(records_[size_t(k)].Name);
+      try {
+        if (!name.isEmpty() && !WriteFile(prefix + name, (*batch)->Images[j])) going = false;
+      } catch (const Exception&) {
+        writeFailure.Set(k);
+        writing.store(false);
+        going = false;
+      }
+    }
+    if (!going) break;
+  }
+  toWrite.Close();
+  toDecode.Close();
+  reader->wait();
+  decoder->wait();
+  if (stop()) return;
+
+  // The first record that failed, as reading them one by one meets it: its
+  // image is read, then decoded, then written.
+  const TFailure* first = &readFailure;
+  if (decodeFailure.Record < first->Record) first = &decodeFailure;
+  if (writeFailure.Record < first->Record) first = &writeFailure;
+  if (!first->Error) return;
+  if (first == &decodeFailure && written > first->Record) {
+    PutBack(first->Record, written, prefix);
+  }
+  std::lock_guard lock(mutex_);
+  if (!stopped_) failure_ = first->Error;
+}
+
+void TPackUnpacker::PutBack(int from, int to, const QString& prefix) {
+  // Each file written from record `from` on goes back to the last glyph of
+  // its name before it, or goes when there is none.
+  QHash<QString, int> before;
+  for (int k = 0; k < from; ++k) before.insert(UnpackedFileName(records_[size_t(k)].Name), k);
+  QSet<QString> done;
+  TPackImageReader images(*pack_);
+  for (int k = from; k < to; ++k) {
+    const QString name = UnpackedFileName(records_[size_t(k)].Name);
+    if (name.isEmpty() || done.contains(name)) continue;
+    done.insert(name);
+    const auto it = before.constFind(name);
+    try {
+      const bool going = it == before.cend()
+                             ? RemoveFile(prefix + name)
+                             : WriteFile(prefix + name, images.Read(records_[size_t(*it)]));
+      if (!going) return;
+    } catch (const Exception&) {
+      // Best effort: the failure to report is the glyph that did not decode.
+    }
+  }
 }
 
 TTmpFolder::TTmpFolder(QString path) : standard_(path), path_(std::move(path)) {}

@@ -4,9 +4,20 @@
 // windows: which paths are packs, and the unpacking of a large pack into a
 // folder that is then searched like a directory of glyph files.
 
+#include "collections/PackFile.h"
+
 #include <QString>
 
+#include <atomic>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QFile;
 
 namespace pl {
 
@@ -28,6 +39,60 @@ QString UnpackedFileName(const QString& storedName);
 // errors, EFCreateError, EWriteError); the files written before stay. Returns
 // the number of glyphs read.
 int UnpackGlyphs(const QString& pack, const QString& folder, const std::function<void()>& opened);
+
+// The start of the found list that a search for pattern in folder gives once
+// these records are unpacked there by UnpackGlyphs, worked out before a file
+// is written: how many files it lists, and its first `first` entries in the
+// order of a sorted found list that tells case twins apart, each with the
+// record whose bytes its file holds (the last one of its name). It holds for
+// a folder that is empty but for the program's mark, on a file system that
+// tells letter case apart, searched without dropping entries by their
+// attributes. Nothing when a name would make the writing fail (too long for
+// the system), which the unpacking itself must then report.
+struct TUnpackedList {
+  int Files = 0;
+  std::vector<std::pair<QString, int>> First;  // full path, record index
+};
+std::optional<TUnpackedList> PredictUnpackedList(const std::vector<TPackRecord>& records,
+                                                 const QString& folder, const QString& pattern,
+                                                 int first);
+
+// UnpackGlyphs on a worker, for a pack whose index was read already: writes
+// each record's file in pack order and decodes each image, and what fails
+// and what stays written are as with UnpackGlyphs. It reads the pack through
+// the file given, which is its own from then on (a pack replaced meanwhile
+// is still read as it was indexed).
+class TPackUnpacker {
+ public:
+  TPackUnpacker(std::unique_ptr<QFile> pack, std::vector<TPackRecord> records, QString folder);
+  ~TPackUnpacker();
+
+  // On the worker. Never throws: what fails is kept for Failure(). Ends
+  // early, writing nothing more, once cancelled or stopped.
+  void Run(const std::atomic<bool>& cancelled);
+  // From any thread: once it returns, no file is written any more (so the
+  // folder may go).
+  void Stop();
+  // What ended the run early, once Run is over; null when all was written
+  // (or the run was stopped).
+  std::exception_ptr Failure() const;
+
+ private:
+  // A write, or a removal, unless stopped; false when stopped.
+  bool WriteFile(const QString& path, const QByteArray& bytes);
+  bool RemoveFile(const QString& path);
+  // After a glyph that does not decode: the files written for records
+  // `from` to `to` - 1 back as the records before `from` left them.
+  void PutBack(int from, int to, const QString& prefix);
+
+  std::unique_ptr<QFile> pack_;
+  QString packName_;
+  std::vector<TPackRecord> records_;
+  QString folder_;
+  mutable std::mutex mutex_;
+  bool stopped_ = false;
+  std::exception_ptr failure_;
+};
 
 class TFileOperation;
 

@@ -93,6 +93,9 @@ class TestPackFile : public QObject {
   void readsAnyIntegerFormAndIgnoresHeaderFields();
   void malformedPacks_data();
   void malformedPacks();
+  void indexChecksWhatReadingChecksBeforeDecoding_data() { malformedPacks_data(); }
+  void indexChecksWhatReadingChecksBeforeDecoding();
+  void indexLeadsToEveryImage();
   void nameBytes_data();
   void nameBytes();
   void deviceFailures();
@@ -273,6 +276,62 @@ void TestPackFile::malformedPacks() {
   const TReadResult r = ReadBytes(file);
   QCOMPARE(r.error, error);
   QCOMPARE(r.names.size(), delivered);
+}
+
+void TestPackFile::indexChecksWhatReadingChecksBeforeDecoding() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, error);
+  QBuffer buffer;
+  buffer.setData(file);
+  buffer.open(QIODevice::ReadOnly);
+  QString indexError;
+  try {
+    pl::ReadPackIndex(buffer, QStringLiteral("p.plk"));
+  } catch (const pl::Exception& e) {
+    indexError = e.Message();
+    QCOMPARE(e.FileName(), QStringLiteral("p.plk"));
+  }
+  // Only a picture that begins with "BM" and still does not decode gets past it.
+  const bool decodes = QByteArray(QTest::currentDataTag()) != "image claims a huge picture";
+  QCOMPARE(indexError, decodes ? error : QString());
+}
+
+void TestPackFile::indexLeadsToEveryImage() {
+  QImage drawn(32, 16, QImage::Format_RGB32);
+  drawn.fill(Qt::red);
+  const std::vector<TPackItem> items = {
+      {QStringLiteral("  a.bmp"), FromBytes(pl::test::Bmp4())},
+      {QStringLiteral("  empty.bmp"), TBitmap()},
+      {QString(300, QLatin1Char('n')), FromBytes(pl::test::Bmp24(64, 16))},  // long-form name
+      // Images beyond the readers' windows.
+      {QStringLiteral("  wide.bmp"), FromBytes(pl::test::Bmp24(512, 200))},
+      {QStringLiteral("  huge.bmp"), FromBytes(pl::test::Bmp24(1024, 400))},
+      {QStringLiteral("  a.bmp"), TBitmap(drawn)}};
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("p.plk"));
+  pl::WritePack(path, items);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const std::vector<pl::TPackRecord> records = pl::ReadPackIndex(file);
+  QCOMPARE(records.size(), items.size());
+  // Out of order, as a page picks them.
+  for (size_t i = items.size(); i-- > 0;) {
+    QCOMPARE(records[i].Name, items[i].Name);
+    QCOMPARE(pl::ReadPackImage(file, records[i]), items[i].Bitmap.SaveToBytes());
+  }
+  // In order, through a window of the file.
+  pl::TPackImageReader images(file);
+  for (size_t i = 0; i < items.size(); ++i) {
+    QCOMPARE(images.Read(records[i]), items[i].Bitmap.SaveToBytes());
+  }
+  // A pack cut short under the reader's feet.
+  QVERIFY(QFile::resize(path, records.back().Offset + 10));
+  QFile cut(path);
+  QVERIFY(cut.open(QIODevice::ReadOnly));
+  QVERIFY_THROWS_EXCEPTION(pl::EReadError, pl::ReadPackImage(cut, records.back()));
+  pl::TPackImageReader cutImages(cut);
+  QCOMPARE(cutImages.Read(records[0]), items[0].Bitmap.SaveToBytes());
+  QVERIFY_THROWS_EXCEPTION(pl::EReadError, cutImages.Read(records.back()));
 }
 
 void TestPackFile::nameBytes_data() {

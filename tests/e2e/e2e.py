@@ -1516,6 +1516,183 @@ def scenario_view_hidpi(s):
         check_equal(s.wait_exit(), 0, "exit code")
 
 
+# ---------------------------------------------------------------- the design windows
+
+# Glyph strips of one, two and four images: the magnifier and the mock-up
+# show drawn disabled images beside generated ones.
+DESIGN_GLYPHS = {"alignleft.bmp": "alignleft.bmp", "arrowdown.bmp": "arrowdown.bmp",
+                 "bell.bmp": "bell.bmp", "clock.bmp": "clock.bmp"}
+
+
+def centre(widget, scale):
+    """A control's middle in device pixels at a screen scale."""
+    return (round((widget["x"] + widget["w"] / 2) * scale),
+            round((widget["y"] + widget["h"] / 2) * scale))
+
+
+def press_key_in_main(s, key, scale):
+    """The main window takes the focus, then gets a key."""
+    s.settled_frame_rect(MAIN_TITLE)
+    main = s.wait_window(MAIN_TITLE)
+    s.click_at(round((main["x"] + 250) * scale), round((main["y"] + 5) * scale))
+    s.wait("the main window to be active", lambda snap: s.find_window(snap, MAIN_TITLE)["active"])
+    s.xdo("key", key)
+
+
+def choose_in_popup(s, menu_name, item, scale):
+    menu = s.wait_window(name=menu_name, what=f"menu {menu_name}")
+    for a in menu["actions"]:
+        if a["text"] == item and a["visible"] and not a["separator"]:
+            check(a["enabled"], f"menu item {item!r} is disabled")
+            s.click_at(round(a["cx"] * scale), round(a["cy"] * scale))
+            s.wait_gone(name=menu_name)
+            return
+    raise Failure(f"menu {menu_name} has no item {item!r}: {menu['actions']}")
+
+
+def add_to_selection(s, k, scale):
+    s.settled_frame_rect(MAIN_TITLE)
+    s.click_at(*centre(grid_button(s, k), scale))
+    s.xdo("click", "3")
+    choose_in_popup(s, "PMNumGl", "&Add to Selection", scale)
+
+
+def mockup_hints(s, row):
+    w = s.find_window(s.snapshot(), "Mock-up")
+    buttons = [c for c in w["children"] if re.fullmatch(rf"Row{row}Glyph\d+", c["name"])
+               and c["visible"]]
+    buttons.sort(key=lambda c: c["x"])
+    return [c.get("hint") for c in buttons]
+
+
+def open_mockup(s, scale):
+    """Mock-up from the selection's right-click menu."""
+    s.settled_frame_rect("Current Selection")
+    sel = s.wait_window("Current Selection")
+    s.shot("selection-before-mockup")
+    s.click_at(*centre(s.child(sel, "ListBox"), scale))
+    s.xdo("click", "3")
+    choose_in_popup(s, "Menu", "&Mock-up", scale)
+    return s.wait_window("Mock-up")
+
+
+def pixel_reports(s, scale):
+    """The magnifier's reports along a line through its pictures, left to
+    right: the caption of each picture the mouse crossed, in order."""
+    mag = s.wait_window("Magnifier")
+    view, box = s.child(mag, "View"), s.child(mag, "ScrollBox")
+    y = view["y"] + 50
+    seen = []
+    for x in range(box["x"] + 2, min(box["x"] + box["w"], view["x"] + view["w"]) - 2, 6):
+        s.xdo("mousemove", "--sync", str(round(x * scale)), str(round(y * scale)))
+        time.sleep(0.12)
+        text = s.control("Magnifier", "PixelText").get("text", "")
+        if " at " in text:
+            caption = text.split(" at ")[0]
+            check(re.fullmatch(r".+ at \d+, \d+: (#[0-9A-F]{6} \(\d+, \d+, \d+\).*|transparent)",
+                               text), f"pixel report {text!r}")
+            if not seen or seen[-1] != caption:
+                seen.append(caption)
+    s.shot("magnifier-pixel")
+    return seen
+
+
+def design_windows(s, scale, face, colour):
+    """Opens the magnifier (F9) and the mock-up and checks what they show on
+    a face; the glyphs of DESIGN_GLYPHS are in the grid already."""
+    # A glyph of four images pressed: the magnifier follows it.
+    s.settled_frame_rect(MAIN_TITLE)
+    s.wait_window(MAIN_TITLE)
+    s.click_at(*centre(grid_button(s, 1), scale))
+    s.wait("the glyph to be down", lambda snap: s.child(s.find_window(snap, MAIN_TITLE),
+                                                        "SpeedButton1")["down"])
+    press_key_in_main(s, "F9", scale)
+    mag = s.wait_window("Magnifier")
+    s.settled_frame_rect("Magnifier")
+    check_equal(s.child(mag, "GlyphName")["text"], "alignleft.bmp", "the magnified glyph")
+    s.wait("the magnifier drawn", lambda snap: s.find_window(snap, "Magnifier")["exposed"])
+    s.shot(f"magnifier-{face}")
+    captions = pixel_reports(s, scale)
+    check(captions[:3] == ["Up", "Disabled, drawn", "Disabled, generated"],
+          f"the magnifier's pictures from the left: {captions}")
+    # Another glyph pressed; one of a single image has no drawn disabled image.
+    s.settled_frame_rect(MAIN_TITLE)
+    bell = grid_button(s, 3)
+    s.click_at(*centre(bell, scale))
+    s.wait("the magnifier to follow the press",
+           lambda snap: s.child(s.find_window(snap, "Magnifier"), "GlyphName")["text"] == "bell.bmp")
+
+    for k in (1, 2, 3):
+        add_to_selection(s, k, scale)
+    s.wait("three glyphs in the selection", lambda snap: len(
+        s.child(s.find_window(snap, "Current Selection"), "ListBox")["items"]) == 3)
+    mock = open_mockup(s, scale)
+    s.wait("the mock-up drawn", lambda snap: s.find_window(snap, "Mock-up")["exposed"])
+    check_equal(mockup_hints(s, 1), ["alignleft.bmp", "arrowdown.bmp", "bell.bmp"],
+                "the mock-up's first row")
+    rows = [s.child(mock, f"Row{r}")["text"] for r in range(1, 8)]
+    check_equal(rows, ["Raised", "Raised, disabled", "Raised, disabled as generated", "Flat",
+                       "Flat, disabled", "Flat, disabled as generated", "One pressed"],
+                "the mock-up's rows")
+    buttons = [c for c in mock["children"] if c["class"] == "pl::TGlyphSpeedButton"]
+    check(all(b["face"] == colour for b in buttons), f"mock-up faces: {set(b['face'] for b in buttons)}")
+    check_equal([s.child(mock, f"Row{r}Glyph1")["enabled"] for r in range(1, 8)],
+                [True, False, False, True, False, False, True], "enabled rows")
+    check_equal([s.child(mock, f"Row{r}Glyph1")["flat"] for r in range(1, 8)],
+                [False, False, False, True, True, True, False], "flat rows")
+    check_equal([s.child(mock, f"Row7Glyph{i}")["down"] for i in (1, 2, 3)], [True, False, False],
+                "the pressed row")
+    s.shot(f"mockup-{face}")
+    return mock
+
+
+def scenario_design_windows(s):
+    """The magnifier (F9) follows the glyph pressed in the grid and names the
+    pixel under the mouse, drawn and generated disabled images side by side;
+    the mock-up of the selection shows every row on the chosen face, and a
+    drag moves a glyph in every row while the selection stays sorted. Their
+    settings reach pl.ini once they were used; the next start with the dark
+    face shows them on it."""
+    folder = s.glyph_dir("Design", DESIGN_GLYPHS)
+    for name, count in (("alignleft.bmp", 4), ("arrowdown.bmp", 2), ("bell.bmp", 1)):
+        check_equal(image_count(os.path.join(folder, name)), count, f"images of {name}")
+    s.write_ini(ini_text([("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", folder)]),
+                          ("View", [("Background", "Light")])]))
+    s.start()
+    s.wait_status(folder, "4 Glyphs")
+    design_windows(s, 1, "light", "#ffffff")
+
+    # The first glyph dragged onto the third.
+    first = s.control("Mock-up", "Row1Glyph1")
+    third = s.control("Mock-up", "Row1Glyph3")
+    x0, y0 = centre(first, 1)
+    x1, y1 = centre(third, 1)
+    s.xdo("mousemove", "--sync", str(x0), str(y0))
+    s.xdo("mousedown", "1")
+    for step in range(1, 6):
+        s.xdo("mousemove", "--sync", str(x0 + (x1 - x0) * step // 5), str(y0))
+    s.xdo("mouseup", "1")
+    s.wait("the glyph moved in the mock-up",
+           lambda snap: mockup_hints(s, 1) == ["arrowdown.bmp", "bell.bmp", "alignleft.bmp"])
+    check_equal(mockup_hints(s, 4), ["arrowdown.bmp", "bell.bmp", "alignleft.bmp"], "the flat row")
+    check_equal([i["text"] for i in s.control("Current Selection", "ListBox")["items"]],
+                ["  alignleft.bmp", "  arrowdown.bmp", "  bell.bmp"], "the selection")
+    s.shot("mockup-moved")
+    exit_program(s)
+
+    ini = s.ini()
+    check_equal(ini.get("Magnifier", "ZoomBox_value"), "4", "the magnifier's zoom")
+    check_equal(ini.get("Mockup", "ScaleBox_currentIndex"), "0", "the mock-up's scale")
+    check_equal(ini.section("View"), [("Background", "Light")], "[View] as it was")
+
+    s.write_ini(ini_text([("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", folder)]),
+                          ("View", [("Background", "Dark")])]))
+    s.start()
+    s.wait_status(folder, "4 Glyphs")
+    design_windows(s, 1, "dark", "#2d2d2d")
+    exit_program(s)
+
+
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()
              if name.startswith("scenario_")}
 

@@ -86,9 +86,11 @@ QJsonObject Describe(QWidget* w) {
   if (auto* view = qobject_cast<QAbstractItemView*>(w)) o["items"] = Rows(view);
   if (IsClass(w, "pl::TGlyphSpeedButton")) {
     // The face behind the glyph, whether it shows the broken-picture mark,
-    // and the size of its strip.
+    // its style and down state, and the size of its strip.
     o["face"] = w->palette().color(QPalette::Button).name();
     o["broken"] = w->property("Broken").toBool();
+    o["flat"] = w->property("Flat").toBool();
+    o["down"] = w->property("Down").toBool();
     const QSize image = w->property("ImageSize").toSize();
     o["image"] = QJsonArray{image.width(), image.height()};
   }

@@ -1,6 +1,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/GlyphImage.h"
 #include "platform/GlyphSpeedButton.h"
+
+#include "glyphview/GlyphStates.h"
 
 #include <QEnterEvent>
 #include <QTextDocumentFragment>
@@ -70,6 +73,11 @@ class TestGlyphSpeedButton : public QObject {
   void brokenGlyphShowsItsMark();
   void glyphPixelsStayWholeAtHighRatios_data();
   void glyphPixelsStayWholeAtHighRatios();
+  void firstImageMadeBeforehandDrawsTheSame_data();
+  void firstImageMadeBeforehandDrawsTheSame();
+  void zoomedButtonIsTheButtonOnAScaledScreen_data();
+  void zoomedButtonIsTheButtonOnAScaledScreen();
+  void disabledImageIsTheLibrarysGeneratedImage();
 
  private:
   TGlyphSpeedButton* Add(int x = 0);
@@ -518,6 +526,115 @@ void TestGlyphSpeedButton::glyphPixelsStayWholeAtHighRatios() {
   const int right = button.right() - (first.x() + 15 * scale - 1);
   QVERIFY2(qAbs(left - right) <= scale + 1,
            qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+}
+
+void TestGlyphSpeedButton::firstImageMadeBeforehandDrawsTheSame_data() {
+  QTest::addColumn<int>("images");
+  QTest::addColumn<int>("count");  // given with the glyph
+  for (int n = 1; n <= 4; ++n) QTest::addRow("%d images", n) << n << n;
+  QTest::newRow("a count above 4") << 4 << 9;
+  QTest::newRow("no count") << 2 << 0;
+}
+
+// Every state draws as when the button makes image 1 itself.
+void TestGlyphSpeedButton::firstImageMadeBeforehandDrawsTheSame() {
+  QFETCH(int, images);
+  QFETCH(int, count);
+  TGlyphSpeedButton* own = Add(0);
+  TGlyphSpeedButton* given = Add(30);
+  own->SetGroupIndex(1);
+  given->SetGroupIndex(2);  // both down at once
+  own->SetGlyph(Strip(images));
+  own->SetNumGlyphs(count);
+  given->SetGlyph(Strip(images), count, pl::GlyphImage(Strip(images).Image(), images, 0));
+  QCOMPARE(given->NumGlyphs(), own->NumGlyphs());
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+  for (const QString state : {"up", "pressed", "disabled", "down"}) {
+    for (TGlyphSpeedButton* b : {own, given}) {
+      if (state == "down") b->SetDown(true);
+      b->setEnabled(state != "disabled");
+      if (state == "pressed") QTest::mousePress(b, Qt::LeftButton, {}, QPoint(12, 12));
+    }
+    QVERIFY2(own->grab().toImage() == given->grab().toImage(), qPrintable(state));
+    for (TGlyphSpeedButton* b : {own, given}) {
+      if (state == "pressed") QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(12, 12));
+    }
+  }
+}
+
+void TestGlyphSpeedButton::zoomedButtonIsTheButtonOnAScaledScreen_data() {
+  QTest::addColumn<int>("zoom");
+  QTest::addColumn<QString>("state");
+  for (int zoom : {2, 3}) {
+    for (const char* state : {"raised", "flat", "down", "disabled", "disabled one image"}) {
+      QTest::addRow("%d %s", zoom, state) << zoom << QString::fromLatin1(state);
+    }
+  }
+}
+
+void TestGlyphSpeedButton::zoomedButtonIsTheButtonOnAScaledScreen() {
+  QFETCH(int, zoom);
+  QFETCH(QString, state);
+  // The same button twice: zoomed on a plain surface, and plain on a
+  // surface scaled by the zoom. Every pixel, frame and glyph, must agree.
+  auto make = [&](int x) {
+    TGlyphSpeedButton* b = Add(x);
+    b->SetGroupIndex(x + 1);  // a group each: both may be down
+    b->SetAllowAllUp(true);
+    b->SetGlyph(Strip(state.contains("one") ? 1 : 4));
+    b->SetNumGlyphs(state.contains("one") ? 1 : 4);
+    b->SetFlat(state == "flat");
+    if (state == "down") b->SetDown(true);
+    b->setEnabled(!state.startsWith("disabled"));
+    return b;
+  };
+  TGlyphSpeedButton* zoomed = make(0);
+  zoomed->SetZoom(zoom);
+  QCOMPARE(zoomed->Zoom(), zoom);
+  QCOMPARE(zoomed->sizeHint(), QSize(25, 25) * zoom);
+  zoomed->resize(zoomed->sizeHint());
+  TGlyphSpeedButton* plain = make(100);
+
+  QImage scaled(QSize(25, 25) * zoom, QImage::Format_ARGB32);
+  scaled.setDevicePixelRatio(zoom);
+  scaled.fill(Qt::black);
+  plain->render(&scaled);
+  QImage big(QSize(25, 25) * zoom, QImage::Format_ARGB32);
+  big.fill(Qt::black);
+  zoomed->render(&big);
+  scaled.setDevicePixelRatio(1);
+  QCOMPARE(big, scaled);
+  // And it is larger indeed: a glyph pixel is zoom x zoom pixels.
+  const QColor inside = big.pixelColor(12 * zoom, 12 * zoom);
+  QCOMPARE(big.pixelColor(12 * zoom + zoom - 1, 12 * zoom + zoom - 1), inside);
+}
+
+void TestGlyphSpeedButton::disabledImageIsTheLibrarysGeneratedImage() {
+  // The magnifier shows the image that a disabled button generates by the
+  // library's routine; the button must draw exactly that.
+  QImage img(16, 16, QImage::Format_RGB32);
+  img.fill(QColor(255, 0, 255));
+  for (int i = 3; i < 13; ++i) {
+    img.setPixelColor(i, 5, Qt::black);
+    img.setPixelColor(5, i, QColor(0, 0, 128));
+    img.setPixelColor(i, 10, QColor(250, 250, 200));  // light: vanishes
+  }
+  TGlyphSpeedButton* b = Add();
+  b->SetGlyph(TBitmap(img));
+  b->setEnabled(false);
+  const QImage shot = b->grab().toImage();
+  const QImage generated = pl::GeneratedDisabledImage(
+      pl::StripImage(img, 1, 0, true), b->palette().color(QPalette::Disabled, QPalette::Light),
+      b->palette().color(QPalette::Disabled, QPalette::Dark));
+  const int o = 5;  // the glyph's place in the button
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const QRgb g = generated.pixel(x, y);
+      const QColor want = qAlpha(g) == 0 ? kFace : QColor(g);
+      QCOMPARE(shot.pixelColor(o + x, o + y), want);
+    }
+  }
 }
 
 QTEST_MAIN(TestGlyphSpeedButton)

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <random>
 #include <thread>
 
 using pl::TStringList;
@@ -18,6 +20,7 @@ class TestStringList : public QObject {
   void bulkAdditionEqualsOneByOne();
   void sortingKeepsTheFirstOfEqualEntries();
   void findAndIndexOfIgnoreCase();
+  void entriesTakenOutStayAsTheyWere();
   void errors();
 };
 
@@ -66,17 +69,20 @@ void TestStringList::bulkAdditionEqualsOneByOne_data() {
   QTest::addColumn<QString>("locale");
   QTest::addColumn<QStringList>("starts");  // every text begins with one of these
   QTest::addColumn<bool>("caseSensitive");
+  QTest::addColumn<bool>("latin");  // only letters that fold into Latin-1
   const QStringList folder{"/glyphs/"};
   for (const bool cs : {false, true}) {
     const char* how = cs ? ", case-sensitive" : "";
-    QTest::addRow("C%s", how) << QStringLiteral("C") << folder << cs;
+    QTest::addRow("C%s", how) << QStringLiteral("C") << folder << cs << false;
+    QTest::addRow("C, Latin-1%s", how) << QStringLiteral("C") << folder << cs << true;
     // What all texts share ends inside a surrogate pair (U+10400 and its
     // lower case U+10428 share their high surrogate).
     QTest::addRow("C, shared start ends in a pair%s", how)
-        << QStringLiteral("C") << QStringList{"\U00010400", "\U00010428"} << cs;
-    QTest::addRow("C, nothing shared%s", how) << QStringLiteral("C") << QStringList{"a", "B"} << cs;
-    QTest::addRow("de_DE%s", how) << QStringLiteral("de_DE") << folder << cs;
-    QTest::addRow("tr_TR%s", how) << QStringLiteral("tr_TR") << folder << cs;
+        << QStringLiteral("C") << QStringList{"\U00010400", "\U00010428"} << cs << false;
+    QTest::addRow("C, nothing shared%s", how)
+        << QStringLiteral("C") << QStringList{"a", "B"} << cs << false;
+    QTest::addRow("de_DE%s", how) << QStringLiteral("de_DE") << folder << cs << false;
+    QTest::addRow("tr_TR%s", how) << QStringLiteral("tr_TR") << folder << cs << false;
   }
 }
 
@@ -86,9 +92,15 @@ void TestStringList::bulkAdditionEqualsOneByOne() {
   QFETCH(QString, locale);
   QFETCH(QStringList, starts);
   QFETCH(bool, caseSensitive);
-  const QStringList alphabet{"a", "A", "b", "B", "z", "Z", "ä",          "Ä",      "ß", "ss", "SS",
-                             "ẞ", "i", "I", "İ", "ı", "é", "e",          "É",      "σ", "Σ",  "ς",
-                             "_", ".", "-", "1", "𐐀", "𐐨", "\U0001F600", "\u0130", "ŉ", " "};
+  QFETCH(bool, latin);
+  QStringList alphabet{"a", "A", "b", "B", "z", "Z", "ä",          "Ä",      "ß", "ss", "SS",
+                       "ẞ", "i", "I", "İ", "ı", "é", "e",          "É",      "σ", "Σ",  "ς",
+                       "_", ".", "-", "1", "𐐀", "𐐨", "\U0001F600", "\u0130", "ŉ", " "};
+  if (latin) {
+    alphabet.removeIf(
+        [](const QString& c) { return c.size() > 1 || c.at(0).toCaseFolded().unicode() > 0xFF; });
+    alphabet << QStringLiteral("\u00ff") << QStringLiteral("\u00e9") << QStringLiteral("~");
+  }
   std::vector<QString> words;
   QRandomGenerator rng(42);
   for (int i = 0; i < 3000; ++i) {
@@ -99,6 +111,7 @@ void TestStringList::bulkAdditionEqualsOneByOne() {
   }
   QStringList oneByOne, bulk, presetSorted;
   bool keysAgreeWithCompare = true;
+  bool firstPageAgrees = true;
   // Collators are made per thread with the default locale of the moment, so
   // each locale gets a thread of its own.
   std::thread worker([&] {
@@ -128,10 +141,20 @@ void TestStringList::bulkAdditionEqualsOneByOne() {
       const bool ok = c1 < 0 || (caseSensitive && c1 == 0 && sorted[i - 1] < sorted[i]);
       keysAgreeWithCompare = keysAgreeWithCompare && ok;
     }
+    // The first page alone, picked from entries of which none is dropped,
+    // is the start of the whole sort.
+    if (caseSensitive) {
+      std::vector<QString> distinct(sorted);
+      std::shuffle(distinct.begin(), distinct.end(), std::mt19937(7));
+      pl::SelectFirstByAnsiText(distinct, 42, true);
+      firstPageAgrees = std::equal(sorted.begin(), sorted.begin() + 42, distinct.begin()) &&
+                        distinct.size() == sorted.size();
+    }
     QLocale::setDefault(QLocale::c());
   });
   worker.join();
   QVERIFY(keysAgreeWithCompare);
+  QVERIFY(firstPageAgrees);
   QVERIFY(oneByOne.size() < int(words.size()));
   QCOMPARE(bulk, oneByOne);
   QCOMPARE(presetSorted, oneByOne);
@@ -151,6 +174,22 @@ void TestStringList::sortingKeepsTheFirstOfEqualEntries() {
   list.SetSorted(false);
   list.Add(QStringLiteral("A"));
   QCOMPARE(list.ToStringList(), (QStringList{"a", "b", "C", "X", "A"}));
+}
+
+// ToStringList shares the entries: what was taken out must not follow the
+// list's later changes (a found list refilled while its last copy is paged).
+void TestStringList::entriesTakenOutStayAsTheyWere() {
+  TStringList list(QStringList{"b", "a", "c"});
+  const QStringList taken = list.ToStringList();
+  list.SetSorted(true);
+  list.Add(QStringLiteral("d"));
+  list.Delete(0);
+  list.AddPresorted(QStringList{"e"});
+  QCOMPARE(taken, (QStringList{"b", "a", "c"}));
+  QCOMPARE(list.ToStringList(), (QStringList{"b", "c", "d", "e"}));
+  const QStringList again = list.ToStringList();
+  list.Clear();
+  QCOMPARE(again.size(), 4);
 }
 
 void TestStringList::findAndIndexOfIgnoreCase() {

@@ -549,7 +549,7 @@ void TestFileFind::outOfResources() {
   for (const pl::TLangType lang : {pl::ltFrench, pl::ltEnglish}) {
     pl::SetFileFindMessageLanguage(lang);
     const pl::TFindOutcome outcome = pl::TFindWalk(params, nullptr).Run();
-    QCOMPARE(outcome.Files.size(), size_t(2));
+    QCOMPARE(outcome.Files.size(), qsizetype(2));
     QCOMPARE(outcome.Failure, lang == pl::ltFrench ? QStringLiteral("Trop de fichiers")
                                                    : QStringLiteral("Too much files"));
   }

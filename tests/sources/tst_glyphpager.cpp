@@ -1,4 +1,5 @@
 #include "browser/GlyphFiles.h"
+#include "platform/GlyphImage.h"
 #include "sources/GlyphPager.h"
 
 #include <QTemporaryDir>
@@ -137,6 +138,9 @@ void TestGlyphPager::imageCountAndHint() {
   const pl::TGlyphCell& b = f.Button(0);
   QCOMPARE(b.NumGlyphs, images);
   QCOMPARE(b.Glyph.Width(), width);
+  // Image 1 as the button would make it, made with the glyph.
+  QCOMPARE(b.First, pl::GlyphImage(b.Glyph.Image(), images, 0));
+  QVERIFY(!b.First.isNull());
   QCOMPARE(b.Hint, QStringLiteral("arrow.bmp\n\rNumber Of Glyphs: %1\n\rGlyph No.:1").arg(images));
 }
 

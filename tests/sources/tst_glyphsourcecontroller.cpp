@@ -5,8 +5,10 @@
 #include "common/BmpMaker.h"
 #include "platform/Exception.h"
 #include "platform/TextCompare.h"
+#include "platform/Thread.h"
 #include "search/FileFind.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +26,50 @@ void MakePack(const QString& path, int n) {
     items.push_back({QStringLiteral("  g%1.bmp").arg(i, 2, 10, QLatin1Char('0')), bitmap});
   }
   WritePack(path, items);
+}
+
+// A pack of these names, in this order; the i-th glyph's image is Bmp4 of
+// variant i, or empty for a name that begins with "  empty", or the given
+// image when the name is a key of `images`.
+void MakeNamedPack(const QString& path, const QStringList& names,
+                   const QHash<QString, QByteArray>& images = {}) {
+  WritePack(path, int(names.size()), [&](TPackWriter& out) {
+    for (int i = 0; i < names.size(); ++i) {
+      const QString& name = names[i];
+      out.Add(name, images.contains(name)                       ? images[name]
+                    : name.startsWith(QLatin1String("  empty")) ? QByteArray()
+                                                                : test::Bmp4(16, 16, i));
+    }
+  });
+}
+
+// "  f00.bmp" ... as many as it takes to have n names after those given.
+QStringList Filled(QStringList names, int n) {
+  for (int i = 0; names.size() < n; ++i)
+    names << QStringLiteral("  f%1.bmp").arg(i, 3, 10, QLatin1Char('0'));
+  return names;
+}
+
+// What the grid shows: each visible cell's hint, image count and picture,
+// and the paging buttons.
+QStringList Shown(const TGlyphPager& pager) {
+  QStringList out;
+  for (int k = 0; k < pager.VisibleCount(); ++k) {
+    const TGlyphCell& cell = pager.Cells()[size_t(k)];
+    const QImage image = cell.Glyph.Image().convertToFormat(QImage::Format_ARGB32);
+    out << QStringLiteral("%1 | %2 | %3")
+               .arg(cell.Hint)
+               .arg(cell.NumGlyphs)
+               .arg(qHashBits(image.constBits(), size_t(image.sizeInBytes())));
+  }
+  out << QStringLiteral("next %1 prev %2").arg(pager.NextEnabled()).arg(pager.PrevEnabled());
+  return out;
+}
+
+std::vector<std::uint64_t> Serials(const TGlyphPager& pager) {
+  std::vector<std::uint64_t> out;
+  for (const TGlyphCell& cell : pager.Cells()) out.push_back(cell.Serial);
+  return out;
 }
 
 void CutShort(const QString& path) {
@@ -76,6 +122,13 @@ class TestGlyphSourceController : public QObject {
   void failingPacks();
   void closingWhileAPackIsSearchedStoresThePack();
   void pagingFollowsThePager();
+  void aLargePackShowsItsFirstPageBeforeItIsUnpacked_data();
+  void aLargePackShowsItsFirstPageBeforeItIsUnpacked();
+  void nextBeforeTheSearchEndsWaitsForIt();
+  void failureWhileUnpackingInTheBackground();
+  void anotherSourceWhileAPackLoads();
+  void pagesReadAheadShowWhatTheFilesHoldWhenShown();
+  void pagesReadAheadGoWithTheirSource();
 };
 
 void TestGlyphSourceController::directoryFillsTheFirstPage() {
@@ -226,6 +279,240 @@ void TestGlyphSourceController::pagingFollowsThePager() {
   f.sources.Prev();
   QCOMPARE(f.sources.Pager().GlyphIndex(), 84);
   QCOMPARE(f.pages, pages + 3);  // each step is announced
+}
+
+void TestGlyphSourceController::aLargePackShowsItsFirstPageBeforeItIsUnpacked_data() {
+  QTest::addColumn<QStringList>("names");
+  QTest::addColumn<int>("files");  // that the search finds
+  QStringList plain;
+  for (int i = 0; i < 43; ++i) plain << QStringLiteral("  g%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
+  QTest::newRow("43") << plain << 43;
+  QTest::newRow("500") << Filled({}, 500) << 500;
+  // Letter case, accents, blanks, punctuation and digits, in the found
+  // list's order of the whole path.
+  QTest::newRow("sort rules") << Filled({"  B.bmp", "  a.bmp", "  _x.bmp", "  \u00c4.bmp",
+                                         "  \u00e4b.bmp", "  10.bmp", "  9.bmp", "  a b.bmp",
+                                         "  ab.bmp", "  a-b.bmp", "  \u00e9clair.bmp",
+                                         "  Eclair.bmp", " lead.bmp", "lead.bmp", "  \u00df.bmp",
+                                         "  ss.bmp", "  Z.bmp", "  \U0001F600.bmp"},
+                                        60)
+                              << 60;
+  // Twins that differ only in letter case are two files and two glyphs.
+  QTest::newRow("case twins") << Filled({"  A.bmp", "  a.bmp", "  X.BMP", "  x.bmp", "  Arrow.Bmp",
+                                         "  arrow.bmp", "  \u00c9.bmp", "  \u00e9.bmp"},
+                                        50)
+                              << 50;
+  // A later glyph of a name overwrites the file of an earlier one.
+  QStringList dup = Filled({}, 50);
+  dup[0] = dup[20] = dup[45] = QStringLiteral("  dup.bmp");
+  QTest::newRow("last of a name wins") << dup << 48;
+  // Names that give no file, files that "*.bmp" does not list, directory parts.
+  QTest::newRow("no file, not listed, directory parts")
+      << Filled({"", "sub/..", "..", "  note.txt", "  bmp", "dir\\  y.bmp", "a/b/  z.bmp"}, 50)
+      << 45;
+  QTest::newRow("empty image first") << Filled({"  empty!.bmp", "  emptyz.bmp"}, 50) << 50;
+  QStringList few;
+  for (int i = 0; i < 60; ++i) few << QStringLiteral("  n%1.bmp").arg(i % 10);
+  QTest::newRow("fewer files than a page") << few << 10;
+}
+
+void TestGlyphSourceController::aLargePackShowsItsFirstPageBeforeItIsUnpacked() {
+  QFETCH(QStringList, names);
+  QFETCH(int, files);
+  Fixture f;
+  const QString dir = f.Dir(QStringLiteral("Glyphs"), 5);
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  const QStringList before = f.status;
+  const QString pack = f.Path(QStringLiteral("p.plk"));
+  MakeNamedPack(pack, names);
+  f.sources.OpenChosen(pack);
+  // Shown at once, while the unpacking and the search go on; the status bar
+  // and the list come when they end.
+  QVERIFY(f.sources.Loading());
+  QVERIFY(f.sources.Find().Searching());
+  QCOMPARE(f.status, before);
+  QCOMPARE(f.sources.Pager().GlyphCount(), 0);
+  const QStringList shown = Shown(f.sources.Pager());
+  const std::vector<std::uint64_t> serials = Serials(f.sources.Pager());
+  QVERIFY(f.WaitForSearch());
+  QVERIFY(!f.sources.Loading());
+  QCOMPARE(f.status, (QStringList{LowerAZ(pack), QStringLiteral("%1 Glyphs").arg(files)}));
+  // Nothing changes when the search ends, not even a redraw ...
+  QCOMPARE(Shown(f.sources.Pager()), shown);
+  QVERIFY(Serials(f.sources.Pager()) == serials);
+  QCOMPARE(f.sources.Pager().GlyphCount(), files);
+  QCOMPARE(f.sources.Pager().GlyphIndex(), std::min(files, TGlyphPager::kButtons));
+  // ... and it is the first page that the files of the finished search give.
+  TGlyphPager fresh;
+  fresh.Reset(f.sources.Pager().Entries());
+  fresh.FillFirstPage();
+  QCOMPARE(Shown(fresh), shown);
+  QCOMPARE(f.sources.CurrentSource(), pack);
+}
+
+void TestGlyphSourceController::nextBeforeTheSearchEndsWaitsForIt() {
+  Fixture f;
+  const QString pack = f.Path(QStringLiteral("p.plk"));
+  MakeNamedPack(pack, Filled({}, 300));
+  f.sources.OpenChosen(pack);
+  QVERIFY(f.sources.Loading());
+  f.sources.Next();
+  QVERIFY(!f.sources.Loading());
+  QCOMPARE(f.status, (QStringList{LowerAZ(pack), QStringLiteral("300 Glyphs")}));
+  QCOMPARE(f.sources.Pager().GlyphIndex(), 84);
+  QVERIFY(f.FirstHint().startsWith(QStringLiteral("  f042.bmp\n\r")));
+  QVERIFY(f.FirstHint().endsWith(QStringLiteral("Glyph No.:43")));
+  QVERIFY(f.sources.Pager().PrevEnabled());
+  f.sources.OpenChosen(pack);
+  QVERIFY(f.sources.Loading());
+  f.sources.Prev();  // on the first page: only waits
+  QVERIFY(!f.sources.Loading());
+  QCOMPARE(f.sources.Pager().GlyphIndex(), 42);
+  QVERIFY(f.FirstHint().startsWith(QStringLiteral("  f000.bmp\n\r")));
+}
+
+void TestGlyphSourceController::failureWhileUnpackingInTheBackground() {
+  // The 46th glyph begins as a bitmap should and does not decode: only its
+  // unpacking finds out. The failure is reported as when a pack fails while
+  // it is unpacked before any search: the pack is the source, the glyphs
+  // before it are in "Tmp", and the grid and the status bar show what they
+  // showed.
+  Fixture f;
+  QString reported;
+  QString reportedFile;
+  SetApplicationExceptionHandler([&](const std::exception& e) {
+    reported = QString::fromUtf8(e.what());
+    if (const auto* ours = dynamic_cast<const Exception*>(&e)) reportedFile = ours->FileName();
+  });
+  const auto unhook = qScopeGuard([] { SetApplicationExceptionHandler(nullptr); });
+  const QString dir = f.Dir(QStringLiteral("Glyphs"), 5);
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  const QStringList before = f.status;
+  const QStringList shownBefore = Shown(f.sources.Pager());
+  QStringList names = Filled({}, 60);
+  const QString pack = f.Path(QStringLiteral("bad.plk"));
+  MakeNamedPack(pack, names, {{names[45], QByteArray("BM") + QByteArray(60, 'x')}});
+  for (const bool next : {false, true}) {
+    reported.clear();
+    f.sources.OpenChosen(pack);
+    QVERIFY(f.sources.Loading());
+    if (next) {
+      f.sources.Next();  // waits, and pages nothing after the failure
+    } else {
+      QVERIFY(f.WaitForSearch());
+    }
+    QVERIFY(!f.sources.Loading());
+    QCOMPARE(reported, EInvalidGraphic().Message());
+    QCOMPARE(reportedFile, pack);
+    QCOMPARE(f.sources.CurrentSource(), pack);
+    QVERIFY(f.sources.PackBrowsing());
+    QVERIFY(!f.sources.Find().Searching());
+    QCOMPARE(f.status, before);
+    QCOMPARE(Shown(f.sources.Pager()), shownBefore);
+    QStringList written = QDir(f.sources.TmpFolder()).entryList(QDir::Files);
+    written.sort();
+    QCOMPARE(written, names.mid(0, 45));
+  }
+}
+
+void TestGlyphSourceController::anotherSourceWhileAPackLoads() {
+  // The pack loading stops writing before the folder goes: the next pack's
+  // folder holds its own glyphs only, and no search reports but the last.
+  Fixture f;
+  const QString first = f.Path(QStringLiteral("first.plk"));
+  const QString second = f.Path(QStringLiteral("second.plk"));
+  QStringList secondNames;
+  for (int i = 0; i < 50; ++i) secondNames << QStringLiteral("  s%1.bmp").arg(i);
+  MakeNamedPack(first, Filled({}, 2000));
+  MakeNamedPack(second, secondNames);
+  const QString dir = f.Dir(QStringLiteral("Glyphs"), 5);
+  f.sources.OpenChosen(first);
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  QTest::qWait(20);
+  QCOMPARE(f.status, (QStringList{LowerAZ(dir), QStringLiteral("5 Glyphs")}));
+  QVERIFY(!f.sources.Loading());
+  QCOMPARE(f.sources.Pager().VisibleCount(), 5);
+
+  f.sources.OpenChosen(first);
+  f.sources.OpenChosen(second);
+  QVERIFY(f.WaitForSearch());
+  QTest::qWait(20);
+  QCOMPARE(f.status, (QStringList{LowerAZ(second), QStringLiteral("50 Glyphs")}));
+  QStringList written = QDir(f.sources.TmpFolder()).entryList(QDir::Files);
+  QCOMPARE(written.size(), 50);
+}
+
+// Clicks Next and Prev on the controller and on a pager that reads every
+// page when it is shown; both must show the same after each click.
+void PageInStep(Fixture& f, const QStringList& clicks) {
+  TGlyphPager fresh;
+  fresh.Reset(f.sources.Pager().Entries());
+  fresh.FillFirstPage();
+  QCOMPARE(Shown(f.sources.Pager()), Shown(fresh));
+  for (const QString& click : clicks) {
+    f.sources.WaitForReadingAhead();
+    if (click == QLatin1String("next")) {
+      f.sources.Next();
+      fresh.Next();
+    } else {
+      f.sources.Prev();
+      fresh.Prev();
+    }
+    QCOMPARE(Shown(f.sources.Pager()), Shown(fresh));
+  }
+}
+
+void TestGlyphSourceController::pagesReadAheadShowWhatTheFilesHoldWhenShown() {
+  Fixture f;
+  const QString dir = f.Dir(QStringLiteral("Glyphs"), 130);
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  f.sources.WaitForReadingAhead();
+  // A glyph of the next page changes after that page was read ahead.
+  test::WriteGlyph(QDir(dir), QStringLiteral("g042.bmp"), 64, 16, Qt::red);
+  f.sources.Next();
+  QCOMPARE(f.sources.Pager().Cells()[0].NumGlyphs, 4);
+  QCOMPARE(f.sources.Pager().Cells()[0].Glyph.Image().pixelColor(5, 5), QColor(Qt::red));
+  // So does one of the page before, and one goes.
+  f.sources.WaitForReadingAhead();
+  test::WriteGlyph(QDir(dir), QStringLiteral("g001.bmp"), 32, 16, Qt::green);
+  QVERIFY(QFile::remove(QDir(dir).filePath(QStringLiteral("g002.bmp"))));
+  f.sources.Prev();
+  QCOMPARE(f.sources.Pager().Cells()[1].NumGlyphs, 2);
+  QVERIFY(f.sources.Pager().Cells()[2].Hint.contains(QStringLiteral("Cannot be shown")));
+  PageInStep(f, {"next", "next", "next", "prev", "prev", "next", "prev", "prev", "prev"});
+}
+
+void TestGlyphSourceController::pagesReadAheadGoWithTheirSource() {
+  // Two packs whose glyphs have the same names and sizes, unpacked into the
+  // same folder one after the other: the second one's pages show its own.
+  Fixture f;
+  const QString first = f.Path(QStringLiteral("first.plk"));
+  const QString second = f.Path(QStringLiteral("second.plk"));
+  const QStringList names = Filled({}, 100);
+  MakeNamedPack(first, names);
+  QHash<QString, QByteArray> other;
+  for (int i = 0; i < names.size(); ++i) other[names[i]] = test::Bmp4(16, 16, 1000 + i);
+  MakeNamedPack(second, names, other);
+  f.sources.OpenChosen(first);
+  QVERIFY(f.WaitForSearch());
+  f.sources.Next();
+  f.sources.WaitForReadingAhead();
+  f.sources.OpenChosen(second);
+  QVERIFY(f.WaitForSearch());
+  QCOMPARE(f.status, (QStringList{LowerAZ(second), QStringLiteral("100 Glyphs")}));
+  PageInStep(f, {"next", "next", "prev", "prev"});
+  // A directory after a pack, and the pack again.
+  const QString dir = f.Dir(QStringLiteral("Glyphs"), 100);
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  PageInStep(f, {"next", "prev"});
+  f.sources.OpenChosen(first);
+  QVERIFY(f.WaitForSearch());
+  PageInStep(f, {"next", "next", "prev"});
 }
 
 QTEST_GUILESS_MAIN(TestGlyphSourceController)

@@ -1,7 +1,7 @@
 // pictolumina-pack: lists, verifies, extracts and creates pack files from the
 // command line, with the same format code and naming rules as the program.
 
-#include "BoundedQueue.h"
+#include "platform/BoundedQueue.h"
 #include "BuildInfo.h"
 #include "Check.h"
 #include "collections/GlyphName.h"
@@ -351,11 +351,12 @@ int Create(const QString& pack, const QStringList& files) {
 
   // Each glyph is loaded as it is written and let go after it, so memory
   // stays flat however many files there are; a file that does not load
-  // ends the writing and no pack is written. Reading the files is what takes
-  // the time: two threads read them, each every other batch of the pack's
-  // order, while this one decodes and writes them in order.
+  // ends the writing and no pack is written. Reading and decoding the files
+  // is what takes the time: two threads read and decode them, each every
+  // other batch of the pack's order, one a core, while this one writes them
+  // in order. The pack holds each file's own bytes, whoever decoded it.
   struct TFile {
-    QByteArray bytes;
+    pl::TBitmap bitmap;
     std::exception_ptr error;
   };
   using TBatch = std::vector<TFile>;
@@ -372,7 +373,7 @@ int Create(const QString& pack, const QStringList& files) {
         for (size_t k = first; k < std::min(first + kBatch, n); ++k) {
           TFile file;
           try {
-            file.bytes = pl::ReadFileBytes(files[order[k]]);
+            file.bitmap.LoadFromFile(files[order[k]]);
           } catch (...) {
             file.error = std::current_exception();
           }
@@ -401,9 +402,7 @@ int Create(const QString& pack, const QStringList& files) {
           loading = order[first + j];
           const TFile& file = (*batch)[j];
           if (file.error) std::rethrow_exception(file.error);
-          pl::TBitmap bitmap;
-          bitmap.LoadFromBytes(file.bytes);
-          out.Add(names[loading], bitmap);
+          out.Add(names[loading], file.bitmap);
         }
         loading = -1;
       }

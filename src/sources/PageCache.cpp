@@ -1,0 +1,124 @@
+#include "sources/PageCache.h"
+
+namespace pl {
+
+TPageCache::TPageCache() {
+  // One page at a time, beside the GUI thread.
+  worker_.setMaxThreadCount(1);
+}
+
+TPageCache::~TPageCache() {
+  Clear();
+  worker_.waitForDone();
+}
+
+void TPageCache::Read(const QStringList& entries, int first, const TGlyphReadOptions& options,
+                      TSlot& slot) {
+  slot.Glyphs.reserve(size_t(slot.Count));
+  slot.Stamps.reserve(size_t(slot.Count));
+  for (int i = first; i < first + slot.Count; ++i) {
+    // Taken before the reading: a change while it reads shows as a change.
+    slot.Stamps.push_back(FileStampOf(entries.at(i)));
+    slot.Glyphs.push_back(TGlyphPager::LoadGlyph(entries.at(i), options));
+  }
+}
+
+void TPageCache::UseList(const QStringList& entries) {
+  // The same list is the same shared data; any other is a new source.
+  if (!list_.isEmpty() && entries.constData() == list_.constData() &&
+      entries.size() == list_.size()) {
+    return;
+  }
+  list_ = entries;
+  pages_.clear();
+}
+
+std::vector<TLoadedGlyph> TPageCache::Take(const QStringList& entries, int first, int count) {
+  std::shared_ptr<TSlot> slot;
+  TGlyphReadOptions options;
+  {
+    std::unique_lock lock(mutex_);
+    options = options_;
+    UseList(entries);
+    const auto it = pages_.find(first);
+    if (it != pages_.end() && it->second->Count == count) {
+      slot = it->second;
+      ready_.wait(lock, [&] { return slot->Ready; });
+    }
+  }
+  if (!slot) {
+    auto fresh = std::make_shared<TSlot>();
+    fresh->Count = count;
+    Read(entries, first, options, *fresh);
+    fresh->Ready = true;
+    std::lock_guard lock(mutex_);
+    if (entries.constData() == list_.constData()) pages_[first] = fresh;
+    return fresh->Glyphs;
+  }
+  // A slot once ready is read only: its glyphs are shared with the pages.
+  std::vector<TLoadedGlyph> glyphs = slot->Glyphs;
+  for (int k = 0; k < count; ++k) {
+    const QString& path = entries.at(first + k);
+    if (FileStampOf(path) != slot->Stamps[size_t(k)])
+      glyphs[size_t(k)] = TGlyphPager::LoadGlyph(path, options);
+  }
+  return glyphs;
+}
+
+void TPageCache::Prefetch(const QStringList& entries, TPage keep, const std::vector<TPage>& ahead) {
+  std::lock_guard lock(mutex_);
+  UseList(entries);
+  std::map<int, std::shared_ptr<TSlot>> kept;
+  const auto carry = [&](const TPage& page) {
+    const auto it = pages_.find(page.First);
+    if (it != pages_.end() && it->second->Count == page.Count) kept.insert(*it);
+  };
+  carry(keep);
+  for (const TPage& page : ahead) carry(page);
+  std::swap(pages_, kept);
+  std::vector<std::pair<int, std::shared_ptr<TSlot>>> toRead;
+  for (const TPage& page : ahead) {
+    if (page.Count <= 0 || page.First < 0 || page.First + page.Count > entries.size()) continue;
+    if (pages_.count(page.First)) continue;
+    auto slot = std::make_shared<TSlot>();
+    slot->Count = page.Count;
+    pages_[page.First] = slot;
+    toRead.emplace_back(page.First, std::move(slot));
+  }
+  if (toRead.empty() && kept.empty()) return;
+  // One task, which the worker runs while the page is looked at: the pages
+  // ahead, in the order given, then the pages dropped, whose pictures it
+  // frees (no work for the GUI thread).
+  worker_.start([this, list = entries, toRead = std::move(toRead), dropped = std::move(kept),
+                 options = options_] {
+    for (const auto& [first, slot] : toRead) {
+      // Read outside the lock; the slot is this task's until it is ready.
+      TSlot read;
+      read.Count = slot->Count;
+      Read(list, first, options, read);
+      std::lock_guard done(mutex_);
+      slot->Glyphs = std::move(read.Glyphs);
+      slot->Stamps = std::move(read.Stamps);
+      slot->Ready = true;
+      ready_.notify_all();
+    }
+  });
+}
+
+void TPageCache::SetReadOptions(const TGlyphReadOptions& options) {
+  Clear();
+  std::lock_guard lock(mutex_);
+  options_ = options;
+}
+
+void TPageCache::Clear() {
+  std::lock_guard lock(mutex_);
+  list_.clear();
+  pages_.clear();
+  // Pages not yet begun are not read at all.
+  worker_.clear();
+}
+
+void TPageCache::WaitForReading() { worker_.waitForDone(); }
+
+}  // namespace pl

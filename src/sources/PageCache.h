@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/FileStamp.h"
+#include "sources/GlyphPager.h"
+
+#include <QStringList>
+#include <QThreadPool>
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace pl {
+
+// The glyphs of the pages beside the one shown, read and decoded on a worker
+// while that one is looked at, so that Next and Prev only draw. A glyph read
+// ahead is used only while its file is unchanged since (same time and size),
+// so a page shows what its files hold when it is shown, as a page read then
+// would. Decoded pictures only: pixmaps and drawing stay on the GUI thread.
+class TPageCache {
+ public:
+  TPageCache();
+  ~TPageCache();  // waits for what is being read
+  TPageCache(const TPageCache&) = delete;
+  TPageCache& operator=(const TPageCache&) = delete;
+
+  // The glyphs of count entries of the list from first on, as a pager's
+  // loader gives them: those read ahead, the others read now. A page on its
+  // way is waited for. Another list than the last drops all that was read.
+  std::vector<TLoadedGlyph> Take(const QStringList& entries, int first, int count);
+  // Reads these pages of the list ahead (first entry, count), unless read or
+  // on their way, and drops every other page but `keep`.
+  struct TPage {
+    int First = 0;
+    int Count = 0;
+  };
+  void Prefetch(const QStringList& entries, TPage keep, const std::vector<TPage>& ahead);
+  // Drops everything; what is on its way is dropped when it comes.
+  void Clear();
+  // How glyph files are read from now on; drops what was read the old way.
+  void SetReadOptions(const TGlyphReadOptions& options);
+  // Blocks until nothing is being read (tests, benchmarks).
+  void WaitForReading();
+
+ private:
+  struct TSlot {
+    int Count = 0;
+    bool Ready = false;
+    std::vector<TLoadedGlyph> Glyphs;
+    std::vector<TFileStamp> Stamps;
+  };
+  // Makes entries the list the pages belong to; a new one drops all pages.
+  void UseList(const QStringList& entries);
+  static void Read(const QStringList& entries, int first, const TGlyphReadOptions& options,
+                   TSlot& slot);
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  QStringList list_;
+  TGlyphReadOptions options_;
+  std::map<int, std::shared_ptr<TSlot>> pages_;  // by first entry
+  QThreadPool worker_;                           // last: goes first, waiting for its task
+};
+
+}  // namespace pl
