@@ -93,7 +93,7 @@ class TStopAtOwnEvent : public QObject {
 
 int Click(const QString& dir) {
   pl::TGlyphMainForm form;
-  form.FormStorage1()->SetActive(false);
+  form.Storage()->SetActive(false);
   form.show();
   form.Sources().ShowFound(Glyphs(dir));
   QCoreApplication::processEvents();
