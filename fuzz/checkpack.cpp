@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     pl::ReadPack(in, [&](const QString& name, pl::TBitmap bitmap) {
       check.Add(name, bitmap);
-      items.push_back({name, bitmap});
+      items.push_back({name, std::move(bitmap)});
     });
   } catch (const pl::Exception&) {
   }

@@ -21,7 +21,7 @@ TOutcome Read(QIODevice& in) {
   TOutcome out;
   in.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   try {
-    pl::ReadPack(in, [&](const QString& name, pl::TBitmap bitmap) {
+    pl::ReadPack(in, [&](const QString& name, const pl::TBitmap& bitmap) {
       ++out.glyphs;
       out.pixels += qint64(bitmap.Width()) * bitmap.Height() + name.size();
     });

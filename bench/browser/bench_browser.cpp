@@ -12,6 +12,7 @@
 #include "browser/Glyphmain.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
+#include "common/GlyphBench.h"
 #include "platform/FormStorage.h"
 #include "platform/GlyphSpeedButton.h"
 
@@ -20,9 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -41,24 +40,11 @@ QStringList Glyphs(const QString& dir) {
 }
 
 int Make(const QString& dir, int n) {
-  QDir().mkpath(dir);
-  for (int i = 0; i < n; ++i) {
-    const bool wide = i % 3 == 0;
-    QImage image(wide ? 64 : 16, 16, QImage::Format_RGB32);
-    image.fill(QColor(192, 192, 192));
-    QPainter p(&image);
-    p.setPen(QColor::fromHsv((i * 37) % 360, 200, 160));
-    p.drawEllipse(2, 2, 11, 11);
-    p.end();
+  return bench::WriteGlyphs(dir, n, "BMP", [](int i) {
+    QImage image = bench::GlyphImage(i, QImage::Format_RGB32, QColor(192, 192, 192));
     image.setPixelColor(0, 15, QColor(255, 0, 255));
-    if (!image.save(
-            QDir(dir).filePath(QStringLiteral("glyph%1.bmp").arg(i, 5, 10, QLatin1Char('0'))),
-            "BMP")) {
-      std::fprintf(stderr, "cannot write into %s\n", qPrintable(dir));
-      return 1;
-    }
-  }
-  return 0;
+    return image;
+  });
 }
 
 int Page(const QString& dir) {
@@ -107,7 +93,7 @@ class TStopAtOwnEvent : public QObject {
 
 int Click(const QString& dir) {
   pl::TGlyphMainForm form;
-  form.FormStorage1()->SetActive(false);
+  form.Storage()->SetActive(false);
   form.show();
   form.Sources().ShowFound(Glyphs(dir));
   QCoreApplication::processEvents();
@@ -152,7 +138,7 @@ int Load(const QString& dir) {
   for (const QString& path : Glyphs(dir)) {
     QImage image;
     image.load(path, "BMP");  // the format named: no probing, the fastest plain load
-    pixels += image.width() * image.height();
+    pixels += qint64(image.width()) * image.height();
   }
   std::printf("%lld pixels\n", static_cast<long long>(pixels));
   return 0;
@@ -176,19 +162,10 @@ int Search(const QString& dir) {
   pl::TGlyphMainForm form;
   form.Storage()->SetActive(false);
   form.show();
-  const auto terminated = form.Find()->OnTerminated;
-  QElapsedTimer clock;
-  qint64 fillNs = 0;
-  form.Find()->OnTerminated = [&](QObject* sender) {
-    clock.start();
-    terminated(sender);
-    form.repaint();
-    fillNs = clock.nsecsElapsed();
-    QCoreApplication::quit();
-  };
-  form.Find()->SetStartDir(dir);
-  form.Find()->StartSearch();
-  QApplication::exec();
+  const qint64 fillNs = bench::FirstPageNs(form, [&] {
+    form.Find()->SetStartDir(dir);
+    form.Find()->StartSearch();
+  });
   // The end of the search to the first page drawn, without the walk itself.
   std::printf("%d glyphs, first page %.2f ms\n", form.GlyphCount(), fillNs / 1e6);
   return 0;

@@ -4,14 +4,13 @@
 //   bench_glyphview open DIR     the main window lists DIR with PNG chosen and fills its first page
 //   bench_glyphview decode DIR   the anchor: lists DIR's PNG files and decodes every one
 #include "browser/Glyphmain.h"
+#include "common/GlyphBench.h"
 #include "glyphview/ViewMenu.h"
 #include "platform/FormStorage.h"
-#include "search/FileFind.h"
 #include "sources/GlyphSourceController.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -20,24 +19,9 @@
 namespace {
 
 int Make(const QString& dir, int n) {
-  QDir().mkpath(dir);
-  for (int i = 0; i < n; ++i) {
-    const bool wide = i % 3 == 0;
-    QImage image(wide ? 64 : 16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor::fromHsv((i * 37) % 360, 200, 160));
-    p.drawEllipse(2, 2, 11, 11);
-    p.end();
-    if (!image.save(
-            QDir(dir).filePath(QStringLiteral("glyph%1.png").arg(i, 5, 10, QLatin1Char('0'))),
-            "PNG")) {
-      std::fprintf(stderr, "cannot write into %s\n", qPrintable(dir));
-      return 1;
-    }
-  }
-  return 0;
+  return bench::WriteGlyphs(dir, n, "PNG", [](int i) {
+    return bench::GlyphImage(i, QImage::Format_ARGB32, Qt::transparent, QPainter::Antialiasing);
+  });
 }
 
 int Open(const QString& dir) {
@@ -47,18 +31,7 @@ int Open(const QString& dir) {
   options.Read.Formats |= pl::TGlyphFormat::Png;
   form.ViewMenu()->SetOptions(options);
   form.show();
-  const auto terminated = form.Find()->OnTerminated;
-  QElapsedTimer clock;
-  qint64 fillNs = 0;
-  form.Find()->OnTerminated = [&](QObject* sender) {
-    clock.start();
-    terminated(sender);
-    form.repaint();
-    fillNs = clock.nsecsElapsed();
-    QCoreApplication::quit();
-  };
-  form.Sources().StartDirectorySearch(dir);
-  QApplication::exec();
+  const qint64 fillNs = bench::FirstPageNs(form, [&] { form.Sources().StartDirectorySearch(dir); });
   std::printf("%d glyphs, first page %.2f ms\n", form.GlyphCount(), fillNs / 1e6);
   return form.GlyphCount() > 0 ? 0 : 1;
 }
@@ -69,7 +42,7 @@ int Decode(const QString& dir) {
   for (const QString& name : d.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
     QImage image;
     image.load(d.filePath(name), "PNG");
-    pixels += image.width() * image.height();
+    pixels += qint64(image.width()) * image.height();
   }
   std::printf("%lld pixels\n", static_cast<long long>(pixels));
   return 0;

@@ -37,7 +37,7 @@ void TGlyphListWindow::SetUp(TGlyphListBox* list, QMenu* menu) {
 }
 
 void TGlyphListWindow::Connect(QAbstractButton* button, QAction* item,
-                               std::function<void(QObject*)> handler) {
+                               const std::function<void(QObject*)>& handler) {
   if (button)
     ConnectGuarded(button, &QAbstractButton::clicked, this, [button, handler] { handler(button); });
   if (item) ConnectGuarded(item, &QAction::triggered, this, [item, handler] { handler(item); });

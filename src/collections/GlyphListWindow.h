@@ -66,7 +66,8 @@ class TGlyphListWindow : public QWidget {
  private:
   // What the export dialog proposes: the last export's name with ext.
   void ProposeExportName(const QString& ext);
-  void Connect(QAbstractButton* button, QAction* item, std::function<void(QObject*)> handler);
+  void Connect(QAbstractButton* button, QAction* item,
+               const std::function<void(QObject*)>& handler);
 
   TGlyphListBox* listBox_ = nullptr;
   TSaveDialog* exportDlg_;

@@ -94,7 +94,7 @@ QString QuotedList(const QStringList& names) {
 }  // namespace
 
 QString FindingText(const TGlyphFinding& f) {
-  const QString who = QuotedList(f.Names);
+  QString who = QuotedList(f.Names);
   switch (f.Kind) {
     case TGlyphFinding::fkUnreadable:
       return QStringLiteral("%1: cannot be read: %2").arg(who, f.Reason);

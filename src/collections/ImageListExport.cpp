@@ -256,9 +256,10 @@ QByteArray EncodeBmp24(const QImage& image) {
     const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(h - 1 - y));
     uchar* row = p + 54 + qsizetype(y) * stride;
     for (int x = 0; x < w; ++x) {
-      row[3 * x] = uchar(qBlue(line[x]));
-      row[3 * x + 1] = uchar(qGreen(line[x]));
-      row[3 * x + 2] = uchar(qRed(line[x]));
+      uchar* pixel = row + qsizetype(3) * x;
+      pixel[0] = uchar(qBlue(line[x]));
+      pixel[1] = uchar(qGreen(line[x]));
+      pixel[2] = uchar(qRed(line[x]));
     }
   }
   return out;
@@ -282,8 +283,8 @@ QStringList ExportImageList(const QString& basePath, std::span<const TPackItem> 
                           {"key", KeyText(list.Key)},
                           {"glyphs", entries}};
 
-  const QStringList paths = {base + QStringLiteral(".bmp"), base + QStringLiteral(".png"),
-                             base + QStringLiteral(".json")};
+  QStringList paths = {base + QStringLiteral(".bmp"), base + QStringLiteral(".png"),
+                       base + QStringLiteral(".json")};
   const QByteArray bytes[] = {EncodeBmp24(list.Keyed), EncodePng(list.Alpha), IndexBytes(index)};
   for (qsizetype i = 0; i < paths.size(); ++i) WriteExportFile(paths[i], bytes[i]);
   return paths;

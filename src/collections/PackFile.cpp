@@ -127,7 +127,7 @@ class TValueReader {
     QByteArray out;
     while (out.size() < n) {
       const qsizetype at = out.size();
-      out.resize(at + std::min<qint64>(n - at, 64 * 1024));
+      out.resize(at + std::min<qint64>(n - at, qint64{64} * 1024));
       ReadExact(out.data() + at, out.size() - at);
     }
     return out;
@@ -171,7 +171,7 @@ class TValueReader {
     if (got <= 0) throw EReadError();  // end of file, or the device failed
   }
 
-  static constexpr qint64 kWindow = 256 * 1024;
+  static constexpr qint64 kWindow = qint64{256} * 1024;
   QIODevice& in_;
   const qint64 size_;  // -1 for a sequential device
   const bool windowed_;
@@ -339,7 +339,7 @@ QByteArray ReadPackImage(QIODevice& in, const TPackRecord& record) {
 TPackImageReader::TPackImageReader(QIODevice& in) : in_(in) {}
 
 QByteArray TPackImageReader::Read(const TPackRecord& record) {
-  constexpr qint64 kWindow = 1024 * 1024;
+  constexpr qint64 kWindow = qint64{1024} * 1024;
   const qint64 end = record.Offset + record.Size;
   if (record.Size < 0) throw EReadError();
   if (record.Offset < windowStart_ || end > windowStart_ + window_.size()) {

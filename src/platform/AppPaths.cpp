@@ -58,7 +58,7 @@ QString DataDir() {
 QString SettingsFilePath() { return DataDir() + QStringLiteral("pl.ini"); }
 
 QString StartingSettingsFor(const QString& fileName) {
-  const QString own = ExeDir() + QStringLiteral("pl.ini");
+  QString own = ExeDir() + QStringLiteral("pl.ini");
   if (fileName == own || fileName != SettingsFilePath()) return {};
   return own;
 }

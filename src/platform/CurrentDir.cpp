@@ -1,20 +1,11 @@
 #include "platform/CurrentDir.h"
 
 #include "platform/DirList.h"
-#include "platform/FileSystem.h"
+#include "platform/PosixFs.h"
 
 #include <QFile>
 
-#ifdef PL_POSIX_FS
 #include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#ifndef O_PATH
-#define O_PATH O_RDONLY  // a descriptor that only names the directory
-#endif
-#endif
 
 namespace pl {
 

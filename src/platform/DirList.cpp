@@ -1,6 +1,6 @@
 #include "platform/DirList.h"
 
-#include "platform/FileSystem.h"
+#include "platform/PosixFs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,16 +9,6 @@
 #include <cstring>
 #include <string>
 #include <utility>
-
-#ifdef PL_POSIX_FS
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#ifndef O_PATH
-#define O_PATH O_RDONLY  // a descriptor that only names the directory
-#endif
-#endif
 
 namespace pl {
 
@@ -98,7 +88,7 @@ TDirHandle& TDirHandle::operator=(TDirHandle&& other) noexcept {
 namespace {
 
 #ifdef __linux__
-constexpr std::size_t kDirBufferSize = 32 * 1024;
+constexpr std::size_t kDirBufferSize = std::size_t{32} * 1024;
 #endif
 
 TEntryType TypeOf(unsigned char dtype) {

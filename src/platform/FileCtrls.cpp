@@ -86,7 +86,7 @@ QString MinimizeName(const QString& path, const QFontMetrics& metrics, int maxWi
   const QString root(kSep);
   const QString dots = QStringLiteral("...") + kSep;
   for (int drop = 1; drop < parts.size(); ++drop) {
-    const QString candidate = root + dots + parts.mid(drop).join(kSep);
+    QString candidate = root + dots + parts.mid(drop).join(kSep);
     if (metrics.horizontalAdvance(candidate) <= maxWidth) return candidate;
   }
   return root + dots + parts.last();

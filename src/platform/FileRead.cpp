@@ -2,7 +2,7 @@
 
 #include "platform/DirList.h"
 #include "platform/Exception.h"
-#include "platform/FileSystem.h"
+#include "platform/PosixFs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,10 +11,6 @@
 #include <QScopeGuard>
 
 #include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace pl {

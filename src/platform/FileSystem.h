@@ -11,6 +11,8 @@
 //   CurrentDir   the process's current directory
 //   FileAccess   whether the user may read, write or list a path
 //
+// PosixFs.h brings these files the system headers of the fast path.
+//
 // PL_PORTABLE_FS (the CMake option of that name) forces the portable default
 // everywhere, as on a system without the POSIX calls, so that a test run can
 // check it.

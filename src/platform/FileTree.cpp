@@ -1,6 +1,6 @@
 #include "platform/FileTree.h"
 
-#include "platform/FileSystem.h"
+#include "platform/PosixFs.h"
 
 #include <string>
 #include <system_error>
@@ -8,14 +8,6 @@
 
 #ifdef PL_POSIX_FS
 #include <cstring>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#ifndef O_PATH
-#define O_PATH O_RDONLY  // a descriptor that only names the directory
-#endif
 #endif
 
 namespace pl {

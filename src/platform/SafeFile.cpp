@@ -1,7 +1,7 @@
 #include "platform/SafeFile.h"
 
 #include "platform/Exception.h"
-#include "platform/FileSystem.h"
+#include "platform/PosixFs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,12 +14,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <vector>
-
-#ifdef PL_POSIX_FS
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace pl {
 
@@ -86,9 +80,9 @@ void Reset() {
 
 namespace {
 
-constexpr qint64 kBufferSize = 64 * 1024;
+constexpr qint64 kBufferSize = qint64{64} * 1024;
 // Big files start their writeback every so many bytes.
-constexpr qint64 kWritebackChunk = 1024 * 1024;
+constexpr qint64 kWritebackChunk = qint64{1024} * 1024;
 
 // One write(2), with the injected fault applied.
 ssize_t WriteSome(int fd, const char* data, qint64 size) {

@@ -13,6 +13,7 @@
 
 namespace pl {
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): see the header
 bool TSavePictureDialog::SaveGlyph(const QString& fileName, TBitmap glyph) {
   FileName = fileName;
   SetPicture(glyph.Image());

@@ -24,6 +24,7 @@ class TSavePictureDialog : public TSaveDialog {
   // its folder, where the next one starts. Whether the user confirmed.
   // The glyph is a copy: a search that ends while the dialog is open may
   // refill the button it came from.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): that copy is the point
   bool SaveGlyph(const QString& fileName, TBitmap glyph);
 
   // The preview's own size: small glyphs are enlarged by a whole factor.

@@ -20,7 +20,7 @@ QStringView UpToNul(const QString& s) {
   return nul < 0 ? QStringView(s) : QStringView(s).left(nul);
 }
 
-constexpr std::size_t kReadSize = 256 * 1024;
+constexpr std::size_t kReadSize = std::size_t{256} * 1024;
 
 constexpr std::array<unsigned char, 256> kUpper = [] {
   std::array<unsigned char, 256> upper{};
@@ -55,11 +55,15 @@ class TUpperBytes {
   }
   TUpperBytes& operator-=(difference_type n) { return *this += -n; }
   friend TUpperBytes operator+(TUpperBytes it, difference_type n) { return it += n; }
-  friend TUpperBytes operator+(difference_type n, TUpperBytes it) { return it += n; }
   friend TUpperBytes operator-(TUpperBytes it, difference_type n) { return it -= n; }
   friend difference_type operator-(TUpperBytes a, TUpperBytes b) { return a.p_ - b.p_; }
   friend bool operator==(TUpperBytes a, TUpperBytes b) { return a.p_ == b.p_; }
-  friend auto operator<=>(TUpperBytes a, TUpperBytes b) { return a.p_ <=> b.p_; }
+  // The searcher calls neither of these two, but a random-access iterator
+  // has them.
+  [[maybe_unused]] friend TUpperBytes operator+(difference_type n, TUpperBytes it) {
+    return it += n;
+  }
+  [[maybe_unused]] friend auto operator<=>(TUpperBytes a, TUpperBytes b) { return a.p_ <=> b.p_; }
 
  private:
   const unsigned char* p_ = nullptr;

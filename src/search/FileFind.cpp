@@ -17,11 +17,10 @@ constexpr char16_t kSeparator = u'/';
 #endif
 
 bool IsRoot(const QString& dir) {
-  if (dir.size() == 1 && dir[0] == kSeparator) return true;
 #ifdef Q_OS_WIN
   if (dir.size() == 3 && dir[1] == QLatin1Char(':') && dir[2] == kSeparator) return true;
 #endif
-  return false;
+  return dir.size() == 1 && dir[0] == kSeparator;
 }
 
 }  // namespace

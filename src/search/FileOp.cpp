@@ -67,7 +67,9 @@ fs::path FreeName(const fs::path& target, bool isDirectory) {
   const std::string stem = isDirectory ? target.filename().string() : target.stem().string();
   const std::string ext = isDirectory ? std::string() : target.extension().string();
   for (int n = 2;; ++n) {
-    fs::path candidate = parent / (stem + " (" + std::to_string(n) + ")" + ext);
+    std::string name = stem;
+    name.append(" (").append(std::to_string(n)).append(")").append(ext);
+    fs::path candidate = parent / name;
     if (!Exists(candidate)) return candidate;
   }
 }

@@ -52,7 +52,7 @@ TGlyphSourceController::TGlyphSourceController(QObject* parent)
 TGlyphSourceController::~TGlyphSourceController() = default;
 
 QString TGlyphSourceController::CurrentSource() const {
-  const QString dir = find_->StartDir();
+  QString dir = find_->StartDir();
   if (packBrowsing_ && !packPath_.isEmpty() && dir == TmpFolder()) return packPath_;
   return dir;
 }
@@ -116,7 +116,7 @@ void TGlyphSourceController::ShowPackGlyphs(const QString& path) {
   pages_->Clear();
   pager_.ClearForDirectShow();
   int k = 0;
-  ReadPack(path, [&](const QString& name, TBitmap glyph) {
+  ReadPack(path, [&](const QString& name, const TBitmap& glyph) {
     pager_.ShowPackGlyph(k, name, glyph);
     ++k;
   });

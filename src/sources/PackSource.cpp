@@ -46,7 +46,7 @@ int UnpackGlyphs(const QString& pack, const QString& folder, const std::function
   int read = 0;
   ReadPack(
       file,
-      [&](const QString& name, TBitmap bitmap) {
+      [&](const QString& name, const TBitmap& bitmap) {
         ++read;
         const QString fileName = UnpackedFileName(name);
         if (fileName.isEmpty()) return;

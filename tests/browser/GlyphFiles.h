@@ -18,7 +18,7 @@ inline QString WriteGlyph(const QDir& dir, const QString& name, int width = 16, 
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(fill);
   if (width > 0 && height > 0) image.setPixelColor(0, height - 1, QColor(255, 0, 255));
-  const QString path = dir.filePath(name);
+  QString path = dir.filePath(name);
   image.save(path, "BMP");
   return path;
 }

@@ -64,7 +64,7 @@ TReadResult ReadBytes(const QByteArray& file) {
   buffer.setData(file);
   buffer.open(QIODevice::ReadOnly);
   try {
-    pl::ReadPack(buffer, [&](const QString& name, TBitmap bitmap) {
+    pl::ReadPack(buffer, [&](const QString& name, const TBitmap& bitmap) {
       r.names << name;
       r.bitmaps << bitmap;
     });
@@ -368,7 +368,7 @@ void TestPackFile::deviceFailures() {
   in.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   int delivered = 0;
   QVERIFY_THROWS_EXCEPTION(pl::EReadError,
-                           pl::ReadPack(in, [&](const QString&, TBitmap) { ++delivered; }));
+                           pl::ReadPack(in, [&](const QString&, const TBitmap&) { ++delivered; }));
   QCOMPARE(delivered, 1);
 }
 
@@ -382,7 +382,7 @@ void TestPackFile::readsFromAPipe() {
     pl::TSequentialDevice pipe(bytes);
     pipe.open(QIODevice::ReadOnly);
     try {
-      pl::ReadPack(pipe, [&](const QString& name, TBitmap) { *names << name; });
+      pl::ReadPack(pipe, [&](const QString& name, const TBitmap&) { *names << name; });
     } catch (const pl::Exception& e) {
       return e.Message();
     }
@@ -411,7 +411,8 @@ void TestPackFile::fileErrorsNameTheFile() {
     return QString();
   };
   const QString cannotOpen = QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(missing);
-  QCOMPARE(message([&] { pl::ReadPack(missing, [](const QString&, TBitmap) {}); }), cannotOpen);
+  QCOMPARE(message([&] { pl::ReadPack(missing, [](const QString&, const TBitmap&) {}); }),
+           cannotOpen);
   QCOMPARE(message([&] { pl::ReadPackCount(missing); }), cannotOpen);
   QCOMPARE(message([&] { pl::WritePack(noDir, {}); }), pl::EFCreateError(noDir, ENOENT).Message());
   QCOMPARE(message([&] { pl::WritePack(dir.path(), {}); }),
@@ -442,6 +443,7 @@ void TestPackFile::failedWriteKeepsTheOldPack() {
   const QByteArray before = ReadAll(path);
 
   std::vector<TPackItem> bigger;
+  bigger.reserve(200);
   for (int i = 0; i < 200; ++i) {
     bigger.push_back({QStringLiteral("  g%1.bmp").arg(i), FromBytes(pl::test::Bmp24(64, 16, i))});
   }
@@ -449,7 +451,7 @@ void TestPackFile::failedWriteKeepsTheOldPack() {
   QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit limited = saved;
-  limited.rlim_cur = 64 * 1024;
+  limited.rlim_cur = rlim_t{64} * 1024;
   QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
   QString error;
   try {

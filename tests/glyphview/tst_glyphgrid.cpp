@@ -31,7 +31,7 @@ namespace {
 struct Folder {
   QTemporaryDir dir;
   QString Put(const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     WriteAll(path, bytes);
     return path;
   }

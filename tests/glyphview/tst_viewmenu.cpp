@@ -59,7 +59,7 @@ struct Program {
   }
   QString IniFile() const { return dir.filePath(QStringLiteral("pl.ini")); }
   QString Put(const QString& name, const QByteArray& bytes) const {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     WriteAll(path, bytes);
     return path;
   }

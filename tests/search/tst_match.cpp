@@ -15,7 +15,7 @@ using pl::test::WriteAll;
 
 namespace {
 
-constexpr qsizetype kReadSize = 256 * 1024;  // the matcher's read size
+constexpr qsizetype kReadSize = qsizetype{256} * 1024;  // the matcher's read size
 
 }  // namespace
 

@@ -104,7 +104,7 @@ struct Fixture {
   }
   QString Path(const QString& name) const { return root.filePath(name); }
   QString Dir(const QString& name, int glyphs) const {
-    const QString dir = Path(name);
+    QString dir = Path(name);
     QDir().mkpath(dir);
     test::WriteGlyphs(QDir(dir), glyphs);
     return dir;

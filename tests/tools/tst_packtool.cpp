@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <utility>
 
 using pl::TBitmap;
 using pl::TPackItem;
@@ -61,7 +62,9 @@ QByteArray PackWithCount(int count, const std::vector<TPackItem>& items) {
 
 std::vector<TPackItem> ReadBack(const QString& path) {
   std::vector<TPackItem> items;
-  pl::ReadPack(path, [&](const QString& name, TBitmap b) { items.push_back({name, b}); });
+  pl::ReadPack(path, [&](const QString& name, TBitmap b) {
+    items.push_back({name, std::move(b)});
+  });
   return items;
 }
 
@@ -369,7 +372,8 @@ void TestPackTool::fullDiskLeavesNoCutFile() {
   const QString named = pl::EFCreateError(target).Message() + QLatin1Char(' ');
   QVERIFY2(err.startsWith(QStringLiteral("pictolumina-pack: ")) && err.contains(named),
            r.err.constData());
-  if (command == QLatin1String("extract")) QVERIFY(err.contains(pack + QStringLiteral(", glyph 1: ")));
+  if (command == QLatin1String("extract"))
+    QVERIFY(err.contains(pack + QStringLiteral(", glyph 1: ")));
   QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList());
 }

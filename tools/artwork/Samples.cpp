@@ -597,9 +597,10 @@ QByteArray Bmp(const QImage& strip, bool vga) {
         Q_ASSERT(index < 16);
         row[x / 2] = char(row[x / 2] | (x % 2 ? index : index << 4));
       } else {
-        row[3 * x] = char(qBlue(c));
-        row[3 * x + 1] = char(qGreen(c));
-        row[3 * x + 2] = char(qRed(c));
+        const qsizetype at = qsizetype(3) * x;
+        row[at] = char(qBlue(c));
+        row[at + 1] = char(qGreen(c));
+        row[at + 2] = char(qRed(c));
       }
     }
     s.writeRawData(row.constData(), stride);

@@ -5,10 +5,10 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
+#include "platform/DropDownButton.h"
 #include "platform/ErrorReport.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/Help.h"
-#include "platform/DropDownButton.h"
 #include "resources/Resources.h"
 #include "settings/About.h"
 

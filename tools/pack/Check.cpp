@@ -26,7 +26,8 @@ int Check(const QString& target) {
     if (QFileInfo(target).isDir()) {
       check.AddFolder(target);
     } else {
-      ReadPack(target, [&](const QString& name, TBitmap bitmap) { check.Add(name, bitmap); });
+      ReadPack(target,
+               [&](const QString& name, const TBitmap& bitmap) { check.Add(name, bitmap); });
     }
   } catch (const EFOpenError& e) {
     Err(e.Message());  // names the file already

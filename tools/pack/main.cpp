@@ -207,7 +207,7 @@ int ReadAll(
     int* count) {
   *count = 0;
   try {
-    pl::ReadPack(pack, [&](const QString& name, pl::TBitmap bitmap) {
+    pl::ReadPack(pack, [&](const QString& name, const pl::TBitmap& bitmap) {
       each(*count + 1, name, bitmap);
       ++*count;
     });
@@ -265,7 +265,7 @@ int Extract(const QString& pack, const QString& dir) {
     std::vector<TGlyph> batch;
     int index = 0;
     try {
-      pl::ReadPack(pack, [&](const QString& name, pl::TBitmap bitmap) {
+      pl::ReadPack(pack, [&](const QString& name, const pl::TBitmap& bitmap) {
         ++index;
         const QString part = pl::StoredNameFilePart(name);
         if (!pl::IsSafeFilePart(part)) {
