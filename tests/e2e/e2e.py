@@ -1781,18 +1781,32 @@ def scenario_design_windows(s):
     s.wait_status(folder, "4 Glyphs")
     design_windows(s, 1, "light", "#ffffff")
 
-    # The first glyph dragged onto the third.
-    first = s.control("Mock-up", "Row1Glyph1")
-    third = s.control("Mock-up", "Row1Glyph3")
-    x0, y0 = centre(first, 1)
-    x1, y1 = centre(third, 1)
-    s.xdo("mousemove", "--sync", str(x0), str(y0))
-    s.xdo("mousedown", "1")
-    for step in range(1, 6):
-        s.xdo("mousemove", "--sync", str(x0 + (x1 - x0) * step // 5), str(y0))
-    s.xdo("mouseup", "1")
-    s.wait("the glyph moved in the mock-up",
-           lambda snap: mockup_hints(s, 1) == ["arrowdown.bmp", "bell.bmp", "alignleft.bmp"])
+    # The first glyph dragged onto the third. The places are taken once a
+    # window manager has stopped moving the frame (the mock-up follows the
+    # selection window), and each step gives the program time to see the
+    # pointer: a drag that the program saw start too late is made again.
+    moved = ["arrowdown.bmp", "bell.bmp", "alignleft.bmp"]
+    for attempt in range(3):
+        s.settled_frame_rect("Mock-up")
+        x0, y0 = centre(s.control("Mock-up", "Row1Glyph1"), 1)
+        x1, y1 = centre(s.control("Mock-up", "Row1Glyph3"), 1)
+        s.xdo("mousemove", "--sync", str(x0), str(y0))
+        time.sleep(0.2)
+        s.xdo("mousedown", "1")
+        for step in range(1, 6):
+            time.sleep(0.1)
+            s.xdo("mousemove", "--sync", str(x0 + (x1 - x0) * step // 5), str(y0))
+        time.sleep(0.3)
+        s.xdo("mouseup", "1")
+        try:
+            s.wait("the glyph moved in the mock-up", lambda snap: mockup_hints(s, 1) == moved,
+                   timeout=TIMEOUT if attempt == 2 else 5)
+            break
+        except Failure:
+            # Not moved at all: the drag was missed, so try again; any other
+            # order is a fault.
+            if attempt == 2 or mockup_hints(s, 1) != ["alignleft.bmp", "arrowdown.bmp", "bell.bmp"]:
+                raise
     check_equal(mockup_hints(s, 4), ["arrowdown.bmp", "bell.bmp", "alignleft.bmp"], "the flat row")
     check_equal([i["text"] for i in s.control("Current Selection", "ListBox")["items"]],
                 ["  alignleft.bmp", "  arrowdown.bmp", "  bell.bmp"], "the selection")
