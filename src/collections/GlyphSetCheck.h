@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -75,7 +76,9 @@ class TGlyphSetCheck {
     bool keyAlone = false;
     quint64 hash[2] = {0, 0};  // of the decoded pixels
   };
-  std::vector<TGlyph> glyphs_;
+  // A deque: it grows without moving what it holds, and so without touching
+  // twice the memory a growing vector would.
+  std::deque<TGlyph> glyphs_;
   std::vector<QRgb> scratch_;  // the pixels of a colour-table glyph, reused
 };
 
