@@ -8,6 +8,7 @@
 #include "collections/PackFile.h"
 #include "platform/Bitmap.h"
 #include "platform/Exception.h"
+#include "platform/OrderedWork.h"
 #include "platform/StringList.h"
 
 #include <QCoreApplication>
@@ -352,60 +353,49 @@ int Create(const QString& pack, const QStringList& files) {
   // Each glyph is loaded as it is written and let go after it, so memory
   // stays flat however many files there are; a file that does not load
   // ends the writing and no pack is written. Reading and decoding the files
-  // is what takes the time: two threads read and decode them, each every
-  // other batch of the pack's order, one a core, while this one writes them
-  // in order. The pack holds each file's own bytes, whoever decoded it.
+  // is what takes the time: two threads read and decode batches of them,
+  // each taking the next batch as it is free, while this one writes them in
+  // the pack's order. The pack holds each file's own bytes, whoever decoded
+  // it.
+  // Only the bytes cross to the writer: the decoded picture, needed only to
+  // refuse a file that does not load, is let go on the thread that made it.
   struct TFile {
-    pl::TBitmap bitmap;
+    QByteArray bytes;
     std::exception_ptr error;
   };
   using TBatch = std::vector<TFile>;
   const size_t n = order.size();
-  constexpr size_t readers = 2;
-  std::vector<std::unique_ptr<pl::TBoundedQueue<TBatch>>> queues;
-  std::vector<std::unique_ptr<QThread>> threads;
-  for (size_t r = 0; r < readers; ++r) {
-    queues.push_back(std::make_unique<pl::TBoundedQueue<TBatch>>(4));
-    threads.emplace_back(QThread::create([&, r] {
-      pl::TBoundedQueue<TBatch>& queue = *queues[r];
-      for (size_t first = r * kBatch; first < n; first += readers * kBatch) {
-        TBatch batch;
-        for (size_t k = first; k < std::min(first + kBatch, n); ++k) {
-          TFile file;
-          try {
-            file.bitmap.LoadFromFile(files[order[k]]);
-          } catch (...) {
-            file.error = std::current_exception();
-          }
-          batch.push_back(std::move(file));
-          if (batch.back().error) break;
-        }
-        const bool failed = bool(batch.back().error);
-        if (!queue.Push(std::move(batch)) || failed) break;
+  const auto read = [&](size_t b) {
+    TBatch batch;
+    for (size_t k = b * kBatch; k < std::min((b + 1) * kBatch, n); ++k) {
+      TFile file;
+      try {
+        pl::TBitmap bitmap;
+        bitmap.LoadFromFile(files[order[k]]);
+        file.bytes = bitmap.SaveToBytes();
+      } catch (...) {
+        file.error = std::current_exception();
       }
-      queue.Close();
-    }));
-    threads.back()->start();
-  }
-  const auto stopReaders = qScopeGuard([&] {
-    for (const auto& q : queues) q->Close();
-    for (const auto& t : threads) t->wait();
-  });
+      batch.push_back(std::move(file));
+      if (batch.back().error) break;
+    }
+    return batch;
+  };
 
   qsizetype loading = -1;
   try {
     pl::WritePack(pack, int(n), [&](pl::TPackWriter& out) {
-      for (size_t first = 0; first < n; first += kBatch) {
-        const std::optional<TBatch> batch = queues[(first / kBatch) % readers]->Pop();
-        if (!batch) return;  // cannot happen: each batch comes or ends in an error
-        for (size_t j = 0; j < batch->size(); ++j) {
-          loading = order[first + j];
-          const TFile& file = (*batch)[j];
-          if (file.error) std::rethrow_exception(file.error);
-          out.Add(names[loading], file.bitmap);
-        }
-        loading = -1;
-      }
+      pl::RunOrdered<TBatch>((n + kBatch - 1) / kBatch, 2, 8, read,
+                             [&](size_t b, const TBatch& batch) {
+                               for (size_t j = 0; j < batch.size(); ++j) {
+                                 loading = order[b * kBatch + j];
+                                 const TFile& file = batch[j];
+                                 if (file.error) std::rethrow_exception(file.error);
+                                 out.Add(names[loading], file.bytes);
+                               }
+                               loading = -1;
+                               return true;
+                             });
     });
   } catch (const pl::Exception& e) {
     Err(Describe(loading >= 0 ? files[loading] : pack, e));
