@@ -183,6 +183,12 @@ class TSafeFile::TImpl {
       if (::fstat(fd_, &made) != 0 || ((made.st_mode & 07777) != keep && ::fchmod(fd_, keep) != 0))
         return Fail(errno);
     }
+    // Only a file that replaces another is synced before the rename, so that
+    // a crash leaves the old one or the new one whole. A new file is left to
+    // the system's own writeback, as any other program's new file: a crash
+    // soon after can lose it, but never a file the user had, and a big
+    // pack is not kept waiting on the disk.
+    replacing_ = exists;
     buffer_.reserve(kBufferSize);
     return true;
   }
@@ -198,7 +204,7 @@ class TSafeFile::TImpl {
   bool Commit() {
     if (!Flush()) return false;
     int e = Injected(TStep::Sync);
-    if (!e) {
+    if (!e && replacing_) {
       int rc;
       do rc = Sync(fd_);
       while (rc != 0 && errno == EINTR);
@@ -206,7 +212,7 @@ class TSafeFile::TImpl {
     }
     if (e) return Fail(e);
     // On Linux the descriptor is gone even when close reports EINTR, and the
-    // data was synced already.
+    // data was synced already (or is a new file's, left to the writeback).
     const int closed = ::close(fd_) == 0 || errno == EINTR ? 0 : errno;
     fd_ = -1;
     e = Injected(TStep::Close);
@@ -247,7 +253,7 @@ class TSafeFile::TImpl {
     if (!WriteAll(fd_, data, size)) return Fail(errno);
     written_ += size;
 #ifdef Q_OS_LINUX
-    if (written_ - writtenBack_ >= kWritebackChunk) {
+    if (replacing_ && written_ - writtenBack_ >= kWritebackChunk) {
       ::sync_file_range(fd_, writtenBack_, written_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
       writtenBack_ = written_;
     }
@@ -262,6 +268,7 @@ class TSafeFile::TImpl {
   std::vector<char> buffer_;
   qint64 written_ = 0;
   qint64 writtenBack_ = 0;  // bytes whose writeback was started
+  bool replacing_ = false;  // the target exists: synced before the rename
 };
 
 void WriteFileBytes(const QString& fileName, const QByteArray& data) {

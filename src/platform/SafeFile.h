@@ -25,8 +25,8 @@ namespace pl {
 // A file that replaces its target whole or not at all. The bytes go to a new
 // file in the target's folder (unique name, created exclusively, with the
 // mode of any new file; a replaced file's permission bits are kept). Commit()
-// writes out what is buffered, syncs it to the disk, closes it and only then
-// renames it over the target. A failure at any step leaves the target as it
+// writes out what is buffered, syncs it to the disk when it replaces a file,
+// closes it and only then renames it over the target. A failure at any step leaves the target as it
 // was, byte for byte, removes the new file and throws EFCreateError naming
 // the target; so does destroying it without Commit() (minus the throwing).
 //
@@ -35,9 +35,9 @@ namespace pl {
 // link stays a link.
 //
 // As a write-only QIODevice it takes the bytes of a streaming writer: a write
-// that fails returns -1, and ThrowWriteError() then throws the failure. A
-// large file's writeback to the disk starts as it is written, so that the
-// sync at the end has little left to wait for.
+// that fails returns -1, and ThrowWriteError() then throws the failure. When
+// it replaces a file, a large file's writeback to the disk starts as it is
+// written, so that the sync at the end has little left to wait for.
 class TSafeFile : public QIODevice {
   Q_OBJECT
  public:
