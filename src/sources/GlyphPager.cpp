@@ -81,6 +81,13 @@ void TGlyphPager::FillGlyphPage(int first) {
   for (int k = 0; k < count; ++k) ShowEntry(first + k, k, std::move(glyphs[size_t(k)]));
 }
 
+void TGlyphPager::ReloadCell(int k) {
+  if (k < 0 || k >= visible_) return;
+  const QString path = cells_[size_t(k)].Path;
+  // The number it was shown with: the page's first entry is glyphIndex_ - visible_.
+  ShowGlyph(k, path, glyphIndex_ - visible_ + k + 1, LoadGlyph(path, readOptions_));
+}
+
 void TGlyphPager::Next() {
   if (previewing_) return;  // nothing to page through yet
   const int rest = glyphCount_ - glyphIndex_;

@@ -80,6 +80,8 @@ class TGlyphPager {
   void FillFirstPage();
   // Fills all 42 cells with the entries from first on.
   void FillGlyphPage(int first);
+  // Reads the glyph of shown cell k from its file again.
+  void ReloadCell(int k);
   void Next();
   void Prev();
   // For glyphs put on the grid without a search: hides the grid, leaves

@@ -339,6 +339,10 @@ void TGlyphSourceController::ReadAhead() {
   // Next fills from GlyphIndex on; Prev goes a whole page back from the
   // first entry shown.
   const int first = pager_.GlyphIndex() - pager_.VisibleCount();
+  // The page drawn from what was read ahead shows what its files hold now.
+  const std::vector<int> changed = pages_->ChangedSinceRead(entries, first, pager_.VisibleCount());
+  for (const int k : changed) pager_.ReloadCell(k);
+  if (!changed.empty()) emit PageChanged();
   const int next = pager_.GlyphIndex();
   std::vector<TPageCache::TPage> ahead;
   if (next < count) ahead.push_back({next, std::min(TGlyphPager::kButtons, count - next)});

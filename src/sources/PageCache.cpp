@@ -1,5 +1,7 @@
 #include "sources/PageCache.h"
 
+#include <utility>
+
 namespace pl {
 
 TPageCache::TPageCache() {
@@ -47,6 +49,7 @@ std::vector<TLoadedGlyph> TPageCache::Take(const QStringList& entries, int first
     }
   }
   if (!slot) {
+    taken_ = {};
     auto fresh = std::make_shared<TSlot>();
     fresh->Count = count;
     Read(entries, first, options, *fresh);
@@ -56,13 +59,28 @@ std::vector<TLoadedGlyph> TPageCache::Take(const QStringList& entries, int first
     return fresh->Glyphs;
   }
   // A slot once ready is read only: its glyphs are shared with the pages.
-  std::vector<TLoadedGlyph> glyphs = slot->Glyphs;
-  for (int k = 0; k < count; ++k) {
-    const QString& path = entries.at(first + k);
-    if (FileStampOf(path) != slot->Stamps[size_t(k)])
-      glyphs[size_t(k)] = TGlyphPager::LoadGlyph(path, options);
+  // Its files are looked at once the page is drawn, not before: the click
+  // only draws.
+  taken_ = {entries, first, slot};
+  return slot->Glyphs;
+}
+
+std::vector<int> TPageCache::ChangedSinceRead(const QStringList& entries, int first, int count) {
+  std::vector<int> changed;
+  const TTaken taken = std::exchange(taken_, {});
+  if (!taken.Slot || taken.First != first || taken.Slot->Count != count ||
+      taken.List.constData() != entries.constData() || taken.List.size() != entries.size()) {
+    return changed;
   }
-  return glyphs;
+  for (int k = 0; k < count; ++k) {
+    if (FileStampOf(entries.at(first + k)) != taken.Slot->Stamps[size_t(k)]) changed.push_back(k);
+  }
+  if (!changed.empty()) {
+    std::lock_guard lock(mutex_);
+    const auto it = pages_.find(first);
+    if (it != pages_.end() && it->second == taken.Slot) pages_.erase(it);
+  }
+  return changed;
 }
 
 void TPageCache::Prefetch(const QStringList& entries, TPage keep, const std::vector<TPage>& ahead) {
@@ -112,6 +130,7 @@ void TPageCache::SetReadOptions(const TGlyphReadOptions& options) {
 }
 
 void TPageCache::Clear() {
+  taken_ = {};
   std::lock_guard lock(mutex_);
   list_.clear();
   pages_.clear();

@@ -15,10 +15,11 @@
 namespace pl {
 
 // The glyphs of the pages beside the one shown, read and decoded on a worker
-// while that one is looked at, so that Next and Prev only draw. A glyph read
-// ahead is used only while its file is unchanged since (same time and size),
-// so a page shows what its files hold when it is shown, as a page read then
-// would. Decoded pictures only: pixmaps and drawing stay on the GUI thread.
+// while that one is looked at, so that Next and Prev only draw. Right after
+// such a page is drawn its files are looked at (time, size, identity), and a
+// glyph whose file changed since it was read is read again, so a page shows
+// what its files hold, as a page read then would. Decoded pictures only:
+// pixmaps and drawing stay on the GUI thread.
 class TPageCache {
  public:
   TPageCache();
@@ -29,7 +30,15 @@ class TPageCache {
   // The glyphs of count entries of the list from first on, as a pager's
   // loader gives them: those read ahead, the others read now. A page on its
   // way is waited for. Another list than the last drops all that was read.
+  // A page read ahead is given as it was read: whether its files changed
+  // since is asked of ChangedSinceRead once it is drawn.
   std::vector<TLoadedGlyph> Take(const QStringList& entries, int first, int count);
+  // The cells (0 for the first entry) of the page that Take gave last from
+  // what was read ahead, whose files changed since they were read (time,
+  // size or identity); nothing when that is not the page given (list, first
+  // entry, count) or was asked already. A page with changes is read anew
+  // when it is taken again.
+  std::vector<int> ChangedSinceRead(const QStringList& entries, int first, int count);
   // Reads these pages of the list ahead (first entry, count), unless read or
   // on their way, and drops every other page but `keep`.
   struct TPage {
@@ -61,6 +70,13 @@ class TPageCache {
   QStringList list_;
   TGlyphReadOptions options_;
   std::map<int, std::shared_ptr<TSlot>> pages_;  // by first entry
+  // The page Take gave last from what was read ahead, until it is checked.
+  struct TTaken {
+    QStringList List;
+    int First = 0;
+    std::shared_ptr<TSlot> Slot;
+  };
+  TTaken taken_;
   QThreadPool worker_;                           // last: goes first, waiting for its task
 };
 

@@ -483,6 +483,8 @@ void TestGlyphSourceController::pagesReadAheadShowWhatTheFilesHoldWhenShown() {
   // A glyph of the next page changes after that page was read ahead.
   test::WriteGlyph(QDir(dir), QStringLiteral("g042.bmp"), 64, 16, Qt::red);
   f.sources.Next();
+  // The click draws what was read ahead; right after, the files are looked at.
+  QCoreApplication::processEvents();
   QCOMPARE(f.sources.Pager().Cells()[0].NumGlyphs, 4);
   QCOMPARE(f.sources.Pager().Cells()[0].Glyph.Image().pixelColor(5, 5), QColor(Qt::red));
   // So does one of the page before, and one goes.
@@ -490,6 +492,7 @@ void TestGlyphSourceController::pagesReadAheadShowWhatTheFilesHoldWhenShown() {
   test::WriteGlyph(QDir(dir), QStringLiteral("g001.bmp"), 32, 16, Qt::green);
   QVERIFY(QFile::remove(QDir(dir).filePath(QStringLiteral("g002.bmp"))));
   f.sources.Prev();
+  QCoreApplication::processEvents();
   QCOMPARE(f.sources.Pager().Cells()[1].NumGlyphs, 2);
   QVERIFY(f.sources.Pager().Cells()[2].Hint.contains(QStringLiteral("Cannot be shown")));
   PageInStep(f, {"next", "next", "next", "prev", "prev", "next", "prev", "prev", "prev"});
