@@ -28,13 +28,14 @@ report "pack check of the folder" \
   "$BIN/pictolumina-pack check $GLYPHS/files >/dev/null || [ \$? = 1 ]"
 
 # The same two once more with a CPU-bound neighbour: two busy loops, started
-# here and stopped after.
+# here and stopped after. The neighbour scatters the times of both sides:
+# twice the runs.
 busy_start
-compare "pack create vs tar -cf, machine busy" 1.2 \
+BENCH_RUNS=$((BENCH_RUNS * 2)) compare "pack create vs tar -cf, machine busy" 1.2 \
   "cd $GLYPHS/files && $BIN/pictolumina-pack create $P/new.plk ./*.bmp >/dev/null" \
   "cd $GLYPHS/files && tar -cf $P/new.tar ./*.bmp" \
   "rm -f $P/new.plk $P/new.tar"
-compare "pack extract vs tar -xf, machine busy" 1.0 \
+BENCH_RUNS=$((BENCH_RUNS * 2)) compare "pack extract vs tar -xf, machine busy" 1.0 \
   "$BIN/pictolumina-pack extract $GLYPHS/glyphs.plk $P/out >/dev/null" \
   "tar -xf $GLYPHS/glyphs.tar -C $P/out" \
   "rm -rf $P/out && mkdir $P/out"
