@@ -19,8 +19,6 @@
 #include <QStringList>
 #include <QThread>
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
