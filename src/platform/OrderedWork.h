@@ -22,13 +22,18 @@ namespace pl {
 // Calls make(i) for every i in [0, count) on `workers` threads and use(i,
 // piece) on the calling thread for i = 0, 1, 2, ... When use returns false or
 // throws, the workers stop after the pieces in hand and no further piece is
-// used. make must not throw: a failure travels inside its piece.
+// used. make must not throw: a failure travels inside its piece. Pieces are
+// taken by the workers in the order of i. Memory depends on the window, not
+// on the count, so a count read from a file costs nothing until it is made.
 template <class TPiece, class TMake, class TUse>
 void RunOrdered(size_t count, size_t workers, size_t window, TMake make, TUse use) {
+  window = std::max<size_t>(window, 1);
   std::mutex mutex;
   std::condition_variable made;   // a piece is ready
   std::condition_variable taken;  // a piece was used, or the work stops
-  std::vector<std::optional<TPiece>> pieces(count);
+  // Piece i lives in slot i % window: a worker takes i only below
+  // used + window, when the piece that had the slot before has been used.
+  std::vector<std::optional<TPiece>> pieces(window);
   size_t next = 0;  // the next piece a worker takes
   size_t used = 0;  // pieces used so far
   bool stop = false;
@@ -46,7 +51,7 @@ void RunOrdered(size_t count, size_t workers, size_t window, TMake make, TUse us
         }
         TPiece piece = make(i);
         const std::lock_guard lock(mutex);
-        pieces[i].emplace(std::move(piece));
+        pieces[i % window].emplace(std::move(piece));
         made.notify_all();
       }
     }));
@@ -66,8 +71,8 @@ void RunOrdered(size_t count, size_t workers, size_t window, TMake make, TUse us
       std::optional<TPiece> piece;
       {
         std::unique_lock lock(mutex);
-        made.wait(lock, [&] { return pieces[i].has_value(); });
-        piece.swap(pieces[i]);
+        made.wait(lock, [&] { return pieces[i % window].has_value(); });
+        piece.swap(pieces[i % window]);
         used = i + 1;
         taken.notify_all();
       }
