@@ -11,6 +11,8 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace pl {
 
@@ -27,6 +29,8 @@ enum : char {
 constexpr qint32 kVersion = 1;
 constexpr char kHeader[] = "Pictolumina Packlib";
 
+}  // namespace
+
 // Reads the tagged values of a pack. Every length is checked against what the
 // device still holds before anything is allocated for it, so a hostile file
 // costs no more memory than its own size.
@@ -35,9 +39,9 @@ constexpr char kHeader[] = "Pictolumina Packlib";
 // the values from them, so that a value costs no call of the device and
 // passing over an image costs nothing. It may then have read past the last
 // value it gave.
-class TValueReader {
+class TPackValueReader {
  public:
-  explicit TValueReader(QIODevice& in, bool windowed = false)
+  explicit TPackValueReader(QIODevice& in, bool windowed = false)
       : in_(in),
         size_(in.isSequential() ? -1 : in.size()),
         windowed_(windowed && size_ >= 0),
@@ -180,6 +184,8 @@ class TValueReader {
   qint64 at_ = 0;           // the next value's place in the window
 };
 
+namespace {
+
 void AppendInteger(QByteArray& out, qint32 v) {
   if (v >= -128 && v <= 127) {
     out.append(kTagInt8);
@@ -284,33 +290,49 @@ auto NamingPack(const QString& packName, F&& read) {
 }  // namespace
 
 int ReadPackHeader(QIODevice& in) {
-  TValueReader reader(in);
+  TPackValueReader reader(in);
   const qint32 count = reader.ReadInteger();
   reader.ReadInteger();  // version: not compared with anything
   reader.ReadString();   // header text: likewise
   return count;
 }
 
+TPackRecordReader::TPackRecordReader(QIODevice& in, QString packName)
+    : packName_(std::move(packName)),
+      count_(NamingPack(packName_, [&] { return ReadPackHeader(in); })),
+      reader_(std::make_unique<TPackValueReader>(in)) {}
+
+TPackRecordReader::~TPackRecordReader() = default;
+
+bool TPackRecordReader::Next(QString& name, QByteArray& image) {
+  if (read_ >= count_) return false;
+  NamingPack(packName_, [&] {
+    name = DecodeNameBytes(reader_->ReadString());
+    const qint32 size = reader_->ReadInteger();
+    if (size < 0) throw EOutOfMemory();  // no buffer can have a negative size
+    image = reader_->ReadBytes(size);
+  });
+  ++read_;
+  return true;
+}
+
+TBitmap TPackRecordReader::Decode(const QByteArray& image) const {
+  TBitmap bitmap;
+  NamingPack(packName_, [&] { bitmap.LoadFromBytes(image); });
+  return bitmap;
+}
+
 void ReadPack(QIODevice& in, const TPackHandler& handler, const QString& packName) {
-  const qint32 count = NamingPack(packName, [&] { return ReadPackHeader(in); });
-  TValueReader reader(in);
-  for (qint32 i = 0; i < count; ++i) {
-    QString name;
-    TBitmap bitmap;
-    NamingPack(packName, [&] {
-      name = DecodeNameBytes(reader.ReadString());
-      const qint32 size = reader.ReadInteger();
-      if (size < 0) throw EOutOfMemory();  // no buffer can have a negative size
-      bitmap.LoadFromBytes(reader.ReadBytes(size));
-    });
-    handler(name, std::move(bitmap));
-  }
+  TPackRecordReader records(in, packName);
+  QString name;
+  QByteArray image;
+  while (records.Next(name, image)) handler(name, records.Decode(image));
 }
 
 std::vector<TPackRecord> ReadPackIndex(QIODevice& in, const QString& packName) {
   return NamingPack(packName, [&] {
     const qint32 count = ReadPackHeader(in);
-    TValueReader reader(in, true);
+    TPackValueReader reader(in, true);
     std::vector<TPackRecord> records;
     // Never more than the file can hold: a record takes four bytes at least.
     if (!in.isSequential()) {
@@ -333,7 +355,7 @@ std::vector<TPackRecord> ReadPackIndex(QIODevice& in, const QString& packName) {
 
 QByteArray ReadPackImage(QIODevice& in, const TPackRecord& record) {
   if (record.Size < 0 || !in.seek(record.Offset)) throw EReadError();
-  return TValueReader(in).ReadBytes(record.Size);
+  return TPackValueReader(in).ReadBytes(record.Size);
 }
 
 TPackImageReader::TPackImageReader(QIODevice& in) : in_(in) {}
@@ -363,7 +385,7 @@ void ReadPack(const QString& path, const TPackHandler& handler) {
 int ReadPackCount(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(path);
-  return NamingPack(path, [&] { return TValueReader(file).ReadInteger(); });
+  return NamingPack(path, [&] { return TPackValueReader(file).ReadInteger(); });
 }
 
 }  // namespace pl

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -90,6 +91,35 @@ int ReadPackHeader(QIODevice& in);
 void WritePack(QIODevice& out, std::span<const TPackItem> items);
 // packName, when given, is named by the reading's failures.
 void ReadPack(QIODevice& in, const TPackHandler& handler, const QString& packName = {});
+
+class TPackValueReader;
+
+// Reads the records of a pack one after the other as ReadPack does, and
+// leaves the decoding of each image to the caller, who may then decode on
+// other threads: Next and Decode together give what ReadPack hands over and
+// throw what it throws, naming packName.
+class TPackRecordReader {
+ public:
+  // Reads what comes before the records from the device's current position.
+  TPackRecordReader(QIODevice& in, QString packName = {});
+  ~TPackRecordReader();
+  TPackRecordReader(const TPackRecordReader&) = delete;
+  TPackRecordReader& operator=(const TPackRecordReader&) = delete;
+
+  // The count the pack announces; 0 or less means no records.
+  int Count() const { return count_; }
+  // The next record's stored name and image bytes, not decoded; false when
+  // every announced record has been read.
+  bool Next(QString& name, QByteArray& image);
+  // The bitmap of image bytes that Next gave. Safe on any thread.
+  TBitmap Decode(const QByteArray& image) const;
+
+ private:
+  QString packName_;
+  int count_ = 0;
+  int read_ = 0;
+  std::unique_ptr<TPackValueReader> reader_;
+};
 
 // Where one glyph record lies in a pack: its stored name and the place of its
 // image bytes.

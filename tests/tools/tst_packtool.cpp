@@ -86,6 +86,8 @@ class TestPackTool : public QObject {
   void extractNeverLeavesItsFolder_data();
   void extractNeverLeavesItsFolder();
   void extractRefusesANameWithANul();
+  void extractStopsAtTheFailingRecord_data();
+  void extractStopsAtTheFailingRecord();
   void fullDiskLeavesNoCutFile_data();
   void fullDiskLeavesNoCutFile();
   void createBuildsWhatTheEditorSaves();
@@ -333,6 +335,61 @@ void TestPackTool::extractRefusesANameWithANul() {
   QVERIFY2(r.err.contains("glyph 2 is named \"" + name + "\", which names no file"),
            r.err.constData());
   QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("  ok.bmp")});
+}
+
+void TestPackTool::extractStopsAtTheFailingRecord_data() {
+  QTest::addColumn<QString>("fault");
+  QTest::newRow("none, names repeat") << "none";
+  QTest::newRow("bad image") << "image";
+  QTest::newRow("cut short") << "cut";
+  QTest::newRow("file not writable") << "write";
+}
+
+// Hundreds of glyphs, so that the work is spread over batches and threads:
+// the files come out as writing them one after the other makes them, and a
+// failure stops at its record with every record before it written.
+void TestPackTool::extractStopsAtTheFailingRecord() {
+  QFETCH(QString, fault);
+  constexpr int kGlyphs = 300;
+  constexpr int kBad = 200;  // the record that fails
+  const bool repeat = fault == QLatin1String("none");
+  std::vector<TPackItem> items;
+  for (int i = 1; i <= kGlyphs; ++i) {
+    items.push_back({QStringLiteral("  g%1.bmp").arg(repeat ? i % 7 : i, 3, 10, QLatin1Char('0')),
+                     FromBytes(pl::test::Bmp4(16, 16, i))});
+  }
+  QTemporaryDir root;
+  const QString pack = root.filePath(QStringLiteral("p.plk"));
+  pl::WritePack(pack, items);
+  QByteArray bytes = ReadAll(pack);
+  const qsizetype bad = bytes.indexOf(items[kBad - 1].Bitmap.SaveToBytes());  // each is unique
+  QVERIFY(bad > 0);
+  if (fault == QLatin1String("image")) bytes[bad] = 'X';
+  if (fault == QLatin1String("cut")) bytes.truncate(bad + 10);
+  WriteAll(pack, bytes);
+  const QDir out(root.filePath(QStringLiteral("out")));
+  QVERIFY(QDir().mkpath(out.path()));
+  if (fault == QLatin1String("write")) QVERIFY(out.mkdir(items[kBad - 1].Name));
+
+  const TRun r = Run({QStringLiteral("extract"), pack, out.path()});
+  if (repeat) {
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QByteArray("300 glyphs\n"));
+    QCOMPARE(out.entryList(QDir::Files).size(), 7);
+    for (int i = kGlyphs - 6; i <= kGlyphs; ++i) {  // the last glyph of each name
+      QCOMPARE(ReadAll(out.filePath(items[i - 1].Name)), items[i - 1].Bitmap.SaveToBytes());
+    }
+    return;
+  }
+  QCOMPARE(r.code, 1);
+  QVERIFY2(r.err.contains(", glyph 200: ") && r.err.endsWith("(after 199 glyphs)\n"),
+           r.err.constData());
+  for (int i = 1; i < kBad; ++i) {
+    QCOMPARE(ReadAll(out.filePath(items[i - 1].Name)), items[i - 1].Bitmap.SaveToBytes());
+  }
+  // A record that was not read is not written. (Files of later records that
+  // were written while the failing one was being written may stay.)
+  if (fault != QLatin1String("write")) QCOMPARE(out.entryList(QDir::Files).size(), kBad - 1);
 }
 
 void TestPackTool::fullDiskLeavesNoCutFile_data() {

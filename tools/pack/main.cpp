@@ -1,12 +1,12 @@
 // pictolumina-pack: lists, verifies, extracts and creates pack files from the
 // command line, with the same format code and naming rules as the program.
 
-#include "platform/BoundedQueue.h"
 #include "BuildInfo.h"
 #include "Check.h"
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
 #include "platform/Bitmap.h"
+#include "platform/BoundedQueue.h"
 #include "platform/Exception.h"
 #include "platform/OrderedWork.h"
 #include "platform/StringList.h"
@@ -20,10 +20,15 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -242,68 +247,179 @@ int Verify(const QString& pack) {
 // Glyphs travel between threads in batches: one hand-over per glyph would
 // cost more than the glyph.
 constexpr size_t kBatch = 64;
+// How many batches the workers may run ahead of the writing.
+constexpr size_t kAhead = 8;
 
-// Reading, decoding and naming run on a thread of their own while this one
-// creates the files, which is where the time goes; the files are written in pack
-// order all the same, so a later glyph of a name overwrites an earlier one.
-// (QThreads, not std::threads: Qt frees what it keeps for its own threads,
-// not for foreign ones.)
+// Threads that read and decode glyphs for the one that writes: one more than
+// the cores, so a worker that the system holds back, on a machine busy with
+// other work, leaves the others enough to keep the writing fed. A few are
+// enough: the writing is what takes the time.
+size_t Workers() { return size_t(std::clamp(QThread::idealThreadCount() + 1, 2, 4)); }
+
+// A glyph file to write, and the number of its record in the pack.
+struct TFileJob {
+  int record = 0;
+  QString path;
+  QByteArray bytes;
+};
+
+// Writes files on threads of their own: creating files is where unpacking
+// spends its time, and much of it runs side by side in the system. Files of
+// one name (without regard to case, for file systems that ignore it) go to
+// one thread in the order given, so a later one overwrites an earlier one as
+// it would one after the other. After a failure no file of a later record is
+// begun, and every record before it is written.
+class TFileWriters {
+ public:
+  explicit TFileWriters(size_t threads) {
+    for (size_t t = 0; t < threads; ++t) {
+      queues_.push_back(std::make_unique<pl::TBoundedQueue<std::vector<TFileJob>>>(kAhead));
+      threads_.emplace_back(QThread::create([this, t] { Run(*queues_[t]); }));
+      threads_.back()->start();
+    }
+  }
+  ~TFileWriters() { Finish(); }
+  TFileWriters(const TFileWriters&) = delete;
+  TFileWriters& operator=(const TFileWriters&) = delete;
+
+  // Jobs in the order of their records, after those given before.
+  void Write(std::vector<TFileJob> jobs) {
+    std::vector<std::vector<TFileJob>> parts(queues_.size());
+    for (TFileJob& job : jobs) {
+      parts[qHash(job.path.toCaseFolded()) % parts.size()].push_back(std::move(job));
+    }
+    for (size_t t = 0; t < parts.size(); ++t) {
+      if (!parts[t].empty()) queues_[t]->Push(std::move(parts[t]));
+    }
+  }
+  bool Failed() const { return failedAt_ != kNone; }
+  // Waits for the files given so far. The failure at the lowest record, and
+  // that record in *record; nothing when every file was written.
+  std::exception_ptr Finish(int* record = nullptr) {
+    for (const auto& queue : queues_) queue->Close();
+    for (const auto& thread : threads_) thread->wait();
+    if (record) *record = failedAt_;
+    return error_;
+  }
+
+ private:
+  static constexpr int kNone = std::numeric_limits<int>::max();
+
+  void Run(pl::TBoundedQueue<std::vector<TFileJob>>& queue) {
+    // Drains its queue after a failure too, so the one filling it never waits.
+    while (std::optional<std::vector<TFileJob>> jobs = queue.Pop()) {
+      for (const TFileJob& job : *jobs) {
+        if (job.record > failedAt_) break;
+        try {
+          pl::WriteFileBytes(job.path, job.bytes);
+        } catch (...) {
+          const std::lock_guard lock(mutex_);
+          if (job.record < failedAt_) {
+            failedAt_ = job.record;
+            error_ = std::current_exception();
+          }
+        }
+      }
+    }
+  }
+
+  std::vector<std::unique_ptr<pl::TBoundedQueue<std::vector<TFileJob>>>> queues_;
+  std::vector<std::unique_ptr<QThread>> threads_;
+  std::atomic<int> failedAt_{kNone};
+  std::mutex mutex_;  // guards error_ and the lowering of failedAt_
+  std::exception_ptr error_;
+};
+
+// The pack is read in its order, one batch after the other, while the
+// workers decode and name the glyphs of their batches side by side and the
+// writers create the files. A failure stops everything at its record, as
+// reading and writing the pack glyph by glyph would.
 int Extract(const QString& pack, const QString& dir) {
   // A folder that cannot be made shows when the first glyph cannot be written.
   QDir().mkpath(dir);
   const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 
-  struct TGlyph {
-    QString path;      // where it goes
-    QByteArray image;  // the BMP file; the decoded picture stays with the reader
+  QFile file(pack);
+  std::optional<pl::TPackRecordReader> records;
+  try {
+    if (!file.open(QIODevice::ReadOnly)) throw pl::EFOpenError(pack);
+    records.emplace(file, pack);
+  } catch (const pl::Exception&) {
+    return ReportFailure(pack, std::current_exception(), 0);
+  }
+
+  struct TBatch {
+    std::vector<TFileJob> glyphs;
+    std::exception_ptr error;  // at the record after the glyphs
   };
-  struct TStop {};  // ends the reading when the writing has failed
-  pl::TBoundedQueue<std::vector<TGlyph>> queue(4);
-  std::exception_ptr readError;
-  const std::unique_ptr<QThread> reader(QThread::create([&] {
-    std::vector<TGlyph> batch;
-    int index = 0;
-    try {
-      pl::ReadPack(pack, [&](const QString& name, const pl::TBitmap& bitmap) {
-        ++index;
-        const QString part = pl::StoredNameFilePart(name);
+  std::mutex reading;
+  std::condition_variable turnTaken;
+  size_t turn = 0;     // the batch whose records are read next
+  bool ended = false;  // every record read, or the reading failed
+  const auto make = [&](size_t b) {
+    std::vector<std::pair<QString, QByteArray>> raw;
+    TBatch batch;
+    {
+      std::unique_lock lock(reading);
+      turnTaken.wait(lock, [&] { return turn == b; });
+      try {
+        QString name;
+        QByteArray image;
+        while (!ended && raw.size() < kBatch) {
+          if (!records->Next(name, image)) {
+            ended = true;
+          } else {
+            raw.emplace_back(std::move(name), std::move(image));
+          }
+        }
+      } catch (...) {
+        batch.error = std::current_exception();
+        ended = true;
+      }
+      ++turn;
+      turnTaken.notify_all();
+    }
+    batch.glyphs.reserve(raw.size());
+    for (size_t k = 0; k < raw.size(); ++k) {
+      try {
+        records->Decode(raw[k].second);  // refuses an image that does not load
+        const QString part = pl::StoredNameFilePart(raw[k].first);
         if (!pl::IsSafeFilePart(part)) {
           throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
                               .arg(pack)
-                              .arg(index)
-                              .arg(name, dir));
+                              .arg(b * kBatch + k + 1)
+                              .arg(raw[k].first, dir));
         }
-        batch.push_back({prefix + part, bitmap.SaveToBytes()});
-        if (batch.size() == kBatch && !queue.Push(std::exchange(batch, {}))) throw TStop();
-      });
-    } catch (const TStop&) {
-    } catch (...) {
-      readError = std::current_exception();
-    }
-    if (!batch.empty()) queue.Push(std::move(batch));
-    queue.Close();
-  }));
-  reader->start();
-
-  int count = 0;
-  std::exception_ptr writeError;
-  while (std::optional<std::vector<TGlyph>> batch = queue.Pop()) {
-    try {
-      for (const TGlyph& glyph : *batch) {
-        pl::WriteFileBytes(glyph.path, glyph.image);
-        ++count;
+        batch.glyphs.push_back({int(b * kBatch + k + 1), prefix + part, std::move(raw[k].second)});
+      } catch (...) {
+        batch.error = std::current_exception();  // comes before a later record's
+        break;
       }
-    } catch (...) {
-      writeError = std::current_exception();
-      queue.Close();
-      break;
     }
+    return batch;
+  };
+
+  // Two writers: creating files in one folder takes turns in the system,
+  // and a second one does the rest of its work meanwhile.
+  TFileWriters writers(2);
+  int given = 0;
+  std::exception_ptr readError;
+  const size_t batches = (size_t(std::max(records->Count(), 0)) + kBatch - 1) / kBatch;
+  pl::RunOrdered<TBatch>(batches, Workers(), kAhead, make, [&](size_t, TBatch& batch) {
+    given += int(batch.glyphs.size());
+    writers.Write(std::move(batch.glyphs));
+    readError = batch.error;
+    return !readError && !writers.Failed();
+  });
+  // A glyph that cannot be written comes before the failure that ended the reading.
+  int failedAt = 0;
+  std::exception_ptr error = writers.Finish(&failedAt);
+  if (!error && readError) {
+    error = readError;
+    failedAt = given + 1;
   }
-  reader->wait();
-  // A glyph that cannot be written comes before any later read failure.
-  if (writeError || readError)
-    return ReportFailure(pack, writeError ? writeError : readError, count);
-  Out(CountLine(count));
+  if (error) return ReportFailure(pack, error, failedAt - 1);
+  Out(CountLine(given));
   return kOk;
 }
 
@@ -351,7 +467,7 @@ int Create(const QString& pack, const QStringList& files) {
   // Each glyph is loaded as it is written and let go after it, so memory
   // stays flat however many files there are; a file that does not load
   // ends the writing and no pack is written. Reading and decoding the files
-  // is what takes the time: two threads read and decode batches of them,
+  // is what takes the time: the workers read and decode batches of them,
   // each taking the next batch as it is free, while this one writes them in
   // the pack's order. The pack holds each file's own bytes, whoever decoded
   // it.
@@ -383,7 +499,7 @@ int Create(const QString& pack, const QStringList& files) {
   qsizetype loading = -1;
   try {
     pl::WritePack(pack, int(n), [&](pl::TPackWriter& out) {
-      pl::RunOrdered<TBatch>((n + kBatch - 1) / kBatch, 2, 8, read,
+      pl::RunOrdered<TBatch>((n + kBatch - 1) / kBatch, Workers(), kAhead, read,
                              [&](size_t b, const TBatch& batch) {
                                for (size_t j = 0; j < batch.size(); ++j) {
                                  loading = order[b * kBatch + j];
