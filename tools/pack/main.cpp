@@ -250,8 +250,8 @@ constexpr size_t kBatch = 64;
 // How many batches the workers may run ahead of the writing.
 constexpr size_t kAhead = 8;
 
-// Threads that read and decode glyphs for the one that writes: one more than
-// the cores, so a worker that the system holds back, on a machine busy with
+// Threads that read and decode glyphs for the writing: one more than the
+// cores, so a worker that the system holds back, on a machine busy with
 // other work, leaves the others enough to keep the writing fed. A few are
 // enough: the writing is what takes the time.
 size_t Workers() { return size_t(std::clamp(QThread::idealThreadCount() + 1, 2, 4)); }
@@ -268,7 +268,8 @@ struct TFileJob {
 // one name (without regard to case, for file systems that ignore it) go to
 // one thread in the order given, so a later one overwrites an earlier one as
 // it would one after the other. After a failure no file of a later record is
-// begun, and every record before it is written.
+// begun, and every record before it is written. (QThreads, not std::threads:
+// Qt frees what it keeps for its own threads, not for foreign ones.)
 class TFileWriters {
  public:
   explicit TFileWriters(size_t threads) {
@@ -381,16 +382,17 @@ int Extract(const QString& pack, const QString& dir) {
     }
     batch.glyphs.reserve(raw.size());
     for (size_t k = 0; k < raw.size(); ++k) {
+      const int record = int(b * kBatch + k + 1);
       try {
         records->Decode(raw[k].second);  // refuses an image that does not load
         const QString part = pl::StoredNameFilePart(raw[k].first);
         if (!pl::IsSafeFilePart(part)) {
           throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
                               .arg(pack)
-                              .arg(b * kBatch + k + 1)
+                              .arg(record)
                               .arg(raw[k].first, dir));
         }
-        batch.glyphs.push_back({int(b * kBatch + k + 1), prefix + part, std::move(raw[k].second)});
+        batch.glyphs.push_back({record, prefix + part, std::move(raw[k].second)});
       } catch (...) {
         batch.error = std::current_exception();  // comes before a later record's
         break;
