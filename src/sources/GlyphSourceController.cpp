@@ -291,6 +291,7 @@ void TGlyphSourceController::SetReadOptions(const TGlyphReadOptions& options) {
 void TGlyphSourceController::Next() {
   if (!FinishLoading()) return;  // the failure is reported, the grid is as before
   pager_.Next();
+  backwards_ = false;
   emit PageChanged();
   ReadAheadLater();
 }
@@ -298,6 +299,7 @@ void TGlyphSourceController::Next() {
 void TGlyphSourceController::Prev() {
   if (!FinishLoading()) return;
   pager_.Prev();
+  backwards_ = true;
   emit PageChanged();
   ReadAheadLater();
 }
@@ -329,6 +331,8 @@ void TGlyphSourceController::WaitForReadingAhead() {
   pages_->WaitForReading();
 }
 
+std::vector<int> TGlyphSourceController::PagesHeld() const { return pages_->PagesHeld(); }
+
 void TGlyphSourceController::ReadAhead() {
   const QStringList& entries = pager_.Entries();
   const int count = pager_.GlyphCount();
@@ -344,10 +348,27 @@ void TGlyphSourceController::ReadAhead() {
   for (const int k : changed) pager_.ReloadCell(k);
   if (!changed.empty()) emit PageChanged();
   const int next = pager_.GlyphIndex();
+  const auto after = [&](int from) -> std::optional<TPageCache::TPage> {
+    if (from >= count) return std::nullopt;
+    return TPageCache::TPage{from, std::min(TGlyphPager::kButtons, count - from)};
+  };
+  const auto before = [&](int to) -> std::optional<TPageCache::TPage> {
+    if (to < TGlyphPager::kButtons) return std::nullopt;
+    return TPageCache::TPage{to - TGlyphPager::kButtons, TGlyphPager::kButtons};
+  };
+  // Two pages the way the user pages, the nearer first: while one is drawn
+  // the worker reads the one after it, so quick clicks do not wait for it.
+  // The page the user comes from is kept.
+  std::vector<std::optional<TPageCache::TPage>> wanted;
+  // On the first page there is no way back, whatever the last change was.
+  if (backwards_ && first > 0) {
+    wanted = {before(first), before(first - TGlyphPager::kButtons), after(next)};
+  } else {
+    wanted = {after(next), after(next + TGlyphPager::kButtons), before(first)};
+  }
   std::vector<TPageCache::TPage> ahead;
-  if (next < count) ahead.push_back({next, std::min(TGlyphPager::kButtons, count - next)});
-  if (first >= TGlyphPager::kButtons) {
-    ahead.push_back({first - TGlyphPager::kButtons, TGlyphPager::kButtons});
+  for (const auto& page : wanted) {
+    if (page) ahead.push_back(*page);
   }
   pages_->Prefetch(entries, {first, pager_.VisibleCount()}, ahead);
 }

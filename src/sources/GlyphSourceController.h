@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QFile;
 
@@ -82,6 +83,9 @@ class TGlyphSourceController : public QObject {
   void Prev();
   // Blocks until the pages being read ahead are read (tests, benchmarks).
   void WaitForReadingAhead();
+  // The first entries of the pages kept read: the one shown and those read
+  // ahead (tests).
+  std::vector<int> PagesHeld() const;
   // The name filter: the grid shows the first page of what it leaves of the
   // source, and paging and "Add all" go by that. No search runs; the empty
   // text shows the whole source again. A new source starts without one;
@@ -156,7 +160,8 @@ class TGlyphSourceController : public QObject {
   std::shared_ptr<TPackUnpacker> unpacker_;
   TGlyphPager before_;
   bool readAheadPosted_ = false;
-  QString statusSource_;  // the status last announced
+  bool backwards_ = false;  // the last page change was Prev
+  QString statusSource_;    // the status last announced
   QString statusCount_;
   bool announced_ = false;  // a source has been shown
 };

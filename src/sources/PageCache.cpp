@@ -140,4 +140,11 @@ void TPageCache::Clear() {
 
 void TPageCache::WaitForReading() { worker_.waitForDone(); }
 
+std::vector<int> TPageCache::PagesHeld() {
+  std::lock_guard lock(mutex_);
+  std::vector<int> firsts;
+  for (const auto& page : pages_) firsts.push_back(page.first);
+  return firsts;
+}
+
 }  // namespace pl

@@ -52,6 +52,8 @@ class TPageCache {
   void SetReadOptions(const TGlyphReadOptions& options);
   // Blocks until nothing is being read (tests, benchmarks).
   void WaitForReading();
+  // The first entries of the pages held or on their way, in order (tests).
+  std::vector<int> PagesHeld();
 
  private:
   struct TSlot {
@@ -77,7 +79,7 @@ class TPageCache {
     std::shared_ptr<TSlot> Slot;
   };
   TTaken taken_;
-  QThreadPool worker_;                           // last: goes first, waiting for its task
+  QThreadPool worker_;  // last: goes first, waiting for its task
 };
 
 }  // namespace pl

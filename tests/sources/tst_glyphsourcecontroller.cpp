@@ -134,6 +134,7 @@ class TestGlyphSourceController : public QObject {
   void anotherSourceWhileAPackLoads();
   void pagesReadAheadShowWhatTheFilesHoldWhenShown();
   void pagesReadAheadGoWithTheirSource();
+  void pagesAreReadAheadTheWayTheUserPages();
   void nameFilterNarrowsTheListWithoutASearch();
   void nameFilterWaitsForAPackStillLoading();
   void aNewSourceDropsTheFilter();
@@ -525,6 +526,37 @@ void TestGlyphSourceController::pagesReadAheadGoWithTheirSource() {
   f.sources.OpenChosen(first);
   QVERIFY(f.WaitForSearch());
   PageInStep(f, {"next", "next", "prev"});
+}
+
+void TestGlyphSourceController::pagesAreReadAheadTheWayTheUserPages() {
+  // 300 glyphs: pages from entries 0, 42, ... 252, and 294 with 6 glyphs.
+  // Two pages are read ahead the way the user pages, and the page on the
+  // other side is kept; every other page is let go.
+  Fixture f;
+  const QString dir = f.Dir(QStringLiteral("Glyphs"), 300);
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  const auto held = [&] {
+    f.sources.WaitForReadingAhead();
+    return f.sources.PagesHeld();
+  };
+  QCOMPARE(held(), (std::vector<int>{0, 42, 84}));
+  const std::vector<std::pair<QString, std::vector<int>>> clicks = {
+      {"next", {0, 42, 84, 126}},     {"next", {42, 84, 126, 168}},   {"prev", {0, 42, 84}},
+      {"prev", {0, 42, 84}},  // the first page: no way back
+      {"next", {0, 42, 84, 126}},     {"next", {42, 84, 126, 168}},   {"next", {84, 126, 168, 210}},
+      {"next", {126, 168, 210, 252}}, {"next", {168, 210, 252, 294}}, {"next", {210, 252, 294}},
+      {"next", {252, 294}},  // the last page
+      {"prev", {168, 210, 252, 294}},
+  };
+  for (const auto& [click, pages] : clicks) {
+    if (click == QLatin1String("next")) {
+      f.sources.Next();
+    } else {
+      f.sources.Prev();
+    }
+    QCOMPARE(held(), pages);
+  }
 }
 
 void TestGlyphSourceController::nameFilterNarrowsTheListWithoutASearch() {
