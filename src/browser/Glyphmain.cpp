@@ -242,6 +242,9 @@ void TGlyphMainForm::closeEvent(QCloseEvent* event) {
 
 void TGlyphMainForm::DrawPage() {
   const TGlyphPager& pager = sources_->Pager();
+  // A new page changes nearly every button: one repaint of the grid is
+  // cheaper than the union of 42 button areas.
+  ui_->Panel1->setUpdatesEnabled(false);
   for (int k = 0; k < kButtons; ++k) {
     TGlyphSpeedButton* b = buttons_[k];
     const TGlyphCell& cell = pager.Cells()[k];
@@ -254,6 +257,7 @@ void TGlyphMainForm::DrawPage() {
     }
     b->setVisible(k < pager.VisibleCount());
   }
+  ui_->Panel1->setUpdatesEnabled(true);
   ui_->NextBtn->setEnabled(pager.NextEnabled());
   ui_->PrevBtn->setEnabled(pager.PrevEnabled());
 }

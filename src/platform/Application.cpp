@@ -57,9 +57,35 @@ QFont FormFont() {
 
 QString PlainToolTip(const QString& text) {
   if (text.isEmpty()) return text;
-  QString html = text.toHtmlEscaped();
-  html.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
-  return QStringLiteral("<p style='white-space:pre'>") + html + QStringLiteral("</p>");
+  // One pass: every glyph of a page sets one as the page is drawn.
+  const QLatin1String open("<p style='white-space:pre'>");
+  const QLatin1String close("</p>");
+  QString html;
+  html.reserve(open.size() + text.size() + text.size() / 2 + close.size());
+  html += open;
+  for (const QChar c : text) {
+    switch (c.unicode()) {
+      case u'<':
+        html += QLatin1String("&lt;");
+        break;
+      case u'>':
+        html += QLatin1String("&gt;");
+        break;
+      case u'&':
+        html += QLatin1String("&amp;");
+        break;
+      case u'"':
+        html += QLatin1String("&quot;");
+        break;
+      case u'\n':
+        html += QLatin1String("<br/>");
+        break;
+      default:
+        html += c;
+    }
+  }
+  html += close;
+  return html;
 }
 
 void CenterOnScreen(QWidget* window) {

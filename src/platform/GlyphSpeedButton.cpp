@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pl {
 
@@ -200,12 +201,7 @@ void TGlyphSpeedButton::changeEvent(QEvent* event) {
   QAbstractButton::changeEvent(event);
 }
 
-void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  // A zoomed button is the same button drawn on a larger surface: its own
-  // pixels (frame, face, glyph) each become zoom x zoom screen pixels.
-  p.scale(zoom_, zoom_);
-  const QSize area = size() / zoom_;
+void TGlyphSpeedButton::DrawFace(QPainter& p, TButtonState state, QSize area) const {
   const QPalette& pal = palette();
   const QColor face = pal.color(QPalette::Button);
   const QColor light = pal.color(QPalette::Light);
@@ -213,7 +209,6 @@ void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
   const QColor dark = pal.color(QPalette::Dark);
   const QColor shadow = pal.color(QPalette::Shadow);
 
-  const TButtonState state = State();
   const bool sunken = state == bsDown || state == bsExclusive;
   QRect inner(QPoint(0, 0), area);
   p.fillRect(inner, face);
@@ -236,6 +231,42 @@ void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
     inner.adjust(1, 1, -1, -1);
   }
   if (state == bsExclusive) p.fillRect(inner, DitherBrush(face, light));
+}
+
+const QImage& TGlyphSpeedButton::Face(TButtonState state, QSize area) {
+  const TFaceKey key{area, zoom_, flat_, mouseInside_, state, palette().cacheKey()};
+  if (face_.isNull() || !(key == faceKey_)) {
+    // Drawn as the button would draw it, onto a clear picture: what a
+    // translucent colour lets through is still the button's background.
+    face_ = QImage(area * zoom_, QImage::Format_ARGB32_Premultiplied);
+    face_.fill(Qt::transparent);
+    QPainter p(&face_);
+    p.scale(zoom_, zoom_);
+    DrawFace(p, state, area);
+    faceKey_ = key;
+  }
+  return face_;
+}
+
+void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QSize area = size() / zoom_;
+  const TButtonState state = State();
+  const bool sunken = state == bsDown || state == bsExclusive;
+  // The frame and face are ten fills, the same on every page: drawn once and
+  // then copied, where the button's pixels are the device's, shifted by
+  // whole pixels. Any other scale draws them anew.
+  const QTransform& onDevice = p.deviceTransform();
+  if (onDevice.type() <= QTransform::TxTranslate && onDevice.dx() == std::floor(onDevice.dx()) &&
+      onDevice.dy() == std::floor(onDevice.dy())) {
+    p.drawImage(QPoint(0, 0), Face(state, area));
+    // A zoomed button is the same button drawn on a larger surface: its own
+    // pixels (frame, face, glyph) each become zoom x zoom screen pixels.
+    p.scale(zoom_, zoom_);
+  } else {
+    p.scale(zoom_, zoom_);
+    DrawFace(p, state, area);
+  }
 
   const QImage& image = ImageFor(state);
   if (image.isNull()) {

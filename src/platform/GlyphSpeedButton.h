@@ -116,6 +116,11 @@ class TGlyphSpeedButton : public QAbstractButton {
   const QImage& ImageFor(TButtonState state);
   void DropCache();
   void RaiseOthersInGroup();
+  // The face and frame of the button in a state, over area (the button's
+  // own pixels); Face keeps them drawn at zoom, for as long as nothing they
+  // depend on changes.
+  void DrawFace(QPainter& p, TButtonState state, QSize area) const;
+  const QImage& Face(TButtonState state, QSize area);
 
   TBitmap glyph_;
   int numGlyphs_ = 1;
@@ -135,6 +140,17 @@ class TGlyphSpeedButton : public QAbstractButton {
   QImage scaled_;
   const QImage* scaledFrom_ = nullptr;
   int scaledBy_ = 1;
+  struct TFaceKey {
+    QSize Area;
+    int Zoom = 0;
+    bool Flat = false;
+    bool MouseInside = false;
+    TButtonState State = bsUp;
+    qint64 Palette = 0;
+    bool operator==(const TFaceKey&) const = default;
+  };
+  QImage face_;
+  TFaceKey faceKey_;
 };
 
 }  // namespace pl

@@ -3,6 +3,8 @@
 #include "platform/Exception.h"
 #include "platform/GlyphImage.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 
 namespace pl {
@@ -25,8 +27,9 @@ QString FileNameOf(const QString& path) {
 }  // namespace
 
 QString TGlyphPager::GlyphHint(const QString& name, int numGlyphs, int number) {
-  return name + kBreak + QStringLiteral("Number Of Glyphs: ") + QString::number(numGlyphs) +
-         kBreak + QStringLiteral("Glyph No.:") + QString::number(number);
+  // Built in one piece: a page makes 42 of them as it is drawn.
+  return name % kBreak % QLatin1String("Number Of Glyphs: ") % QString::number(numGlyphs) % kBreak %
+         QLatin1String("Glyph No.:") % QString::number(number);
 }
 
 QString TGlyphPager::FailedHint(const QString& name, const QString& reason, int number) {
@@ -76,7 +79,8 @@ void TGlyphPager::FillGlyphPage(int first) {
     glyphs = loader_(entries_, first, count);
   } else {
     glyphs.reserve(size_t(count));
-    for (int i = first; i < first + count; ++i) glyphs.push_back(LoadGlyph(entries_.at(i), readOptions_));
+    for (int i = first; i < first + count; ++i)
+      glyphs.push_back(LoadGlyph(entries_.at(i), readOptions_));
   }
   for (int k = 0; k < count; ++k) ShowEntry(first + k, k, std::move(glyphs[size_t(k)]));
 }

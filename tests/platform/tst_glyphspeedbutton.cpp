@@ -9,7 +9,10 @@
 #include <QTextDocumentFragment>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using pl::TBitmap;
 using pl::TGlyphSpeedButton;
@@ -78,6 +81,7 @@ class TestGlyphSpeedButton : public QObject {
   void zoomedButtonIsTheButtonOnAScaledScreen_data();
   void zoomedButtonIsTheButtonOnAScaledScreen();
   void disabledImageIsTheLibrarysGeneratedImage();
+  void lookChangedAfterADrawIsDrawnAnew();
 
  private:
   TGlyphSpeedButton* Add(int x = 0);
@@ -425,6 +429,10 @@ void TestGlyphSpeedButton::hintKeepsItsTextAndShowsCleanLines() {
   b.SetHint(QStringLiteral("<b>  big.bmp\n\rNumber Of Glyphs: 1"));
   QCOMPARE(QTextDocumentFragment::fromHtml(b.toolTip()).toPlainText(),
            QStringLiteral("<b>  big.bmp\nNumber Of Glyphs: 1"));
+  // So do entities, quotes and letters outside the basic plane.
+  b.SetHint(QStringLiteral("a&amp;b \"c\" 'd' &lt; \U0001D4A2.bmp\n\rGlyph No.:2"));
+  QCOMPARE(QTextDocumentFragment::fromHtml(b.toolTip()).toPlainText(),
+           QStringLiteral("a&amp;b \"c\" 'd' &lt; \U0001D4A2.bmp\nGlyph No.:2"));
 }
 
 void TestGlyphSpeedButton::alphaGlyphIsDrawnByItsAlpha() {
@@ -639,3 +647,70 @@ void TestGlyphSpeedButton::disabledImageIsTheLibrarysGeneratedImage() {
 
 QTEST_MAIN(TestGlyphSpeedButton)
 #include "tst_glyphspeedbutton.moc"
+
+void TestGlyphSpeedButton::lookChangedAfterADrawIsDrawnAnew() {
+  // One button drawn after every change of its look must draw as a button
+  // given that look from the start.
+  struct TLook {
+    bool Flat = false;
+    bool Hover = false;
+    bool Down = false;
+    bool Enabled = true;
+    QColor Face = kFace;
+    QSize Size = QSize(25, 25);
+    int Zoom = 1;
+  };
+  const auto apply = [](TGlyphSpeedButton* b, const TLook& look) {
+    b->SetFlat(look.Flat);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(b, &leave);
+    if (look.Hover) {
+      QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+      QCoreApplication::sendEvent(b, &enter);
+    }
+    b->SetDown(look.Down);
+    b->setEnabled(look.Enabled);
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Button, look.Face);
+    b->setPalette(pal);
+    b->SetZoom(look.Zoom);
+    b->resize(look.Size);
+  };
+  const auto make = [&](int x, const TLook& look) {
+    TGlyphSpeedButton* b = Add(x);
+    b->SetGroupIndex(x + 1);
+    b->SetAllowAllUp(true);
+    b->SetGlyph(Strip(4));
+    b->SetNumGlyphs(4);
+    apply(b, look);
+    return b;
+  };
+  panel_->resize(400, 120);
+  panel_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+  TLook look;
+  TGlyphSpeedButton* changing = make(0, look);
+  const std::vector<std::pair<const char*, std::function<void(TLook&)>>> changes = {
+      {"flat", [](TLook& l) { l.Flat = true; }},
+      {"under the mouse", [](TLook& l) { l.Hover = true; }},
+      {"down", [](TLook& l) { l.Down = true; }},
+      {"raised again", [](TLook& l) { l.Flat = false; }},
+      {"other face colour", [](TLook& l) { l.Face = QColor(90, 140, 200); }},
+      {"up", [](TLook& l) { l.Down = false; }},
+      {"disabled", [](TLook& l) { l.Enabled = false; }},
+      {"larger", [](TLook& l) { l.Size = QSize(31, 27); }},
+      {"zoomed",
+       [](TLook& l) {
+         l.Zoom = 2;
+         l.Size = QSize(50, 50);
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    (void)changing->grab();  // drawn once in the old look
+    change(look);
+    apply(changing, look);
+    TGlyphSpeedButton* fresh = make(100, look);
+    QVERIFY2(changing->grab().toImage() == fresh->grab().toImage(), name);
+    delete fresh;
+  }
+}
