@@ -9,6 +9,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
+
 namespace pl {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -57,31 +60,29 @@ QFont FormFont() {
 
 QString PlainToolTip(const QString& text) {
   if (text.isEmpty()) return text;
-  // One pass: every glyph of a page sets one as the page is drawn.
+  // What Qt's escaping would write, in one pass: every glyph of a page sets
+  // a tip as the page is drawn. A line break becomes one.
+  struct TEntity {
+    char16_t Char;
+    QLatin1String Text;
+  };
+  static constexpr TEntity kEntities[] = {{u'<', QLatin1String("&lt;")},
+                                          {u'>', QLatin1String("&gt;")},
+                                          {u'&', QLatin1String("&amp;")},
+                                          {u'"', QLatin1String("&quot;")},
+                                          {u'\n', QLatin1String("<br/>")}};
   const QLatin1String open("<p style='white-space:pre'>");
   const QLatin1String close("</p>");
   QString html;
   html.reserve(open.size() + text.size() + text.size() / 2 + close.size());
   html += open;
   for (const QChar c : text) {
-    switch (c.unicode()) {
-      case u'<':
-        html += QLatin1String("&lt;");
-        break;
-      case u'>':
-        html += QLatin1String("&gt;");
-        break;
-      case u'&':
-        html += QLatin1String("&amp;");
-        break;
-      case u'"':
-        html += QLatin1String("&quot;");
-        break;
-      case u'\n':
-        html += QLatin1String("<br/>");
-        break;
-      default:
-        html += c;
+    const auto* entity = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                      [c](const TEntity& e) { return e.Char == c.unicode(); });
+    if (entity != std::end(kEntities)) {
+      html += entity->Text;
+    } else {
+      html += c;
     }
   }
   html += close;

@@ -429,10 +429,15 @@ void TestGlyphSpeedButton::hintKeepsItsTextAndShowsCleanLines() {
   b.SetHint(QStringLiteral("<b>  big.bmp\n\rNumber Of Glyphs: 1"));
   QCOMPARE(QTextDocumentFragment::fromHtml(b.toolTip()).toPlainText(),
            QStringLiteral("<b>  big.bmp\nNumber Of Glyphs: 1"));
-  // So do entities, quotes and letters outside the basic plane.
+  // So do entities, quotes and letters outside the basic plane, escaped as
+  // Qt escapes them.
   b.SetHint(QStringLiteral("a&amp;b \"c\" 'd' &lt; \U0001D4A2.bmp\n\rGlyph No.:2"));
-  QCOMPARE(QTextDocumentFragment::fromHtml(b.toolTip()).toPlainText(),
-           QStringLiteral("a&amp;b \"c\" 'd' &lt; \U0001D4A2.bmp\nGlyph No.:2"));
+  const QString plain = QStringLiteral("a&amp;b \"c\" 'd' &lt; \U0001D4A2.bmp\nGlyph No.:2");
+  QCOMPARE(QTextDocumentFragment::fromHtml(b.toolTip()).toPlainText(), plain);
+  QCOMPARE(b.toolTip(),
+           QStringLiteral("<p style='white-space:pre'>") +
+               plain.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br/>")) +
+               QStringLiteral("</p>"));
 }
 
 void TestGlyphSpeedButton::alphaGlyphIsDrawnByItsAlpha() {
