@@ -243,8 +243,9 @@ void TGlyphMainForm::closeEvent(QCloseEvent* event) {
 void TGlyphMainForm::DrawPage() {
   const TGlyphPager& pager = sources_->Pager();
   // A new page changes nearly every button: one repaint of the grid is
-  // cheaper than the union of 42 button areas.
-  ui_->Panel1->setUpdatesEnabled(false);
+  // cheaper than the union of 42 button areas. Marked first, it holds each
+  // button's own area as it is marked.
+  ui_->Panel1->update(ui_->Panel1->childrenRect());
   for (int k = 0; k < kButtons; ++k) {
     TGlyphSpeedButton* b = buttons_[k];
     const TGlyphCell& cell = pager.Cells()[k];
@@ -257,7 +258,6 @@ void TGlyphMainForm::DrawPage() {
     }
     b->setVisible(k < pager.VisibleCount());
   }
-  ui_->Panel1->setUpdatesEnabled(true);
   ui_->NextBtn->setEnabled(pager.NextEnabled());
   ui_->PrevBtn->setEnabled(pager.PrevEnabled());
 }

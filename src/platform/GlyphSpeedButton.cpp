@@ -236,9 +236,16 @@ void TGlyphSpeedButton::DrawFace(QPainter& p, TButtonState state, QSize area) co
 const QImage& TGlyphSpeedButton::Face(TButtonState state, QSize area) {
   const TFaceKey key{area, zoom_, flat_, mouseInside_, state, palette().cacheKey()};
   if (face_.isNull() || !(key == faceKey_)) {
-    // Drawn as the button would draw it, onto a clear picture: what a
-    // translucent colour lets through is still the button's background.
-    face_ = QImage(area * zoom_, QImage::Format_ARGB32_Premultiplied);
+    // Drawn as the button would draw it. Opaque colours make a plain copy;
+    // what a translucent one lets through is still the button's background.
+    const QPalette& pal = palette();
+    bool opaque = true;
+    for (const auto role : {QPalette::Button, QPalette::Light, QPalette::Midlight, QPalette::Dark,
+                            QPalette::Shadow}) {
+      opaque = opaque && pal.color(role).alpha() == 255;
+    }
+    face_ =
+        QImage(area * zoom_, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     face_.fill(Qt::transparent);
     QPainter p(&face_);
     p.scale(zoom_, zoom_);
