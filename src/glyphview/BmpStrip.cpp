@@ -79,7 +79,8 @@ QImage KeyedStrip(const QImage& picture, int images, const QColor& matte) {
 
 TBitmap BmpGlyph(const TGlyph& glyph, const QColor& matte) {
   if (!glyph.Alpha || glyph.Bitmap.Empty()) return glyph.Bitmap;
-  TBitmap bitmap(KeyedStrip(glyph.Bitmap.Image(), ImageCount(glyph.Bitmap), matte));
+  const QImage& own = glyph.Own.IsNull() ? glyph.Bitmap.Image() : glyph.Own.Image;
+  TBitmap bitmap(KeyedStrip(own, ImageCount(glyph.Bitmap), matte));
   // Kept as the bytes of its BMP file, as a bitmap read from one is.
   TBitmap file;
   file.LoadFromBytes(bitmap.SaveToBytes());

@@ -1,11 +1,10 @@
 #include "glyphview/GlyphReader.h"
 
-#include "platform/Exception.h"
+#include "glyphview/SvgGlyph.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
 #include <QSvgRenderer>
 #include <QtEndian>
 
@@ -49,20 +48,31 @@ QImage ReadWithQt(const QByteArray& bytes, const char* format, int index = -1) {
   return image;
 }
 
-QImage RenderSvg(const QByteArray& bytes, int glyphSize) {
+// An SVG glyph: drawn in currentColour for the grid, and, when that makes a
+// difference, once more in its own colours.
+TGlyph ReadSvg(const QByteArray& bytes, int glyphSize, const QColor& currentColour) {
   if (bytes.size() > kMaxSvgBytes) throw EInvalidGraphic();
+  const QString reference = SvgExternalReference(bytes);
+  if (!reference.isEmpty()) throw EExternalReference(reference);
   QSvgRenderer renderer(bytes);
   if (!renderer.isValid()) throw EInvalidGraphic();
   QSizeF picture = renderer.viewBoxF().size();
   if (picture.isEmpty()) picture = renderer.defaultSize();
   const QSize size = SvgGlyphSize(picture, glyphSize);
   if (size.isEmpty()) throw EInvalidGraphic();
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  renderer.render(&painter, QRectF(QPointF(0, 0), size));
-  painter.end();
-  return image;
+  TGlyph glyph;
+  glyph.Alpha = true;
+  glyph.Own.Image = DrawSvg(bytes, size);
+  if (glyph.Own.Image.isNull()) throw EInvalidGraphic();
+  QImage shown = glyph.Own.Image;
+  if (UsesCurrentColour(bytes)) {
+    glyph.Own.Svg = bytes;
+    if (currentColour.isValid() && currentColour.rgb() != qRgb(0, 0, 0))
+      shown = glyph.Own.On(currentColour);
+    if (shown.isNull()) throw EInvalidGraphic();
+  }
+  glyph.Bitmap = TBitmap(shown);
+  return glyph;
 }
 
 QImage ReadIco(const QByteArray& bytes, int glyphSize) {
@@ -71,19 +81,35 @@ QImage ReadIco(const QByteArray& bytes, int glyphSize) {
   return ReadWithQt(bytes, "ico", index);
 }
 
-bool HasTransparentPixel(const QImage& image) {
-  if (!image.hasAlphaChannel()) return false;
-  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < argb.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    for (int x = 0; x < argb.width(); ++x) {
-      if (qAlpha(line[x]) < 255) return true;
-    }
+}  // namespace
+
+EExternalReference::EExternalReference(const QString& reference)
+    : Exception(QStringLiteral("Refers to another file: ") + reference) {}
+
+QImage TOwnPicture::On(const QColor& text) const {
+  if (Svg.isEmpty() || Image.isNull()) return Image;
+  return DrawSvg(Svg, Image.size(), text);
+}
+
+bool PngHasAlpha(const QByteArray& png) {
+  constexpr qsizetype kSignature = 8;
+  constexpr qsizetype kColourType = kSignature + 8 + 9;  // in IHDR, after size and depth
+  if (png.size() <= kColourType || !png.startsWith("\x89PNG\r\n\x1a\n")) return false;
+  const auto* p = reinterpret_cast<const uchar*>(png.constData());
+  const uchar colourType = p[kColourType];
+  if (colourType == 4 || colourType == 6) return true;  // grey or colour, each with alpha
+  // tRNS comes after IHDR (and PLTE) and before the image data.
+  qsizetype at = kSignature;
+  while (at + 8 <= png.size()) {
+    const quint32 length = qFromBigEndian<quint32>(p + at);
+    const QByteArray type = png.mid(at + 4, 4);
+    if (type == "tRNS") return true;
+    if (type == "IDAT" || type == "IEND") return false;
+    if (length > quint32(png.size())) return false;
+    at += 12 + qsizetype(length);
   }
   return false;
 }
-
-}  // namespace
 
 bool IsGlyphSize(int size) {
   return std::find(std::begin(kGlyphSizes), std::end(kGlyphSizes), size) != std::end(kGlyphSizes);
@@ -151,7 +177,8 @@ int NearestIcoEntry(const std::vector<TIcoEntry>& entries, int glyphSize) {
   return best;
 }
 
-TGlyph DecodeGlyph(const QByteArray& bytes, TGlyphFormat format, int glyphSize) {
+TGlyph DecodeGlyph(const QByteArray& bytes, TGlyphFormat format, int glyphSize,
+                   const QColor& currentColour) {
   TGlyph glyph;
   if (format == TGlyphFormat::Bmp) {
     glyph.Bitmap.LoadFromBytes(bytes);
@@ -159,10 +186,10 @@ TGlyph DecodeGlyph(const QByteArray& bytes, TGlyphFormat format, int glyphSize) 
     return glyph;
   }
   if (!IsGlyphSize(glyphSize)) glyphSize = kDefaultGlyphSize;
+  if (format == TGlyphFormat::Svg) return ReadSvg(bytes, glyphSize, currentColour);
   QImage image;
   switch (format) {
     case TGlyphFormat::Svg:
-      image = RenderSvg(bytes, glyphSize);
       break;
     case TGlyphFormat::Ico:
       image = ReadIco(bytes, glyphSize);
@@ -179,8 +206,13 @@ TGlyph DecodeGlyph(const QByteArray& bytes, TGlyphFormat format, int glyphSize) 
     case TGlyphFormat::Bmp:
       break;
   }
-  glyph.Alpha = HasTransparentPixel(image);
-  if (glyph.Alpha) image = image.convertToFormat(QImage::Format_ARGB32);
+  // A PNG without alpha is keyed as a BMP strip is; every other picture is
+  // drawn by its own alpha, opaque where it has none.
+  glyph.Alpha = format != TGlyphFormat::Png || PngHasAlpha(bytes);
+  if (glyph.Alpha) {
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    glyph.Own.Image = image;
+  }
   glyph.Bitmap = TBitmap(image);
   return glyph;
 }
@@ -195,7 +227,7 @@ TGlyph LoadGlyph(const QString& fileName, const TGlyphReadOptions& options) {
     return glyph;
   }
   if (QFileInfo(fileName).size() > kMaxFileBytes) throw EInvalidGraphic();
-  return DecodeGlyph(ReadFileBytes(fileName), format, options.GlyphSize);
+  return DecodeGlyph(ReadFileBytes(fileName), format, options.GlyphSize, options.CurrentColour);
 }
 
 }  // namespace pl

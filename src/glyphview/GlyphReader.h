@@ -3,7 +3,11 @@
 #include "glyphview/GlyphFormats.h"
 #include "platform/Bitmap.h"
 
+#include "platform/Exception.h"
+
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -17,31 +21,65 @@ inline constexpr int kGlyphSizes[] = {16, 24, 32, 48};
 inline constexpr int kDefaultGlyphSize = 16;
 bool IsGlyphSize(int size);
 
-// How the grid reads glyph files: which formats a folder search lists, and
-// the glyph size for SVG and ICO files.
+// How the grid reads glyph files: which formats a folder search lists, the
+// glyph size for SVG and ICO files, and the colour an SVG's currentColor is
+// drawn in there: the button text colour of the face shown (invalid: the
+// SVG's own, black). That colour follows the face and is not kept.
 struct TGlyphReadOptions {
   TGlyphFormats Formats = TGlyphFormat::Bmp;
   int GlyphSize = kDefaultGlyphSize;
+  QColor CurrentColour{};
   QString SearchMask() const { return pl::SearchMask(Formats); }
   bool operator==(const TGlyphReadOptions&) const = default;
 };
 
+// The picture of a glyph drawn by its alpha channel, apart from any face:
+// its own pixels, which files, the clipboard and the glyph lists get. An SVG
+// that draws in currentColor keeps its bytes as well, so that a window can
+// draw it again in the text colour of the face it shows it on.
+struct TOwnPicture {
+  QImage Image{};        // ARGB32; null for a glyph with a colour key
+  QByteArray Svg{};      // only for an SVG that uses currentColor
+  bool IsNull() const { return Image.isNull(); }
+  // The picture on a face whose button text colour is text.
+  QImage On(const QColor& text) const;
+};
+
 // A glyph as the grid shows it: the strip, and how its transparency is given.
-// A BMP strip, and any other picture without transparent pixels, has a
-// colour key (the bottom-left pixel of each image); a picture with
-// transparent pixels is drawn by its alpha channel and keys out no colour.
+// A BMP strip, and a PNG without an alpha channel (no alpha in its colour
+// type, no tRNS chunk: a legacy strip saved as PNG), has a colour key (the
+// bottom-left pixel of each image). Every other picture (PNG with alpha,
+// SVG, ICO, GIF, XPM) is drawn by its alpha channel and keys out no colour:
+// without transparent pixels it is simply opaque.
 struct TGlyph {
   TBitmap Bitmap;
   bool Alpha = false;
+  // For a glyph drawn by its alpha: its own picture. The same pixels as
+  // Bitmap's, unless an SVG draws in currentColor in another colour than its
+  // own (black).
+  TOwnPicture Own{};
+};
+
+// An SVG glyph that names another file (see SvgExternalReference): "Refers
+// to another file: ../icons/close32.png".
+class EExternalReference : public Exception {
+ public:
+  explicit EExternalReference(const QString& reference);
 };
 
 // Reads a glyph file in the format its name gives (FormatOfFile). A BMP file
 // is read exactly as TBitmap reads it, its bytes kept. Throws EFOpenError or
 // EReadError when the file cannot be read, EInvalidGraphic when it holds no
-// picture of its format, or one too large for a glyph.
+// picture of its format, or one too large for a glyph, EExternalReference
+// for an SVG that refers to anything outside it.
 TGlyph LoadGlyph(const QString& fileName, const TGlyphReadOptions& options);
-// The same over the bytes of a file.
-TGlyph DecodeGlyph(const QByteArray& bytes, TGlyphFormat format, int glyphSize);
+// The same over the bytes of a file; currentColour as in TGlyphReadOptions.
+TGlyph DecodeGlyph(const QByteArray& bytes, TGlyphFormat format, int glyphSize,
+                   const QColor& currentColour = {});
+
+// Whether PNG bytes have an alpha channel: a colour type with alpha, or a
+// tRNS chunk before the image data.
+bool PngHasAlpha(const QByteArray& png);
 
 // The size an SVG picture is drawn at: glyphSize high, as wide as its own
 // proportions make it (at least 1). Empty when that would be wider than a

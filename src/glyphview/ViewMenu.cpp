@@ -187,12 +187,17 @@ void TViewMenu::SetOptions(const TViewOptions& options) {
 
 void TViewMenu::Apply(const TViewOptions& before, bool reopen) {
   ShowChecks();
-  sources_.SetReadOptions(options_.Read);
   const QColor face = FaceColourOf(options_);
   for (TGlyphSpeedButton* b : buttons_) {
     // The system's face is the one the button inherits.
     b->setPalette(face.isValid() ? FacePalette(face, b->parentWidget()->palette()) : QPalette());
   }
+  // An SVG's currentColor is the text colour of the face its button has.
+  TGlyphReadOptions read = options_.Read;
+  read.CurrentColour = buttons_.empty()
+                           ? FaceTextColour(face, window_->palette())
+                           : buttons_.front()->palette().color(QPalette::Active, QPalette::ButtonText);
+  sources_.SetReadOptions(read);
   if (!options_.ShowColourKey) HideColourKey();
   emit Applied();
 

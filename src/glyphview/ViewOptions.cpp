@@ -69,12 +69,18 @@ QColor FaceColourOf(const TViewOptions& options) {
 QPalette FacePalette(const QColor& face, QPalette palette) {
   const QPalette derived(face);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Light, QPalette::Midlight,
-                                     QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
+    for (QPalette::ColorRole role :
+         {QPalette::Button, QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark,
+          QPalette::Shadow, QPalette::ButtonText}) {
       palette.setColor(group, role, derived.color(group, role));
     }
   }
   return palette;
+}
+
+QColor FaceTextColour(const QColor& face, const QPalette& palette) {
+  const QPalette shown = face.isValid() ? FacePalette(face, palette) : palette;
+  return shown.color(QPalette::Active, QPalette::ButtonText);
 }
 
 QString ColourKeyText(const TGlyph& glyph) {

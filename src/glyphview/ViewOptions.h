@@ -45,9 +45,14 @@ struct TViewOptions {
 QColor FaceColourOf(const TViewOptions& options);
 
 // The palette a speed button draws a face of this colour with: the roles of
-// its face and frame (Button, Light, Midlight, Mid, Dark, Shadow) made for
-// the colour, the rest kept from `palette`.
+// its face and frame (Button, Light, Midlight, Mid, Dark, Shadow) and its
+// text (ButtonText: white on a dark face) made for the colour, the rest kept
+// from `palette`.
 QPalette FacePalette(const QColor& face, QPalette palette);
+
+// The button text colour on a face (invalid: the system's, whose palette is
+// `palette`): what an SVG glyph's currentColor is drawn in there.
+QColor FaceTextColour(const QColor& face, const QPalette& palette);
 
 // The status bar text for the colour key of a glyph: "Colour key: #C0C0C0
 // (192, 192, 192)" from the bottom-left pixel of its strip, or "No colour

@@ -45,6 +45,7 @@ void TGlyphPager::SetCell(int k, TBitmap glyph, int numGlyphs, QString hint, QIm
   cell.Hint = std::move(hint);
   cell.Path.clear();
   cell.Alpha = false;
+  cell.Own = {};
   cell.Failed = false;
   cell.Serial = ++serial_;
   visible_ = std::max(visible_, k + 1);
@@ -90,6 +91,17 @@ void TGlyphPager::ReloadCell(int k) {
   const QString path = cells_[size_t(k)].Path;
   // The number it was shown with: the page's first entry is glyphIndex_ - visible_.
   ShowGlyph(k, path, glyphIndex_ - visible_ + k + 1, LoadGlyph(path, readOptions_));
+}
+
+bool TGlyphPager::ReloadCells(TGlyphFormat format) {
+  bool any = false;
+  for (int k = 0; k < visible_; ++k) {
+    const QString& path = cells_[size_t(k)].Path;
+    if (path.isEmpty() || FormatOfFile(path) != format) continue;
+    ReloadCell(k);
+    any = true;
+  }
+  return any;
 }
 
 void TGlyphPager::Next() {
@@ -186,6 +198,7 @@ TLoadedGlyph TGlyphPager::LoadGlyph(const QString& path, const TGlyphReadOptions
     if (glyph.Bitmap.Height() <= 0) throw EInvalidGraphic();
     out.Glyph = std::move(glyph.Bitmap);
     out.Alpha = glyph.Alpha;
+    out.Own = std::move(glyph.Own);
     out.First = GlyphImage(out.Glyph.Image(), ImageCount(out.Glyph), 0, !out.Alpha);
   } catch (const Exception& e) {
     out.Glyph = TBitmap();
@@ -215,6 +228,7 @@ void TGlyphPager::ShowGlyph(int k, const QString& path, int number, TLoadedGlyph
     SetCell(k, std::move(glyph.Glyph), count, GlyphHint(name, count, number),
             std::move(glyph.First));
     cell.Alpha = glyph.Alpha;
+    cell.Own = std::move(glyph.Own);
   } else {
     SetCell(k, TBitmap(), 1, FailedHint(name, glyph.Failure, number));
     cell.Failed = true;

@@ -26,6 +26,7 @@ struct TGlyphCell {
   QString Hint;
   QString Path;         // the entry's file; empty for a glyph of a pack shown directly
   bool Alpha = false;   // drawn by its alpha channel, not by a colour key
+  TOwnPicture Own;      // of an Alpha glyph: its own picture, apart from the face
   bool Failed = false;  // the file could not be shown
   std::uint64_t Serial = 0;
 };
@@ -36,6 +37,7 @@ struct TLoadedGlyph {
   QImage First;         // image 1 as the button draws it
   QString Failure;      // empty when the glyph is shown
   bool Alpha = false;   // drawn by its alpha channel, not by a colour key
+  TOwnPicture Own{};    // of an Alpha glyph: its own picture, apart from the face
 };
 
 // One glyph of the first page of a list that is still being made: its file
@@ -82,6 +84,9 @@ class TGlyphPager {
   void FillGlyphPage(int first);
   // Reads the glyph of shown cell k from its file again.
   void ReloadCell(int k);
+  // Reads the glyphs of the shown cells whose files have this format again;
+  // false when there is none.
+  bool ReloadCells(TGlyphFormat format);
   void Next();
   void Prev();
   // For glyphs put on the grid without a search: hides the grid, leaves

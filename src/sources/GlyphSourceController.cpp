@@ -283,9 +283,15 @@ QString TGlyphSourceController::GlyphFile(int k) const {
 }
 
 void TGlyphSourceController::SetReadOptions(const TGlyphReadOptions& options) {
+  const bool recolour = options.CurrentColour != pager_.ReadOptions().CurrentColour;
   find_->SetFilePattern(options.SearchMask());
   pager_.SetReadOptions(options);
   pages_->SetReadOptions(options);
+  if (recolour && options.Formats.testFlag(TGlyphFormat::Svg) &&
+      pager_.ReloadCells(TGlyphFormat::Svg)) {
+    emit PageChanged();
+    ReadAheadLater();
+  }
 }
 
 void TGlyphSourceController::Next() {

@@ -66,7 +66,8 @@ class TGlyphSourceController : public QObject {
   void OpenPack(const QString& path);
 
   // Which files a folder search lists and how glyph files are read, for
-  // every search and page from now on.
+  // every search and page from now on. A new currentColor draws the SVG
+  // glyphs shown again (PageChanged); what was read ahead is dropped.
   void SetReadOptions(const TGlyphReadOptions& options);
 
   // The first page of a large pack is shown while the pack is still being

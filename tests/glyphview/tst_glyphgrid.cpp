@@ -47,6 +47,9 @@ void TestGlyphGrid::cellsOfEveryFormat() {
       f.Put(QStringLiteral("c.svg"), Svg(16, 16)),
       f.Put(QStringLiteral("d.png"), Png(Strip(16, 16)).left(40)),
       f.Put(QStringLiteral("e.ico"), Ico({16, 32, 48})),
+      f.Put(QStringLiteral("f.svg"), "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'>"
+                                     "<image href='../icons/close32.png' width='32' height='32'/>"
+                                     "</svg>"),
   };
   TGlyphPager grid;
   TGlyphReadOptions options;
@@ -54,7 +57,7 @@ void TestGlyphGrid::cellsOfEveryFormat() {
   grid.SetReadOptions(options);
   grid.Reset(files);
   grid.FillFirstPage();
-  QCOMPARE(grid.VisibleCount(), 5);
+  QCOMPARE(grid.VisibleCount(), 6);
   const auto& cells = grid.Cells();
   struct Expected {
     QSize size;
@@ -65,14 +68,18 @@ void TestGlyphGrid::cellsOfEveryFormat() {
                                {{48, 16}, 3, true},
                                {{32, 32}, 1, true},
                                {{0, 0}, 1, false},
-                               {{32, 32}, 1, true}};
-  for (int k = 0; k < 5; ++k) {
+                               {{32, 32}, 1, true},
+                               {{0, 0}, 1, false}};
+  for (int k = 0; k < 6; ++k) {
     const TGlyphCell& cell = cells.at(size_t(k));
     QCOMPARE(cell.Glyph.Image().size(), expected[k].size);
     QCOMPARE(cell.NumGlyphs, expected[k].images);
     QCOMPARE(cell.Alpha, expected[k].alpha);
-    QCOMPARE(cell.Failed, k == 3);
+    QCOMPARE(cell.Failed, k == 3 || k == 5);
   }
+  // An SVG that refers to another file says so where the glyph would be.
+  QCOMPARE(cells[5].Hint, QStringLiteral("f.svg\n\rCannot be shown: Refers to another file: "
+                                         "../icons/close32.png\n\rGlyph No.:6"));
   QCOMPARE(cells[3].Hint,
            QStringLiteral("d.png\n\rCannot be shown: Bitmap ist ungültig\n\rGlyph No.:4"));
   QCOMPARE(cells[1].Hint, QStringLiteral("b.png\n\rNumber Of Glyphs: 3\n\rGlyph No.:2"));

@@ -2,14 +2,17 @@
 #include "glyphview/GlyphFormats.h"
 #include "glyphview/GlyphReader.h"
 #include "glyphview/GlyphScale.h"
+#include "glyphview/SvgGlyph.h"
 #include "glyphview/ViewOptions.h"
 #include "platform/Exception.h"
+#include "platform/GlyphImage.h"
 #include "platform/IniFile.h"
 
 #include "common/BmpMaker.h"
 #include "common/Files.h"
 #include "glyphview/GlyphFixtures.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +49,15 @@ class TestGlyphView : public QObject {
 
   void filesOfEveryFormat_data();
   void filesOfEveryFormat();
+  void opaquePicturesAreDrawnWhole_data();
+  void opaquePicturesAreDrawnWhole();
+  void pngAlphaChannel_data();
+  void pngAlphaChannel();
+  void currentColourIsTheFacesText_data();
+  void currentColourIsTheFacesText();
+  void svgNeverReadsAnotherFile_data();
+  void svgNeverReadsAnotherFile();
+  void svgOwnReferencesAreDrawn();
   void filesThatCannotBeShown_data();
   void filesThatCannotBeShown();
   void bmpFilesReadAsAlways();
@@ -118,6 +130,8 @@ void TestGlyphView::searchMaskAndBack() {
 }
 
 // Every format read from a file: its size, image count and transparency.
+// Only a BMP strip and a PNG without an alpha channel have a colour key;
+// every other picture is drawn by its alpha, opaque where it has none.
 void TestGlyphView::filesOfEveryFormat_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QByteArray>("bytes");
@@ -125,30 +139,34 @@ void TestGlyphView::filesOfEveryFormat_data() {
   QTest::addColumn<QSize>("size");
   QTest::addColumn<int>("images");
   QTest::addColumn<bool>("alpha");
+  QTest::addColumn<bool>("clear");  // the ground of the picture is transparent
   QTest::newRow("png strip of 4, transparent")
-      << "s.png" << Png(Strip(64, 16, kClear)) << 16 << QSize(64, 16) << 4 << true;
-  QTest::newRow("png strip of 2, keyed")
-      << "s.png" << Png(Strip(32, 16)) << 16 << QSize(32, 16) << 2 << false;
+      << "s.png" << Png(Strip(64, 16, kClear)) << 16 << QSize(64, 16) << 4 << true << true;
+  QTest::newRow("png strip of 2 without alpha, keyed")
+      << "s.png" << PngRgb(Strip(32, 16)) << 16 << QSize(32, 16) << 2 << false << false;
   QTest::newRow("png with alpha channel, all opaque")
       << "s.png" << Png(Strip(16, 16).convertToFormat(QImage::Format_ARGB32)) << 16 << QSize(16, 16)
-      << 1 << false;
+      << 1 << true << false;
   QTest::newRow("png wider than 4 images")
-      << "s.PNG" << Png(Strip(80, 16, kClear)) << 16 << QSize(80, 16) << 4 << true;
+      << "s.PNG" << Png(Strip(80, 16, kClear)) << 16 << QSize(80, 16) << 4 << true << true;
   QTest::newRow("xpm strip of 3") << "s.xpm" << Xpm(Strip(48, 16)) << 16 << QSize(48, 16) << 3
-                                  << false;
+                                  << true << false;
   QTest::newRow("xpm with None") << "s.xpm" << Xpm(Strip(24, 24, kClear)) << 16 << QSize(24, 24)
-                                 << 1 << true;
-  QTest::newRow("gif") << "s.gif" << Gif(32, 16, false) << 16 << QSize(32, 16) << 2 << false;
+                                 << 1 << true << true;
+  QTest::newRow("gif") << "s.gif" << Gif(32, 16, false) << 16 << QSize(32, 16) << 2 << true
+                       << false;
   QTest::newRow("gif transparent")
-      << "s.gif" << Gif(16, 16, true) << 16 << QSize(16, 16) << 1 << true;
-  QTest::newRow("svg at 16") << "s.svg" << Svg(16, 16) << 16 << QSize(16, 16) << 1 << true;
-  QTest::newRow("svg at 48") << "s.svg" << Svg(16, 16) << 48 << QSize(48, 48) << 1 << true;
-  QTest::newRow("svg strip at 24") << "s.svg" << Svg(64, 16) << 24 << QSize(96, 24) << 4 << true;
+      << "s.gif" << Gif(16, 16, true) << 16 << QSize(16, 16) << 1 << true << true;
+  QTest::newRow("svg at 16") << "s.svg" << Svg(16, 16) << 16 << QSize(16, 16) << 1 << true << true;
+  QTest::newRow("svg at 48") << "s.svg" << Svg(16, 16) << 48 << QSize(48, 48) << 1 << true << true;
+  QTest::newRow("svg strip at 24") << "s.svg" << Svg(64, 16) << 24 << QSize(96, 24) << 4 << true
+                                   << true;
   QTest::newRow("ico nearest to 24")
-      << "s.ico" << Ico({16, 32, 48}) << 24 << QSize(32, 32) << 1 << true;
-  QTest::newRow("ico exact 16") << "s.ico" << Ico({48, 16, 32}) << 16 << QSize(16, 16) << 1 << true;
+      << "s.ico" << Ico({16, 32, 48}) << 24 << QSize(32, 32) << 1 << true << true;
+  QTest::newRow("ico exact 16") << "s.ico" << Ico({48, 16, 32}) << 16 << QSize(16, 16) << 1 << true
+                                << true;
   QTest::newRow("odd size falls back to 16")
-      << "s.svg" << Svg(16, 16) << 20 << QSize(16, 16) << 1 << true;
+      << "s.svg" << Svg(16, 16) << 20 << QSize(16, 16) << 1 << true << true;
 }
 
 void TestGlyphView::filesOfEveryFormat() {
@@ -158,6 +176,7 @@ void TestGlyphView::filesOfEveryFormat() {
   QFETCH(QSize, size);
   QFETCH(int, images);
   QFETCH(bool, alpha);
+  QFETCH(bool, clear);
   QTemporaryDir dir;
   const QString path = dir.filePath(name);
   WriteAll(path, bytes);
@@ -167,11 +186,226 @@ void TestGlyphView::filesOfEveryFormat() {
   QCOMPARE(glyph.Bitmap.Image().size(), size);
   QCOMPARE(ImageCount(glyph.Bitmap), images);
   QCOMPARE(glyph.Alpha, alpha);
+  // A glyph drawn by its alpha has its own picture: here the same pixels.
+  QCOMPARE(glyph.Own.IsNull(), !alpha);
+  if (alpha) QCOMPARE(glyph.Own.Image, glyph.Bitmap.Image());
   if (name.endsWith(QLatin1String("svg"))) return;
   // Pixels come through: the ink of the first image, and the ground.
   QCOMPARE(glyph.Bitmap.Image().pixel(size.height() / 2, size.height() / 2), kInk);
   const QRgb corner = glyph.Bitmap.Image().pixel(0, size.height() - 1);
-  QCOMPARE(qAlpha(corner) == 0, alpha);
+  QCOMPARE(qAlpha(corner) == 0, clear);
+}
+
+// Pictures without a transparent pixel are drawn whole: their first image,
+// as a button draws it, has no transparent pixel either (a colour key would
+// take the bottom-left pixel's colour out of each image, all of a solid one).
+void TestGlyphView::opaquePicturesAreDrawnWhole_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("images");
+  QImage full(16, 16, QImage::Format_ARGB32);
+  full.fill(qRgb(255, 255, 255));
+  for (int i = 0; i < 16; ++i) {
+    full.setPixel(i, 0, kInk);
+    full.setPixel(i, 15, kInk);
+    full.setPixel(0, i, kInk);
+    full.setPixel(15, i, kInk);
+  }
+  QTest::newRow("opaque RGBA png") << "a.png" << Png(full) << 1;
+  QTest::newRow("full-bleed svg square") << "a.svg" << SvgSquares(16, 16) << 1;
+  QTest::newRow("svg of four squares, 64 x 16") << "a.svg" << SvgSquares(64, 16) << 4;
+  QTest::newRow("solid animated gif") << "a.gif" << Gif(16, 16, false, 3, true) << 1;
+  QTest::newRow("solid xpm") << "a.xpm" << Xpm(QImage(full).convertToFormat(QImage::Format_RGB32))
+                             << 1;
+}
+
+void TestGlyphView::opaquePicturesAreDrawnWhole() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, images);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(name);
+  WriteAll(path, bytes);
+  const TGlyph glyph = LoadGlyph(path, {});
+  QCOMPARE(ImageCount(glyph.Bitmap), images);
+  for (int i = 0; i < images; ++i) {
+    const QImage shown = GlyphImage(glyph.Bitmap.Image(), images, i, !glyph.Alpha);
+    QVERIFY(!shown.isNull());
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x)
+        QVERIFY2(qAlpha(shown.pixel(x, y)) == 255, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+    }
+  }
+}
+
+// Whether a PNG has an alpha channel is told by its header and chunks, not
+// by its pixels.
+void TestGlyphView::pngAlphaChannel_data() {
+  QTest::addColumn<QByteArray>("png");
+  QTest::addColumn<bool>("alpha");
+  QImage grey(8, 8, QImage::Format_Grayscale8);
+  grey.fill(128);
+  QImage indexed(8, 8, QImage::Format_Indexed8);
+  indexed.setColorTable({qRgba(0, 0, 0, 0), qRgb(0, 0, 128)});
+  indexed.fill(1);
+  QImage opaqueIndexed = indexed;
+  opaqueIndexed.setColorTable({qRgb(0, 0, 0), qRgb(0, 0, 128)});
+  const QByteArray rgb = PngRgb(Strip(16, 16));
+  // tRNS after IHDR: one colour of an RGB picture is transparent.
+  QByteArray trns = QByteArray("tRNS") + QByteArray("\0\x80\0\x80\0\0", 6);
+  QByteArray chunk(4, '\0');
+  qToBigEndian<quint32>(6, chunk.data());
+  chunk += trns;
+  QByteArray crc(4, '\0');
+  qToBigEndian<quint32>(Crc32(trns), crc.data());
+  const QByteArray rgbWithTrns = rgb.left(33) + chunk + crc + rgb.mid(33);
+  QTest::newRow("rgb") << rgb << false;
+  QTest::newRow("rgba, opaque") << Png(Strip(16, 16)) << true;
+  QTest::newRow("grey") << Png(grey) << false;
+  QTest::newRow("grey with alpha") << Png(grey.convertToFormat(QImage::Format_ARGB32)) << true;
+  QTest::newRow("palette with tRNS") << Png(indexed) << true;
+  QTest::newRow("palette without") << Png(opaqueIndexed) << false;
+  QTest::newRow("rgb with tRNS") << rgbWithTrns << true;
+  QTest::newRow("cut in its header") << rgb.left(20) << false;
+  QTest::newRow("no png") << Bmp4() << false;
+}
+
+void TestGlyphView::pngAlphaChannel() {
+  QFETCH(QByteArray, png);
+  QFETCH(bool, alpha);
+  QCOMPARE(PngHasAlpha(png), alpha);
+}
+
+// currentColor is drawn in the colour the grid gives (the face's text
+// colour); the glyph's own picture keeps the SVG's own colour, black.
+void TestGlyphView::currentColourIsTheFacesText_data() {
+  QTest::addColumn<QByteArray>("svg");
+  QTest::addColumn<QColor>("current");
+  QTest::addColumn<QRgb>("shown");
+  QTest::addColumn<QRgb>("own");
+  const QRgb black = qRgb(0, 0, 0);
+  const QRgb white = qRgb(255, 255, 255);
+  QTest::newRow("as it is") << SvgCurrentColour() << QColor() << black << black;
+  QTest::newRow("white on a dark face") << SvgCurrentColour() << QColor(Qt::white) << white << black;
+  QTest::newRow("the root's own colour stays")
+      << SvgCurrentColour(QStringLiteral("color='#800000'")) << QColor(Qt::white) << qRgb(128, 0, 0)
+      << qRgb(128, 0, 0);
+  QTest::newRow("the root's own style stays")
+      << SvgCurrentColour(QStringLiteral("style='opacity:1; color : #008000'")) << QColor(Qt::white)
+      << qRgb(0, 128, 0) << qRgb(0, 128, 0);
+  QTest::newRow("no currentColor") << Svg(16, 16) << QColor(Qt::white) << kInk << kInk;
+  // Declared in another encoding, with a DOCTYPE and an entity of its own.
+  QTest::newRow("latin-1, doctype, entity")
+      << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n"
+                    "<!DOCTYPE svg [<!ENTITY fill 'currentColor'>]>\n"
+                    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'>"
+                    "<title>Fl\xe8" "che</title><rect x='1' y='1' width='14' height='14' "
+                    "fill='&fill;'/></svg>")
+      << QColor(Qt::white) << white << black;
+}
+
+void TestGlyphView::currentColourIsTheFacesText() {
+  QFETCH(QByteArray, svg);
+  QFETCH(QColor, current);
+  QFETCH(QRgb, shown);
+  QFETCH(QRgb, own);
+  const TGlyph glyph = DecodeGlyph(svg, TGlyphFormat::Svg, 16, current);
+  QVERIFY(glyph.Alpha);
+  QCOMPARE(glyph.Bitmap.Image().pixel(8, 8), shown);
+  QCOMPARE(glyph.Own.Image.pixel(8, 8), own);
+  QCOMPARE(qAlpha(glyph.Own.Image.pixel(0, 0)), 0);
+  // Drawn again on another face, as the mock-up does.
+  QCOMPARE(glyph.Own.On(current.isValid() ? current : QColor(Qt::black)).pixel(8, 8), shown);
+  QCOMPARE(glyph.Own.Svg.isEmpty(), !UsesCurrentColour(svg));
+  // Its BMP strip is made of its own picture, never of the colours shown.
+  QCOMPARE(BmpGlyph(glyph).Image().pixel(8, 8), own);
+}
+
+// An SVG glyph reads no other file: a reference to one is refused before Qt
+// sees the document, and the glyph is not shown, saying why.
+void TestGlyphView::svgNeverReadsAnotherFile_data() {
+  QTest::addColumn<QString>("body");       // %1: the folder that holds icons/red.png
+  QTest::addColumn<QString>("reference");  // as the message names it
+  const QString image = QStringLiteral("<image %1='%2' x='0' y='0' width='16' height='16'/>");
+  QTest::newRow("absolute path") << image.arg("href", "%1/icons/red.png") << "%1/icons/red.png";
+  QTest::newRow("relative path") << image.arg("href", "../icons/red.png") << "../icons/red.png";
+  QTest::newRow("file URL") << image.arg("href", "file://%1/icons/red.png")
+                            << "file://%1/icons/red.png";
+  QTest::newRow("xlink:href") << image.arg("xlink:href", " ../icons/red.png")
+                              << "../icons/red.png";
+  QTest::newRow("style url()")
+      << "<rect width='16' height='16' style='fill: url( \"../icons/paint.svg#p\" )'/>"
+      << "../icons/paint.svg#p";
+  QTest::newRow("url() in <style>")
+      << "<style><![CDATA[ rect { fill: url(#ok) } circle { fill: url(paint.svg#g) } ]]></style>"
+      << "paint.svg#g";
+  QTest::newRow("@import") << "<style>@import url('theme.css');</style>"
+                           << "theme.css";
+  QTest::newRow("use of another document")
+      << "<use href='symbols.svg#close'/>" << "symbols.svg#close";
+  const QByteArray inner =
+      ("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'>" +
+       image.arg("href", "../icons/red.png") + "</svg>")
+          .toUtf8();
+  QTest::newRow("SVG in a data URL")
+      << image.arg("href", "data:image/svg+xml;base64," + QString::fromLatin1(inner.toBase64()))
+      << "../icons/red.png";
+  QTest::newRow("xml-stylesheet") << "<?xml-stylesheet type='text/css' href='look.css'?>"
+                                  << "look.css";
+  QTest::newRow("DOCTYPE with a SYSTEM subset") << "<!DOCTYPE svg SYSTEM 'svg11.dtd'>"
+                                                << "svg11.dtd";
+  QTest::newRow("external entity")
+      << "<!DOCTYPE svg [<!ENTITY pic SYSTEM '%1/icons/red.png'>]>" << "%1/icons/red.png";
+}
+
+void TestGlyphView::svgNeverReadsAnotherFile() {
+  QFETCH(QString, body);
+  QFETCH(QString, reference);
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("icons")));
+  QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("svg")));
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  WriteAll(dir.filePath(QStringLiteral("icons/red.png")), Png(red));
+  // A processing instruction or a DOCTYPE stands before the root.
+  const bool prolog = body.startsWith(QLatin1String("<?")) || body.startsWith(QLatin1String("<!"));
+  const QString filled = QString(body).replace(QLatin1String("%1"), dir.path());
+  const QString svg =
+      (prolog ? filled : QString()) +
+      QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
+                     "xmlns:xlink='http://www.w3.org/1999/xlink' viewBox='0 0 16 16'>%1"
+                     "<rect x='6' y='6' width='4' height='4' fill='#000080'/></svg>")
+          .arg(prolog ? QString() : filled);
+  const QString path = dir.filePath(QStringLiteral("svg/a.svg"));
+  WriteAll(path, svg.toUtf8());
+  // Relative to the folder that the program's current folder is then.
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.filePath(QStringLiteral("svg")));
+  try {
+    LoadGlyph(path, {});
+    QDir::setCurrent(before);
+    QFAIL("the glyph was drawn");
+  } catch (const EExternalReference& e) {
+    QDir::setCurrent(before);
+    QCOMPARE(e.Message(), QStringLiteral("Refers to another file: ") +
+                              QString(reference).replace(QLatin1String("%1"), dir.path()));
+  }
+}
+
+// References within the document, and pictures it holds itself, are drawn.
+void TestGlyphView::svgOwnReferencesAreDrawn() {
+  QImage green(16, 16, QImage::Format_ARGB32);
+  green.fill(Qt::green);
+  const QByteArray svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+      "viewBox='0 0 16 16'><defs><linearGradient id='g'><stop offset='0' stop-color='#000080'/>"
+      "</linearGradient><rect id='r' width='8' height='16' style='fill:url(#g)'/></defs>"
+      "<image x='8' y='0' width='8' height='16' xlink:href='data:image/png;base64," +
+      Png(green).toBase64() + "'/><use href='#r'/><a href=''><circle r='0'/></a></svg>";
+  QCOMPARE(SvgExternalReference(svg), QString());
+  const TGlyph glyph = DecodeGlyph(svg, TGlyphFormat::Svg, 16);
+  QCOMPARE(glyph.Bitmap.Image().pixel(4, 8), kInk);
+  QCOMPARE(glyph.Bitmap.Image().pixel(12, 8), qRgb(0, 255, 0));
 }
 
 void TestGlyphView::filesThatCannotBeShown_data() {
