@@ -1,8 +1,11 @@
 #include "platform/SafeFile.h"
+#include "platform/SafeFileGroup.h"
 
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
 #include "platform/PosixFs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -12,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -28,7 +32,7 @@ struct TFault {
   std::mutex mutex;
   TStep step = TStep::Create;
   int error = 0;
-  qint64 left = 0;  // TStep::Write: the bytes still taken
+  qint64 left = 0;  // TStep::Write: the bytes still taken; else the successes left
 };
 
 TFault& Fault() {
@@ -41,7 +45,20 @@ int Injected(TStep step) {
   TFault& f = Fault();
   if (!f.armed.load(std::memory_order_acquire)) return 0;
   const std::lock_guard lock(f.mutex);
-  return f.step == step && step != TStep::Write ? f.error : 0;
+  if (f.step != step || step == TStep::Write) return 0;
+  if (f.left > 0) {
+    --f.left;  // this time it still succeeds
+    return 0;
+  }
+  return f.error;
+}
+
+// Six random letters and digits, for a new file's name.
+QByteArray RandomSuffix() {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  QByteArray suffix(6, Qt::Uninitialized);
+  for (char& c : suffix) c = kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
+  return suffix;
 }
 
 // How many of size bytes the disk takes now; *error is set when it takes
@@ -120,20 +137,16 @@ int Sync(int fd) {
 #endif
 }
 
-QByteArray RandomSuffix() {
-  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  QByteArray suffix(6, Qt::Uninitialized);
-  for (char& c : suffix) c = kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
-  return suffix;
-}
-
 }  // namespace
 
-class TSafeFile::TImpl {
+class TNewFile {
  public:
-  ~TImpl() { Discard(); }
+  TNewFile() = default;
+  TNewFile(const TNewFile&) = delete;
+  TNewFile& operator=(const TNewFile&) = delete;
+  ~TNewFile() { Discard(); }
 
-  bool Open(const QString& fileName) {
+  bool Open(const QString& fileName, bool /*together*/) {
     target_ = QFile::encodeName(fileName);
     if (target_.isEmpty()) return Fail(ENOENT);
     struct stat st;
@@ -201,7 +214,11 @@ class TSafeFile::TImpl {
     return true;
   }
 
-  bool Commit() {
+  bool Commit() { return Finish() && Rename(); }
+
+  // All but the rename: the new file written out, synced when it replaces
+  // one, and closed.
+  bool Finish() {
     if (!Flush()) return false;
     int e = Injected(TStep::Sync);
     if (!e && replacing_) {
@@ -217,7 +234,12 @@ class TSafeFile::TImpl {
     fd_ = -1;
     e = Injected(TStep::Close);
     if (e || closed) return Fail(e ? e : closed);
-    e = Injected(TStep::Rename);
+    return true;
+  }
+
+  // The new file, finished, over the target.
+  bool Rename() {
+    int e = Injected(TStep::Rename);
     if (!e && ::rename(temp_.constData(), target_.constData()) != 0) e = errno;
     if (e) return Fail(e);
     temp_.clear();
@@ -226,19 +248,22 @@ class TSafeFile::TImpl {
 
   // The reason of the first failure; empty when there was none.
   QString Reason() const { return SystemErrorText(error_); }
-
- private:
-  bool Fail(int error) {
-    if (!error_) error_ = error ? error : EIO;
-    Discard();
-    return false;
-  }
+  // The file replaced (links resolved), and whether it existed.
+  QString Target() const { return QFile::decodeName(target_); }
+  bool Replacing() const { return replacing_; }
 
   void Discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temp_.isEmpty()) ::unlink(temp_.constData());
     temp_.clear();
+  }
+
+ private:
+  bool Fail(int error) {
+    if (!error_) error_ = error ? error : EIO;
+    Discard();
+    return false;
   }
 
   bool Flush() {
@@ -271,6 +296,30 @@ class TSafeFile::TImpl {
   bool replacing_ = false;  // the target exists: synced before the rename
 };
 
+namespace {
+
+// The file kept under a second name beside it (a hard link): that name, or
+// empty when the file system cannot.
+QString KeepAside(const QString& target) {
+  const QByteArray path = QFile::encodeName(target);
+  const qsizetype slash = path.lastIndexOf('/');
+  const QByteArray base = path.mid(slash + 1).left(200);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QByteArray aside = path.left(slash + 1) + '.' + base + ".old." + RandomSuffix();
+    if (::link(path.constData(), aside.constData()) == 0) return QFile::decodeName(aside);
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
+void PutBack(const QString& aside, const QString& target) {
+  ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(target).constData());
+}
+
+void RemoveFile(const QString& path) { ::unlink(QFile::encodeName(path).constData()); }
+
+}  // namespace
+
 void WriteFileBytes(const QString& fileName, const QByteArray& data) {
   const QByteArray path = QFile::encodeName(fileName);
   int e = Injected(TStep::Create);
@@ -288,13 +337,29 @@ void WriteFileBytes(const QString& fileName, const QByteArray& data) {
 
 #else  // Qt's files
 
-class TSafeFile::TImpl {
+class TNewFile {
  public:
-  bool Open(const QString& fileName) {
+  TNewFile() = default;
+  TNewFile(const TNewFile&) = delete;
+  TNewFile& operator=(const TNewFile&) = delete;
+  ~TNewFile() { Discard(); }
+
+  bool Open(const QString& fileName, bool together) {
     if (const int e = Injected(TStep::Create)) return Fail(SystemErrorText(e));
     // In the system's words, as the POSIX path has it.
     if (QFileInfo(fileName).isDir()) return Fail(SystemErrorText(EISDIR));
-    file_.setFileName(fileName);
+    target_ = fileName;
+    replacing_ = QFileInfo::exists(fileName);
+    // Together with others, the file is first saved under a name of its own
+    // beside the target, and renamed over it once all are saved.
+    if (together) {
+      const QFileInfo info(fileName);
+      do {
+        staged_ = info.dir().filePath(QLatin1Char('.') + info.fileName().left(200) +
+                                      QLatin1Char('.') + QString::fromLatin1(RandomSuffix()));
+      } while (QFileInfo::exists(staged_));
+    }
+    file_.setFileName(together ? staged_ : fileName);
     if (!file_.open(QIODevice::WriteOnly)) return Fail(file_.errorString());
     return true;
   }
@@ -321,18 +386,73 @@ class TSafeFile::TImpl {
     return true;
   }
 
+  // Together with others: saved under its own name, not yet renamed.
+  bool Finish() {
+    if (!reason_.isEmpty()) return false;
+    if (!file_.flush()) return Fail(file_.errorString());
+    for (const TStep step : {TStep::Sync, TStep::Close}) {
+      if (const int e = Injected(step)) return Fail(SystemErrorText(e));
+    }
+    if (!file_.commit()) return Fail(file_.errorString());
+    return true;
+  }
+
+  bool Rename() {
+    if (const int e = Injected(TStep::Rename)) return Fail(SystemErrorText(e));
+    std::error_code error;
+    std::filesystem::rename(FsPath(staged_), FsPath(target_), error);
+    if (error) return Fail(QString::fromLocal8Bit(error.message()));
+    staged_.clear();
+    return true;
+  }
+
   QString Reason() const { return reason_; }
+  QString Target() const { return target_; }
+  bool Replacing() const { return replacing_; }
+
+  void Discard() {
+    if (file_.isOpen()) file_.cancelWriting();
+    if (!staged_.isEmpty()) QFile::remove(staged_);
+    staged_.clear();
+  }
 
  private:
   bool Fail(const QString& reason) {
     if (reason_.isEmpty()) reason_ = reason.isEmpty() ? SystemErrorText(EIO) : reason;
-    if (file_.isOpen()) file_.cancelWriting();
+    Discard();
     return false;
   }
 
   QSaveFile file_;  // removes its temporary file unless committed
+  QString target_;
+  QString staged_;  // together with others: the name it is saved under first
+  bool replacing_ = false;
   QString reason_;
 };
+
+namespace {
+
+QString KeepAside(const QString& target) {
+  const QFileInfo info(target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString aside = info.dir().filePath(QLatin1Char('.') + info.fileName().left(200) +
+                                              QStringLiteral(".old.") + QString::fromLatin1(RandomSuffix()));
+    if (QFileInfo::exists(aside)) continue;
+    std::error_code error;
+    std::filesystem::create_hard_link(FsPath(target), FsPath(aside), error);
+    return error ? QString() : aside;
+  }
+  return {};
+}
+
+void PutBack(const QString& aside, const QString& target) {
+  std::error_code error;
+  std::filesystem::rename(FsPath(aside), FsPath(target), error);
+}
+
+void RemoveFile(const QString& path) { QFile::remove(path); }
+
+}  // namespace
 
 void WriteFileBytes(const QString& fileName, const QByteArray& data) {
   if (const int e = Injected(TStep::Create)) throw EFCreateError(fileName, e);
@@ -359,9 +479,12 @@ void WriteFileBytes(const QString& fileName, const QByteArray& data) {
 
 #endif
 
+// The file the object writes, as this system's files are made.
+class TSafeFile::TImpl : public TNewFile {};
+
 TSafeFile::TSafeFile(const QString& fileName)
     : fileName_(fileName), impl_(std::make_unique<TImpl>()) {
-  if (!impl_->Open(fileName)) throw EFCreateError(fileName_, impl_->Reason());
+  if (!impl_->Open(fileName, false)) throw EFCreateError(fileName_, impl_->Reason());
   QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -388,6 +511,57 @@ void SaveFileBytes(const QString& fileName, const QByteArray& data) {
   TSafeFile file(fileName);
   if (file.write(data) != data.size()) ThrowWriteError(file);
   file.Commit();
+}
+
+namespace {
+
+// Replaces the targets of these finished-to-be files, all or none.
+void CommitTogether(const std::vector<std::unique_ptr<TNewFile>>& files,
+                    const std::vector<QString>& names) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    // Every new file goes with the objects.
+    if (!files[i]->Finish()) throw EFCreateError(names[i], files[i]->Reason());
+  }
+  // Each target that exists is kept aside until all are replaced.
+  std::vector<QString> aside;
+  aside.reserve(files.size());
+  for (const auto& f : files) aside.push_back(f->Replacing() ? KeepAside(f->Target()) : QString());
+  const auto dropAside = [&aside] {
+    for (const QString& name : aside) {
+      if (!name.isEmpty()) RemoveFile(name);
+    }
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i]->Rename()) continue;
+    for (size_t j = 0; j < i; ++j) {
+      if (!aside[j].isEmpty()) {
+        PutBack(aside[j], files[j]->Target());
+        aside[j].clear();
+      } else if (!files[j]->Replacing()) {
+        RemoveFile(files[j]->Target());
+      }
+    }
+    dropAside();
+    throw EFCreateError(names[i], files[i]->Reason());
+  }
+  dropAside();
+}
+
+}  // namespace
+
+void SaveFilesTogether(const TFileContents& files) {
+  std::vector<std::unique_ptr<TNewFile>> made;
+  std::vector<QString> names;
+  made.reserve(files.size());
+  names.reserve(files.size());
+  for (const auto& [name, data] : files) {
+    made.push_back(std::make_unique<TNewFile>());
+    names.push_back(name);
+    TNewFile& file = *made.back();
+    if (!file.Open(name, true) || !file.Write(data.constData(), data.size()))
+      throw EFCreateError(name, file.Reason());
+  }
+  CommitTogether(made, names);
 }
 
 void ThrowWriteError(const QIODevice& device) {

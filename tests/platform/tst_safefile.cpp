@@ -7,6 +7,7 @@
 #include "common/Files.h"
 #include "platform/Exception.h"
 #include "platform/SafeFile.h"
+#include "platform/SafeFileGroup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,6 +71,8 @@ class TestSafeFile : public QObject {
   void directWriteLeavesNoCutFile_data();
   void directWriteLeavesNoCutFile();
   void streamedWritesReportTheFile();
+  void filesTogetherAllOrNone_data();
+  void filesTogetherAllOrNone();
 };
 
 void TestSafeFile::replacesWholeAndKeepsTheMode() {
@@ -255,6 +258,52 @@ void TestSafeFile::streamedWritesReportTheFile() {
   pl::TFailingDevice device(0);
   device.open(QIODevice::WriteOnly);
   QVERIFY_THROWS_EXCEPTION(pl::EWriteError, pl::ThrowWriteError(device));
+}
+
+// Three files written as one: a failure at any step of any of them, the
+// renames included, leaves every target as it was and no file besides.
+void TestSafeFile::filesTogetherAllOrNone_data() {
+  QTest::addColumn<TStep>("step");
+  QTest::addColumn<int>("error");
+  QTest::addColumn<qint64>("after");  // bytes the disk takes first, or steps that succeed
+  QTest::addColumn<QString>("failed");
+  QTest::newRow("no fault") << TStep::Create << 0 << qint64(0) << QString();
+  QTest::newRow("create of the second") << TStep::Create << EACCES << qint64(1) << "t.png";
+  QTest::newRow("first byte") << TStep::Write << ENOSPC << qint64(0) << "t.bmp";
+  QTest::newRow("in the second") << TStep::Write << ENOSPC << qint64(150000) << "t.png";
+  QTest::newRow("sync of the first") << TStep::Sync << EIO << qint64(0) << "t.bmp";
+  QTest::newRow("close of the third") << TStep::Close << EDQUOT << qint64(2) << "t.json";
+  QTest::newRow("first rename") << TStep::Rename << EXDEV << qint64(0) << "t.bmp";
+  QTest::newRow("second rename") << TStep::Rename << EXDEV << qint64(1) << "t.png";
+  QTest::newRow("last rename") << TStep::Rename << EXDEV << qint64(2) << "t.json";
+}
+
+void TestSafeFile::filesTogetherAllOrNone() {
+  QFETCH(TStep, step);
+  QFETCH(int, error);
+  QFETCH(qint64, after);
+  QFETCH(QString, failed);
+  QTemporaryDir dir;
+  // The first and the last replace files; the second is new.
+  WriteAll(dir.filePath(QStringLiteral("t.bmp")), "old bmp");
+  WriteAll(dir.filePath(QStringLiteral("t.json")), "old json");
+  const QStringList before = Entries(dir.path());
+  const pl::TFileContents files = {{dir.filePath(QStringLiteral("t.bmp")), Big()},
+                                   {dir.filePath(QStringLiteral("t.png")), Big()},
+                                   {dir.filePath(QStringLiteral("t.json")), "new json"}};
+  if (error != 0) pl::SafeFileHooks::FailAt(step, error, after);
+  const QString message = Failure([&] { pl::SaveFilesTogether(files); });
+  pl::SafeFileHooks::Reset();
+  if (failed.isEmpty()) {
+    QCOMPARE(message, QString());
+    QCOMPARE(Entries(dir.path()), (QStringList{"t.bmp", "t.json", "t.png"}));
+    for (const auto& [path, bytes] : files) QCOMPARE(ReadAll(path), bytes);
+    return;
+  }
+  QCOMPARE(message, pl::EFCreateError(dir.filePath(failed), error).Message());
+  QCOMPARE(Entries(dir.path()), before);
+  QCOMPARE(ReadAll(dir.filePath(QStringLiteral("t.bmp"))), QByteArray("old bmp"));
+  QCOMPARE(ReadAll(dir.filePath(QStringLiteral("t.json"))), QByteArray("old json"));
 }
 
 QTEST_GUILESS_MAIN(TestSafeFile)
