@@ -8,7 +8,6 @@
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 #include "glyphview/BmpStrip.h"
-#include "glyphview/ViewMenu.h"
 #include "platform/Bitmap.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/SavePictureDialog.h"
@@ -23,6 +22,7 @@
 #include <QIcon>
 #include <QMenu>
 
+#include <algorithm>
 #include <array>
 
 namespace pl {
@@ -30,9 +30,11 @@ namespace pl {
 namespace {
 
 // What a glyph of the grid becomes in a list or a file: packs and saved
-// glyphs are BMP strips, so one drawn by its alpha channel gets a colour key.
-TBitmap KeptGlyph(const TGlyphSpeedButton* b, const TViewMenu* view) {
-  return BmpGlyph(TGlyph{b->Glyph(), !b->ColourKeyed()}, view->FaceColour());
+// glyphs are BMP strips, so one drawn by its alpha channel gets a colour key,
+// made of its own picture (never of the face it is shown on).
+TBitmap KeptGlyph(const TGlyphSpeedButton* b, const TOwnPicture& own) {
+  if (own.IsNull()) return b->Glyph();
+  return BmpGlyph(TGlyph{b->Glyph(), true, own});
 }
 
 }  // namespace
@@ -110,6 +112,18 @@ void TGlyphMainForm::cm2GlyphClick(QObject*) { SetMenuButtonCount(2); }
 void TGlyphMainForm::cm3GlyphClick(QObject*) { SetMenuButtonCount(3); }
 void TGlyphMainForm::cm4GlyphClick(QObject*) { SetMenuButtonCount(4); }
 
+TOwnPicture TGlyphMainForm::OwnPicture(const TGlyphSpeedButton* button) const {
+  const auto at = std::find(buttons_.begin(), buttons_.end(), button);
+  if (at == buttons_.end()) return {};
+  const TGlyphCell& cell = sources_->Pager().Cells()[size_t(at - buttons_.begin())];
+  return cell.Alpha ? cell.Own : TOwnPicture();
+}
+
+QImage TGlyphMainForm::OwnImage(const TGlyphSpeedButton* button) const {
+  const TOwnPicture own = OwnPicture(button);
+  return own.IsNull() ? button->Glyph().Image() : own.Image;
+}
+
 QString TGlyphMainForm::BaseName(const TGlyphSpeedButton* button) {
   return GlyphBaseName(button->Hint());
 }
@@ -117,33 +131,36 @@ QString TGlyphMainForm::BaseName(const TGlyphSpeedButton* button) {
 void TGlyphMainForm::cmCopyClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || b->Glyph().Empty()) return;
-  // The whole strip, whatever number of images the button shows.
-  QGuiApplication::clipboard()->setImage(b->Glyph().Image());
+  // The whole strip, whatever number of images the button shows; the
+  // picture's own pixels, alpha and all.
+  QGuiApplication::clipboard()->setImage(OwnImage(b));
 }
 
 void TGlyphMainForm::SaveGlyphClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || b->Glyph().Empty()) return;
-  save_->SaveGlyph(BaseName(b) + QStringLiteral(".bmp"), KeptGlyph(b, viewMenu_));
+  save_->SaveGlyph(BaseName(b) + QStringLiteral(".bmp"), KeptGlyph(b, OwnPicture(b)));
 }
 
 void TGlyphMainForm::AddToSelectionClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || !tmpForm_ || b->Glyph().Empty()) return;
-  const TBitmap copy = KeptGlyph(b, viewMenu_);
+  const TOwnPicture own = OwnPicture(b);
+  const TBitmap copy = KeptGlyph(b, own);
   if (!tmpForm_->isVisible()) {
     MakeRoomFor(tmpForm_);
     tmpForm_->show();
     PlaceBeside(tmpForm_);
     KeepMagnifierBeside(tmpForm_);
   }
-  tmpForm_->AddGlyph(GlyphItemText(b->Hint()), copy);
+  tmpForm_->AddGlyph(GlyphItemText(b->Hint()), copy, own);
 }
 
 void TGlyphMainForm::AddToPackClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || !packForm_ || b->Glyph().Empty()) return;
-  packForm_->AddGlyph(GlyphItemText(b->Hint()), KeptGlyph(b, viewMenu_));
+  const TOwnPicture own = OwnPicture(b);
+  packForm_->AddGlyph(GlyphItemText(b->Hint()), KeptGlyph(b, own), own);
 }
 
 void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
@@ -158,10 +175,9 @@ void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
   const QStringList entries = sources_->Pager().Entries();
   for (const QString& path : entries) {
     const QString text = GlyphItemText(QFileInfo(path).fileName());
-    const TBitmap glyph =
-        BmpGlyph(LoadGlyph(path, sources_->Pager().ReadOptions()), viewMenu_->FaceColour());
+    const TGlyph glyph = LoadGlyph(path, sources_->Pager().ReadOptions());
     // The first glyph already in the pack ends the whole run.
-    if (!packForm_->AddGlyph(text, glyph)) return;
+    if (!packForm_->AddGlyph(text, BmpGlyph(glyph), glyph.Own)) return;
   }
 }
 

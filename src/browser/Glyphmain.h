@@ -28,6 +28,7 @@ class TPackForm;
 class TSavePictureDialog;
 class TTmpForm;
 class TViewMenu;
+struct TOwnPicture;
 
 // The wait cursor for as long as it lives, when told to wait.
 class TWaitCursor {
@@ -166,6 +167,11 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   static QString DisplayHint(const QString& hint);
   // The hint of a button up to its first "." or line break: the glyph's name.
   static QString BaseName(const TGlyphSpeedButton* button);
+  // The own picture of a grid button's glyph drawn by its alpha channel (null
+  // for a keyed one), apart from the face it is shown on; and the picture
+  // handed to other programs: that, else the keyed strip.
+  TOwnPicture OwnPicture(const TGlyphSpeedButton* button) const;
+  QImage OwnImage(const TGlyphSpeedButton* button) const;
   void SwitchMenuToPack(bool pack);
   // A grid button was pressed: the magnifier follows it.
   void GlyphPressed(QObject* sender);

@@ -58,13 +58,13 @@ int TGlyphListModel::IndexOf(const QString& text) const {
   return static_cast<int>(it - items_.begin());
 }
 
-int TGlyphListModel::Add(const QString& text, const TBitmap& bitmap) {
+int TGlyphListModel::Add(const QString& text, const TBitmap& bitmap, const TOwnPicture& picture) {
   const auto it =
       std::upper_bound(items_.begin(), items_.end(), text,
                        [](const QString& t, const TItem& item) { return TextLess(t, item.Text); });
   const int row = static_cast<int>(it - items_.begin());
   beginInsertRows({}, row, row);
-  items_.insert(it, TItem{text, bitmap});
+  items_.insert(it, TItem{text, bitmap, picture});
   endInsertRows();
   return row;
 }
@@ -134,7 +134,7 @@ QStringList TGlyphListModel::mimeTypes() const {
 QMimeData* TGlyphListModel::mimeData(const QModelIndexList& indexes) const {
   for (const QModelIndex& index : indexes) {
     if (!index.isValid() || index.row() >= Count()) continue;
-    return GlyphMimeData(Item(index.row()).Bitmap.Image(), {}).release();
+    return GlyphMimeData(Item(index.row()).Image(), {}).release();
   }
   return nullptr;
 }
@@ -142,7 +142,7 @@ QMimeData* TGlyphListModel::mimeData(const QModelIndexList& indexes) const {
 void TGlyphListBox::startDrag(Qt::DropActions) {
   const int i = ItemIndex();
   if (i < 0) return;
-  const QImage picture = model_.Item(i).Bitmap.Image();
+  const QImage picture = model_.Item(i).Image();
   DragOut(this, std::unique_ptr<QMimeData>(model_.mimeData({model_.index(i)})), picture);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "glyphview/GlyphReader.h"
 #include "platform/Bitmap.h"
 
 #include <QAbstractListModel>
@@ -20,7 +21,13 @@ class TGlyphListModel : public QAbstractListModel {
  public:
   struct TItem {
     QString Text;
-    TBitmap Bitmap;
+    TBitmap Bitmap;  // the BMP strip, as a pack stores it
+    // A glyph drawn by its alpha channel keeps its own picture too, which
+    // the clipboard, a drag and the exports get; null for a keyed strip
+    // (and for every glyph of a pack read from its file).
+    TOwnPicture Picture{};
+    // What is handed on as the glyph's picture: its own, else the strip.
+    const QImage& Image() const { return Picture.IsNull() ? Bitmap.Image() : Picture.Image; }
   };
 
   explicit TGlyphListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
@@ -31,7 +38,7 @@ class TGlyphListModel : public QAbstractListModel {
   // or -1. A binary search: adding a whole directory stays fast.
   int IndexOf(const QString& text) const;
   // Adds the item at its sorted place and returns that place.
-  int Add(const QString& text, const TBitmap& bitmap);
+  int Add(const QString& text, const TBitmap& bitmap, const TOwnPicture& picture = {});
   // Replaces all items with these, in the order that adding them one by one
   // gives (equal texts keep theirs), with one reset instead of an insertion
   // each: a pack of thousands loads fast.
@@ -67,7 +74,9 @@ class TGlyphListBox : public QListView {
   const TGlyphListModel& Items() const { return model_; }
   int Count() const { return model_.Count(); }
   int IndexOf(const QString& text) const { return model_.IndexOf(text); }
-  int Add(const QString& text, const TBitmap& bitmap) { return model_.Add(text, bitmap); }
+  int Add(const QString& text, const TBitmap& bitmap, const TOwnPicture& picture = {}) {
+    return model_.Add(text, bitmap, picture);
+  }
   void Assign(std::vector<TGlyphListModel::TItem> items) { model_.Assign(std::move(items)); }
   void Delete(int index) { model_.Delete(index); }
   void Clear() { model_.Clear(); }

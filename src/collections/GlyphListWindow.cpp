@@ -23,8 +23,9 @@ TGlyphListWindow::TGlyphListWindow(QWidget* parent)
       exportDlg_(new TSaveDialog(this)) {
   setFont(FormFont());
   exportDlg_->setObjectName(QStringLiteral("ExportDlg"));
-  exportDlg_->DialogOptions =
-      TOpenDialog::Options(TOpenDialog::ofOverwritePrompt) | TOpenDialog::ofHideReadOnly;
+  // An export writes several files: the window asks about all that exist,
+  // not the dialog about the one named.
+  exportDlg_->DialogOptions = TOpenDialog::ofHideReadOnly;
 }
 
 void TGlyphListWindow::SetUp(TGlyphListBox* list, QMenu* menu) {
@@ -43,9 +44,10 @@ void TGlyphListWindow::Connect(QAbstractButton* button, QAction* item,
   if (item) ConnectGuarded(item, &QAction::triggered, this, [item, handler] { handler(item); });
 }
 
-bool TGlyphListWindow::AddGlyph(const QString& text, const TBitmap& bitmap) {
+bool TGlyphListWindow::AddGlyph(const QString& text, const TBitmap& bitmap,
+                                const TOwnPicture& picture) {
   if (listBox_->IndexOf(text) >= 0) return false;
-  listBox_->Add(text, bitmap);
+  listBox_->Add(text, bitmap, picture);
   return true;
 }
 
@@ -70,7 +72,7 @@ std::vector<TPackItem> TGlyphListWindow::Glyphs() const {
   const TGlyphListModel& items = listBox_->Items();
   glyphs.reserve(size_t(items.Count()));
   for (int i = 0; i < items.Count(); ++i)
-    glyphs.push_back({items.Item(i).Text, items.Item(i).Bitmap});
+    glyphs.push_back({items.Item(i).Text, items.Item(i).Bitmap, items.Item(i).Picture.Image});
   return glyphs;
 }
 
@@ -85,24 +87,40 @@ void TGlyphListWindow::ProposeExportName(const QString& ext) {
   exportDlg_->FileName = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + ext);
 }
 
+bool TGlyphListWindow::MayReplace(const QStringList& paths) {
+  QStringList existing;
+  for (const QString& path : paths) {
+    if (QFileInfo::exists(path)) existing << path;
+  }
+  return existing.isEmpty() || MessageDlg(ReplaceQuestion(existing), TMsgDlgType::mtConfirmation,
+                                          TMsgDlgButtons(mbYes) | mbNo) == mrYes;
+}
+
 void TGlyphListWindow::ExportImageListClick(QObject*) {
   if (listBox_->Count() == 0) return;
+  const std::vector<TPackItem> glyphs = Glyphs();
+  // Glyphs that make no image list are refused before a name is asked for.
+  CheckImageList(glyphs);
   exportDlg_->Title = QStringLiteral("Export Image List");
   exportDlg_->Filter = QStringLiteral("Image list (*.png)|*.png");
   exportDlg_->DefaultExt = QStringLiteral("png");
   ProposeExportName(QStringLiteral("png"));
   if (!exportDlg_->Execute()) return;
-  ExportImageList(exportDlg_->FileName, Glyphs());
+  if (!MayReplace(ImageListFiles(exportDlg_->FileName))) return;
+  ExportImageList(exportDlg_->FileName, glyphs);
 }
 
 void TGlyphListWindow::ExportFilesClick(QObject*) {
   if (listBox_->Count() == 0) return;
+  const std::vector<TPackItem> glyphs = Glyphs();
+  CheckGlyphFiles(glyphs);
   exportDlg_->Title = QStringLiteral("Export Glyph Files");
   exportDlg_->Filter = QStringLiteral("Qt resource file (*.qrc)|*.qrc");
   exportDlg_->DefaultExt = QStringLiteral("qrc");
   ProposeExportName(QStringLiteral("qrc"));
   if (!exportDlg_->Execute()) return;
-  ExportGlyphFiles(exportDlg_->FileName, Glyphs());
+  if (!MayReplace(GlyphFiles(exportDlg_->FileName, glyphs))) return;
+  ExportGlyphFiles(exportDlg_->FileName, glyphs);
 }
 
 void TGlyphListWindow::ShowHelp(int topic) {

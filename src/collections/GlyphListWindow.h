@@ -27,14 +27,19 @@ class TGlyphListWindow : public QWidget {
   TGlyphListBox* ListBox() const { return listBox_; }
 
   // Adds a glyph unless an item of the same text is there already; returns
-  // whether it was added.
-  virtual bool AddGlyph(const QString& text, const TBitmap& bitmap);
+  // whether it was added. picture: the glyph's own, for one drawn by its
+  // alpha channel (see TGlyphListModel::TItem).
+  virtual bool AddGlyph(const QString& text, const TBitmap& bitmap,
+                        const TOwnPicture& picture = {});
 
   // Export of the list's glyphs for a program's toolbar, each asking for a
   // name first (nothing happens when it is cancelled): as one image list (a
   // BMP and a PNG strip with a JSON index; glyphs of mixed heights are
-  // refused, naming them), or as a PNG file per glyph with a Qt resource file
-  // and the index. Refusals and failures reach the error box.
+  // refused, naming them, before the name is asked for), or as a PNG file
+  // per glyph with a Qt resource file and the index. When files of the
+  // export exist, one question names them all; No writes nothing. Refusals
+  // and failures reach the error box, and a failed export leaves none of
+  // its files.
   void ExportImageListClick(QObject* sender);
   void ExportFilesClick(QObject* sender);
   TSaveDialog* ExportDlg() const { return exportDlg_; }
@@ -56,8 +61,9 @@ class TGlyphListWindow : public QWidget {
   void AddExportItems(QMenu* menu);
   // The export items follow the list: enabled while it holds glyphs.
   void EnableExport(bool any);
-  // The list's glyphs, each under its text.
-  std::vector<TPackItem> Glyphs() const;
+  // The list's glyphs, each under its text with its own picture, in the
+  // order they are exported: the list's own here.
+  virtual std::vector<TPackItem> Glyphs() const;
   // Opens the help document at a topic of this window.
   static void ShowHelp(int topic);
   // Brings the commands up to date with the list.
@@ -66,6 +72,9 @@ class TGlyphListWindow : public QWidget {
  private:
   // What the export dialog proposes: the last export's name with ext.
   void ProposeExportName(const QString& ext);
+  // Whether an export may write these paths: yes when none exists, else
+  // the user is asked, naming each that does.
+  static bool MayReplace(const QStringList& paths);
   void Connect(QAbstractButton* button, QAction* item,
                const std::function<void(QObject*)>& handler);
 

@@ -3,8 +3,10 @@
 #include "collections/GlyphName.h"
 #include "collections/GlyphSetCheck.h"
 #include "platform/Bitmap.h"
+#include "platform/SafeFileGroup.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QJsonArray>
@@ -27,9 +29,8 @@ constexpr int kMaxNameLength = 100;
 constexpr int kMaxNamedInMessage = 10;
 constexpr qint64 kMaxImageListPixels = qint64(1) << 26;  // 256 MB in each of the two images
 
-// Every file of an export is written here, so that how files are written
-// (in place, or beside and renamed over) is decided in one spot.
-void WriteExportFile(const QString& path, const QByteArray& bytes) { WriteFileBytes(path, bytes); }
+// How many files the question before replacing them names one by one.
+constexpr int kMaxNamedFiles = 20;
 
 // A glyph's first image: the left square of its strip (narrower strips
 // whole), as 32-bit pixels, and the key colour of it.
@@ -51,6 +52,15 @@ TFirstImage FirstImage(const TBitmap& bitmap) {
   out.pixels = std::move(first);
   out.key = out.pixels.pixel(0, h - 1) & kRgbMask;
   return out;
+}
+
+// A glyph's own picture's first image, as FirstImage takes it, in ARGB32
+// with its alpha; null for a glyph without one.
+QImage OwnFirstImage(const TPackItem& glyph) {
+  if (glyph.Picture.isNull()) return {};
+  const int h = glyph.Picture.height();
+  return glyph.Picture.copy(0, 0, std::min(glyph.Picture.width(), h), h)
+      .convertToFormat(QImage::Format_ARGB32);
 }
 
 QString Quote(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
@@ -196,18 +206,25 @@ QStringList ExportNames(std::span<const TPackItem> glyphs) {
   return names;
 }
 
-TImageList MakeImageList(std::span<const TPackItem> glyphs) {
+void CheckImageList(std::span<const TPackItem> glyphs) {
   RequireGlyphs(glyphs);
   RequireOneHeight(glyphs);
-  TImageList list;
-  list.Size = glyphs.front().Bitmap.Height();
+  const int size = glyphs.front().Bitmap.Height();
   // A glyph's picture is small for its file, but a narrow one would make a
   // square cell of its height: a few tall glyphs could ask for gigabytes.
-  if (qint64(list.Size) * list.Size * qint64(glyphs.size()) > kMaxImageListPixels) {
+  if (qint64(size) * size * qint64(glyphs.size()) > kMaxImageListPixels) {
     throw EExportError(QStringLiteral("An image list of %1 glyphs of %2 x %2 pixels is too large.")
                            .arg(glyphs.size())
-                           .arg(list.Size));
+                           .arg(size));
   }
+}
+
+void CheckGlyphFiles(std::span<const TPackItem> glyphs) { RequireGlyphs(glyphs); }
+
+TImageList MakeImageList(std::span<const TPackItem> glyphs) {
+  CheckImageList(glyphs);
+  TImageList list;
+  list.Size = glyphs.front().Bitmap.Height();
   list.Key = CommonKeyColour(glyphs);
   list.Names = ExportNames(glyphs);
   const int size = list.Size;
@@ -219,15 +236,22 @@ TImageList MakeImageList(std::span<const TPackItem> glyphs) {
   list.Alpha.fill(Qt::transparent);
   for (size_t i = 0; i < glyphs.size(); ++i) {
     const TFirstImage image = FirstImage(glyphs[i].Bitmap);
+    const QImage own = OwnFirstImage(glyphs[i]);
     const int x0 = int(i) * size;
     for (int y = 0; y < size; ++y) {
       const auto* from = reinterpret_cast<const QRgb*>(image.pixels.constScanLine(y));
       auto* keyed = reinterpret_cast<QRgb*>(list.Keyed.scanLine(y)) + x0;
       auto* alpha = reinterpret_cast<QRgb*>(list.Alpha.scanLine(y)) + x0;
       for (int x = 0; x < image.pixels.width(); ++x) {
-        if (image.Transparent(x, y)) continue;
-        keyed[x] = from[x] | 0xff000000;
-        alpha[x] = from[x] | 0xff000000;
+        if (!image.Transparent(x, y)) {
+          keyed[x] = from[x] | 0xff000000;
+          alpha[x] = from[x] | 0xff000000;
+        }
+      }
+      // The own picture's pixels as they are, alpha and all.
+      if (!own.isNull()) {
+        const auto* ownLine = reinterpret_cast<const QRgb*>(own.constScanLine(y));
+        std::copy_n(ownLine, own.width(), alpha);
       }
     }
   }
@@ -265,6 +289,12 @@ QByteArray EncodeBmp24(const QImage& image) {
   return out;
 }
 
+QStringList ImageListFiles(const QString& basePath) {
+  const QString base = WithoutExportSuffix(basePath);
+  return {base + QStringLiteral(".bmp"), base + QStringLiteral(".png"),
+          base + QStringLiteral(".json")};
+}
+
 QStringList ExportImageList(const QString& basePath, std::span<const TPackItem> glyphs) {
   const TImageList list = MakeImageList(glyphs);
   const QString base = WithoutExportSuffix(basePath);
@@ -283,11 +313,44 @@ QStringList ExportImageList(const QString& basePath, std::span<const TPackItem> 
                           {"key", KeyText(list.Key)},
                           {"glyphs", entries}};
 
-  QStringList paths = {base + QStringLiteral(".bmp"), base + QStringLiteral(".png"),
-                       base + QStringLiteral(".json")};
-  const QByteArray bytes[] = {EncodeBmp24(list.Keyed), EncodePng(list.Alpha), IndexBytes(index)};
-  for (qsizetype i = 0; i < paths.size(); ++i) WriteExportFile(paths[i], bytes[i]);
+  const QStringList paths = ImageListFiles(basePath);
+  SaveFilesTogether({{paths[0], EncodeBmp24(list.Keyed)},
+                     {paths[1], EncodePng(list.Alpha)},
+                     {paths[2], IndexBytes(index)}});
   return paths;
+}
+
+QStringList GlyphFiles(const QString& basePath, std::span<const TPackItem> glyphs,
+                       TGlyphFileFormat format) {
+  const QString base = WithoutExportSuffix(basePath);
+  const QString folder = QFileInfo(base).path() + QLatin1Char('/');
+  const QString suffix =
+      format == TGlyphFileFormat::Png ? QStringLiteral(".png") : QStringLiteral(".bmp");
+  QStringList paths;
+  for (const QString& name : ExportNames(glyphs)) paths << folder + name + suffix;
+  paths << base + QStringLiteral(".qrc") << base + QStringLiteral(".json");
+  return paths;
+}
+
+QString ReplaceQuestion(const QStringList& existing) {
+  if (existing.isEmpty()) return {};
+  // An export's files share a folder: named once.
+  const QString folder = QFileInfo(existing.front()).path();
+  const bool oneFolder = std::all_of(existing.begin(), existing.end(), [&](const QString& path) {
+    return QFileInfo(path).path() == folder;
+  });
+  QStringList named;
+  for (const QString& path : existing.mid(0, kMaxNamedFiles))
+    named << (oneFolder ? QFileInfo(path).fileName() : path);
+  if (existing.size() > kMaxNamedFiles)
+    named << QStringLiteral("and %1 more").arg(existing.size() - kMaxNamedFiles);
+  const bool one = existing.size() == 1;
+  QString where = oneFolder ? QStringLiteral(" in %1").arg(QDir::toNativeSeparators(folder))
+                            : QString();
+  return (one ? QStringLiteral("This file exists already%1:") : QStringLiteral("These files exist already%1:"))
+             .arg(where) +
+         QLatin1Char('\n') + named.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+         (one ? QStringLiteral("Replace it?") : QStringLiteral("Replace them?"));
 }
 
 QStringList ExportGlyphFiles(const QString& basePath, std::span<const TPackItem> glyphs,
@@ -314,9 +377,12 @@ QStringList ExportGlyphFiles(const QString& basePath, std::span<const TPackItem>
   xml.writeAttribute(QStringLiteral("prefix"), QLatin1Char('/') + baseName);
   for (size_t i = 0; i < glyphs.size(); ++i) {
     const TFirstImage image = FirstImage(glyphs[i].Bitmap);
+    const QImage own = OwnFirstImage(glyphs[i]);
     QByteArray bytes;
     if (format == TGlyphFileFormat::Bmp) {
       bytes = EncodeBmp24(image.pixels);
+    } else if (!own.isNull()) {
+      bytes = EncodePng(own);
     } else {
       QImage alpha = image.pixels.convertToFormat(QImage::Format_ARGB32);
       for (int y = 0; y < alpha.height(); ++y) {
@@ -343,7 +409,10 @@ QStringList ExportGlyphFiles(const QString& basePath, std::span<const TPackItem>
   contents.push_back(qrc);
   contents.push_back(
       IndexBytes(QJsonObject{{"qrc", baseName + QStringLiteral(".qrc")}, {"glyphs", entries}}));
-  for (qsizetype i = 0; i < paths.size(); ++i) WriteExportFile(paths[i], contents[size_t(i)]);
+  TFileContents files;
+  files.reserve(contents.size());
+  for (qsizetype i = 0; i < paths.size(); ++i) files.emplace_back(paths[i], contents[size_t(i)]);
+  SaveFilesTogether(files);
   return paths;
 }
 

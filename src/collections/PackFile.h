@@ -18,6 +18,7 @@
 #include "platform/Bitmap.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,10 @@ namespace pl {
 struct TPackItem {
   QString Name;
   TBitmap Bitmap;
+  // A glyph drawn by its alpha channel brings its own picture (ARGB32, its
+  // alpha whole) for what is made of it besides packs (exports); null for
+  // a strip with a colour key. Packs store Bitmap alone.
+  QImage Picture{};
 };
 
 // Receives each glyph as it is read: the stored name and the decoded bitmap,

@@ -155,11 +155,11 @@ void TPackForm::SetPackModified(bool modified) {
   UpdatePackState();
 }
 
-bool TPackForm::AddGlyph(const QString& text, const TBitmap& bitmap) {
+bool TPackForm::AddGlyph(const QString& text, const TBitmap& bitmap, const TOwnPicture& picture) {
   if (ListBox()->IndexOf(text) >= 0) return false;
   // Set before the addition, which brings the window up to date.
   packModified_ = true;
-  ListBox()->Add(text, bitmap);
+  ListBox()->Add(text, bitmap, picture);
   return true;
 }
 

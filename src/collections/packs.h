@@ -31,7 +31,8 @@ class TPackForm : public TGlyphListWindow, private TStoredWindow {
 
   // Adds a glyph unless an item of the same text is there already; marks the
   // pack modified when it was added. Returns whether it was added.
-  bool AddGlyph(const QString& text, const TBitmap& bitmap) override;
+  bool AddGlyph(const QString& text, const TBitmap& bitmap,
+                const TOwnPicture& picture = {}) override;
 
   // Whether the list holds glyphs that were never saved.
   bool HasUnsavedGlyphs() const;

@@ -57,7 +57,7 @@ TTmpForm::~TTmpForm() = default;
 void TTmpForm::CopyGlyphClick(QObject*) {
   const int i = ListBox()->ItemIndex();
   if (i < 0) return;
-  QGuiApplication::clipboard()->setImage(ListBox()->Items().Item(i).Bitmap.Image());
+  QGuiApplication::clipboard()->setImage(ListBox()->Items().Item(i).Image());
 }
 
 void TTmpForm::SaveGlyphClick(QObject*) {
@@ -84,7 +84,13 @@ std::vector<TDesignGlyph> DesignGlyphs(const TGlyphListModel& items) {
   std::vector<TDesignGlyph> glyphs;
   for (int i = 0; i < items.Count(); ++i) {
     const TGlyphListModel::TItem& item = items.Item(i);
-    glyphs.push_back({item.Text, item.Bitmap.Image(), ImageCount(item.Bitmap), true});
+    // A glyph drawn by its alpha channel shows its own picture, as on the grid.
+    if (item.Picture.IsNull()) {
+      glyphs.push_back({item.Text, item.Bitmap.Image(), ImageCount(item.Bitmap), true});
+    } else {
+      glyphs.push_back(
+          {item.Text, item.Picture.Image, ImageCount(item.Bitmap), false, item.Picture});
+    }
   }
   return glyphs;
 }
@@ -100,6 +106,19 @@ void TTmpForm::MockupClick(QObject*) {
   }
   mockup_->SetGlyphs(DesignGlyphs(ListBox()->Items()));
   ShowRightOf(mockup_, this);
+}
+
+std::vector<TPackItem> TTmpForm::Glyphs() const {
+  std::vector<TPackItem> glyphs = TGlyphListWindow::Glyphs();
+  if (!mockup_) return glyphs;
+  // The toolbar as the designer ordered it in the mock-up.
+  QStringList names;
+  for (const TPackItem& g : glyphs) names << g.Name;
+  std::vector<TPackItem> ordered;
+  ordered.reserve(glyphs.size());
+  for (const int i : PlacesInOrder(names, mockup_->Order().Names()))
+    ordered.push_back(glyphs[size_t(i)]);
+  return ordered;
 }
 
 void TTmpForm::SetMockupFace(const QColor& face) {

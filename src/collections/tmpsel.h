@@ -48,6 +48,8 @@ class TTmpForm : public TGlyphListWindow {
 
  protected:
   void UpdateState() override { UpdateSelectionState(); }
+  // Once the mock-up was opened, in the order the designer gave it there.
+  std::vector<TPackItem> Glyphs() const override;
 
  private:
   std::unique_ptr<::Ui::TTmpForm> ui_;

@@ -52,6 +52,28 @@ bool TMockupOrder::AnyDrawnDisabled() const {
   });
 }
 
+std::vector<int> PlacesInOrder(const QStringList& list, const QStringList& order) {
+  std::map<QString, std::vector<int>> byName;  // the list's places of each name, in order
+  for (int i = 0; i < int(list.size()); ++i) byName[list[i]].push_back(i);
+  std::map<QString, std::size_t> taken;
+  std::vector<bool> placed(size_t(list.size()), false);
+  std::vector<int> places;
+  places.reserve(size_t(list.size()));
+  for (const QString& name : order) {
+    const auto found = byName.find(name);
+    if (found == byName.end()) continue;
+    std::size_t& k = taken[name];
+    if (k >= found->second.size()) continue;
+    const int place = found->second[k++];
+    placed[size_t(place)] = true;
+    places.push_back(place);
+  }
+  for (int i = 0; i < int(list.size()); ++i) {
+    if (!placed[size_t(i)]) places.push_back(i);
+  }
+  return places;
+}
+
 std::vector<TMockupRow> MockupRows(bool anyDrawnDisabled) {
   std::vector<TMockupRow> rows;
   for (bool flat : {false, true}) {

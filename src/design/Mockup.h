@@ -32,6 +32,12 @@ class TMockupOrder {
   std::vector<TDesignGlyph> glyphs_;
 };
 
+// The places in `list` of the glyphs named in `order` (a mock-up's order of
+// the list's glyphs), in that order: the k-th of a name in order is the k-th
+// of that name in list. Glyphs of the list that order lacks follow at the
+// end, in the list's order; names of order that the list lacks are passed.
+std::vector<int> PlacesInOrder(const QStringList& list, const QStringList& order);
+
 // One row of the mock-up: the whole toolbar in one look.
 struct TMockupRow {
   QString Caption;

@@ -95,6 +95,11 @@ void TMockupForm::Rebuild() {
     auto* empty = new QLabel(QStringLiteral("The selection holds no glyphs."), board);
     grid->addWidget(empty, 0, 0);
   }
+  // A glyph that draws in currentColor does so in the face's text colour.
+  const QColor text = face.color(QPalette::Active, QPalette::ButtonText);
+  std::vector<QImage> strips;
+  strips.reserve(size_t(order_.Count()));
+  for (int i = 0; i < order_.Count(); ++i) strips.push_back(order_.At(i).StripOn(text));
   for (int r = 0; order_.Count() > 0 && r < static_cast<int>(rows.size()); ++r) {
     const TMockupRow& row = rows[r];
     auto* caption = new QLabel(row.Caption, board);
@@ -102,6 +107,7 @@ void TMockupForm::Rebuild() {
     grid->addWidget(caption, r, 0);
     for (int i = 0; i < order_.Count(); ++i) {
       const TDesignGlyph& glyph = order_.At(i);
+      const QImage& strip = strips[size_t(i)];
       auto* b = new TGlyphSpeedButton(board);
       b->setObjectName(QStringLiteral("Row%1Glyph%2").arg(r + 1).arg(i + 1));
       b->setProperty(kIndex, i);
@@ -109,8 +115,8 @@ void TMockupForm::Rebuild() {
       b->SetZoom(scale);
       b->setFixedSize(b->sizeHint());
       // A button given image 1 alone generates its disabled image itself.
-      b->SetGlyph(TBitmap(row.Generated ? StripImage(glyph.Strip, glyph.NumGlyphs, 0, false)
-                                        : glyph.Strip));
+      b->SetGlyph(
+          TBitmap(row.Generated ? StripImage(strip, glyph.NumGlyphs, 0, false) : strip));
       b->SetColourKeyed(glyph.ColourKeyed);
       b->SetNumGlyphs(row.Generated ? 1 : glyph.NumGlyphs);
       b->SetFlat(row.Flat);

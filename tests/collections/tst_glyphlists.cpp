@@ -6,6 +6,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/FileRead.h"
 #include "platform/FormStorage.h"
 #include "platform/GlyphDrag.h"
 #include "platform/Help.h"
@@ -82,6 +83,13 @@ class TestGlyphLists : public QObject {
   void packEditorCheckShowsAFindingALine_data();
   void packEditorCheckShowsAFindingALine();
   void glyphDraggedOutOfTheListGivesItsPicture();
+  void collectedGlyphsHandOnTheirOwnPicture();
+  void exportRefusesMixedHeightsBeforeTheDialog_data();
+  void exportRefusesMixedHeightsBeforeTheDialog();
+  void exportAsksBeforeReplacingAnyFile_data();
+  void exportAsksBeforeReplacingAnyFile();
+  void exportFollowsTheMockupOrder_data();
+  void exportFollowsTheMockupOrder();
 };
 
 void TestGlyphLists::keepsItemsSortedWithoutRegardToCase() {
@@ -764,6 +772,162 @@ void TestGlyphLists::glyphDraggedOutOfTheListGivesItsPicture() {
            wide.Image().convertToFormat(QImage::Format_RGB32));
   QVERIFY(!urls);                        // a copy in the list is no file
   QCOMPARE(form.ListBox()->Count(), 2);  // dragging out takes nothing away
+}
+
+// A glyph drawn by its alpha channel is kept with its own picture: the
+// clipboard and a drag get that, alpha and all; saving writes the BMP strip.
+void TestGlyphLists::collectedGlyphsHandOnTheirOwnPicture() {
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  pl::TTmpForm form;
+  pl::TSavePictureDialog save;
+  form.SetSaveDialog(&save);
+  form.show();
+  QImage own(16, 16, QImage::Format_ARGB32);
+  own.fill(qRgba(0, 0, 0, 0));
+  own.setPixel(5, 5, qRgba(0, 0, 128, 128));
+  own.setPixel(8, 8, qRgba(0, 0, 128, 255));
+  const TBitmap strip = Strip(16, 16, Qt::darkCyan);
+  form.AddGlyph(QStringLiteral("  home.bmp"), strip, pl::TOwnPicture{own});
+  form.ListBox()->SetItemIndex(0);
+  QGuiApplication::clipboard()->clear();
+  form.CopyGlyphClick(nullptr);
+  QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32), own);
+  QImage dragged;
+  pl::DragHooks::SetDragSink(
+      [&](const QMimeData& data) { dragged = qvariant_cast<QImage>(data.imageData()); });
+  const auto restore = qScopeGuard([] { pl::DragHooks::SetDragSink({}); });
+  const QScopedPointer<QMimeData> data(
+      form.ListBox()->model()->mimeData({form.ListBox()->model()->index(0, 0)}));
+  QCOMPARE(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32), own);
+  const QString target = dir.filePath(QStringLiteral("saved.bmp"));
+  Hooks::SetNextFileName(target);
+  form.SaveGlyphClick(nullptr);
+  QCOMPARE(pl::ReadFileBytes(target), strip.SaveToBytes());
+}
+
+// Glyphs that make no image list are refused before a name is asked for:
+// the user who would cancel the dialog is told all the same.
+void TestGlyphLists::exportRefusesMixedHeightsBeforeTheDialog_data() {
+  QTest::addColumn<QString>("window");
+  QTest::newRow("selection") << "selection";
+  QTest::newRow("pack editor") << "pack";
+}
+
+void TestGlyphLists::exportRefusesMixedHeightsBeforeTheDialog() {
+  QFETCH(QString, window);
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  const auto form = ListWindow(window);
+  form->ListBox()->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
+  form->ListBox()->Add(QStringLiteral("  big.bmp"), Strip(24, 24, Qt::red));
+  Hooks::SetNextFileName(QString());  // the dialog, were it shown, is cancelled
+  Hooks::SetNextAnswer(pl::mrOk);
+  Trigger(*form, "ExportImageList1");
+  QCOMPARE(Hooks::Messages(),
+           QStringList{QStringLiteral("The glyphs of an image list must have one height. "
+                                      "Not 16 pixels high: \"  big.bmp\" (24).")});
+}
+
+// An export writes several files: when any of them exists, one question
+// names each that does (the dialog's own question about the one named is
+// off); No writes nothing, Yes all.
+void TestGlyphLists::exportAsksBeforeReplacingAnyFile_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QStringList>("existing");
+  QTest::addColumn<QStringList>("written");  // all the export writes
+  QTest::newRow("image list: the BMP only")
+      << "ExportImageList1" << QStringList{"bar.bmp"}
+      << QStringList{"bar.bmp", "bar.json", "bar.png"};
+  QTest::newRow("image list: two")
+      << "ExportImageList1" << QStringList{"bar.json", "bar.png"}
+      << QStringList{"bar.bmp", "bar.json", "bar.png"};
+  QTest::newRow("files: a glyph and the index")
+      << "ExportFiles1" << QStringList{"box.png", "bar.json"}
+      << QStringList{"arrow.png", "bar.json", "bar.qrc", "box.png"};
+}
+
+void TestGlyphLists::exportAsksBeforeReplacingAnyFile() {
+  QFETCH(QString, item);
+  QFETCH(QStringList, existing);
+  QFETCH(QStringList, written);
+  namespace Hooks = pl::DialogHooks;
+  QTemporaryDir dir;
+  pl::TTmpForm form;
+  QVERIFY(!form.ExportDlg()->DialogOptions.testFlag(pl::TOpenDialog::ofOverwritePrompt));
+  form.ListBox()->Add(QStringLiteral("  box.bmp"), Strip(16, 16, Qt::green));
+  form.ListBox()->Add(QStringLiteral("  arrow.bmp"), Strip(16, 16, Qt::blue));
+  for (const QString& name : existing) {
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+  }
+  QStringList named;
+  for (const QString& name : written) {
+    if (existing.contains(name)) named << name;
+  }
+  for (const int answer : {pl::mrNo, pl::mrYes}) {
+    Hooks::Reset();
+    Hooks::SetNextFileName(dir.filePath(QStringLiteral("bar")));
+    Hooks::SetNextAnswer(answer);
+    Trigger(form, qPrintable(item));
+    QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Bestätigung")});
+    const QStringList lines = Hooks::Messages().value(0).split(QLatin1Char('\n'));
+    QStringList asked = lines.mid(1, lines.size() - 2);  // between the folder and the question
+    asked.sort();
+    QCOMPARE(asked, named);
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    if (answer == pl::mrNo) {
+      QStringList sorted = existing;
+      sorted.sort();
+      QCOMPARE(files, sorted);
+      for (const QString& name : existing)
+        QCOMPARE(pl::ReadFileBytes(dir.filePath(name)), QByteArray("old"));
+    } else {
+      QCOMPARE(files, written);
+      for (const QString& name : existing) QVERIFY(pl::ReadFileBytes(dir.filePath(name)) != "old");
+    }
+  }
+}
+
+// The selection's export follows the order the designer gave its glyphs in
+// the mock-up, not the list's sorted one.
+void TestGlyphLists::exportFollowsTheMockupOrder_data() {
+  QTest::addColumn<QString>("item");
+  QTest::newRow("image list") << "ExportImageList1";
+  QTest::newRow("files") << "ExportFiles1";
+}
+
+void TestGlyphLists::exportFollowsTheMockupOrder() {
+  QFETCH(QString, item);
+  namespace Hooks = pl::DialogHooks;
+  Hooks::Reset();
+  QTemporaryDir dir;
+  pl::TTmpForm form;
+  form.show();
+  for (const char* name : {"  a.bmp", "  b.bmp", "  c.bmp"})
+    form.ListBox()->Add(QLatin1String(name), Strip(16, 16, Qt::green));
+  auto exported = [&] {
+    Hooks::SetNextFileName(dir.filePath(QStringLiteral("bar")));
+    Hooks::SetNextAnswer(pl::mrYes);
+    Trigger(form, qPrintable(item));
+    QFile index(dir.filePath(QStringLiteral("bar.json")));
+    QStringList texts;
+    if (!index.open(QIODevice::ReadOnly)) return texts;
+    const QJsonArray glyphs =
+        QJsonDocument::fromJson(index.readAll()).object()["glyphs"].toArray();
+    for (const auto& g : glyphs) texts << g.toObject()["text"].toString();
+    return texts;
+  };
+  QCOMPARE(exported(), (QStringList{"  a.bmp", "  b.bmp", "  c.bmp"}));
+  form.MockupClick(nullptr);
+  QVERIFY(form.Mockup()->MoveGlyph(2, 0));
+  QCOMPARE(exported(), (QStringList{"  c.bmp", "  a.bmp", "  b.bmp"}));
+  // A glyph added later joins the mock-up, and the export, at the end.
+  form.ListBox()->Add(QStringLiteral("  aa.bmp"), Strip(16, 16, Qt::green));
+  QCOMPARE(exported(), (QStringList{"  c.bmp", "  a.bmp", "  b.bmp", "  aa.bmp"}));
+  form.Mockup()->close();
 }
 
 QTEST_MAIN(TestGlyphLists)

@@ -1,9 +1,11 @@
 // The export of a glyph list as an image list or as single files, read back
 // from disk: pixels, key colour, alpha, index and resource file.
 #include "collections/ImageListExport.h"
+#include "common/DiskFaults.h"
 #include "common/Files.h"
 #include "common/GlyphImage.h"
 #include "platform/Exception.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -78,6 +80,12 @@ class TestImageListExport : public QObject {
   void fileNames();
   void separateFilesWithResourceFile();
   void writeFailureNamesTheFile();
+  void ownPicturesKeepTheirAlpha();
+  void exportIsWholeOrNothing_data();
+  void exportIsWholeOrNothing();
+  void filesOfAnExport();
+  void replaceQuestion_data();
+  void replaceQuestion();
 };
 
 // Three glyphs with three key colours: a four-image strip (only its first
@@ -328,6 +336,147 @@ void TestImageListExport::writeFailureNamesTheFile() {
   } catch (const pl::EFCreateError& e) {
     QVERIFY2(e.Message().contains(base + ".bmp"), qPrintable(e.Message()));
   }
+}
+
+// A glyph drawn by its alpha channel brings its own picture: the PNG files
+// keep it pixel for pixel, its partly transparent and its opaque corner
+// pixels alike; the BMP files take its keyed strip.
+void TestImageListExport::ownPicturesKeepTheirAlpha() {
+  QImage own(32, 16, QImage::Format_ARGB32);  // two images; only the first is exported
+  own.fill(qRgba(0, 0, 0, 0));
+  own.setPixel(0, 15, qRgba(255, 0, 0, 255));  // bottom-left, opaque: no key
+  own.setPixel(3, 3, qRgba(0, 0, 128, 128));   // half transparent
+  own.setPixel(8, 8, qRgba(0, 0, 128, 255));
+  own.setPixel(20, 8, qRgba(0, 255, 0, 255));
+  // Its BMP strip, as a pack keeps it: the bottom-left pixel of each image
+  // gives way to the key.
+  QImage keyed(32, 16, QImage::Format_RGB32);
+  keyed.fill(kMagenta);
+  keyed.setPixel(8, 8, kNavy);
+  std::vector<TPackItem> glyphs = {{"  home.bmp", TBitmap(keyed), own},
+                                   Glyph("  bell.bmp", Framed(16, kOlive, kTeal))};
+  QTemporaryDir dir;
+  pl::ExportImageList(dir.filePath("list"), glyphs);
+  pl::ExportGlyphFiles(dir.filePath("files"), glyphs);
+  const QImage first = own.copy(0, 0, 16, 16);
+  QImage list(dir.filePath("list.png"));
+  QImage file(dir.filePath("home.png"));
+  list = list.convertToFormat(QImage::Format_ARGB32);
+  file = file.convertToFormat(QImage::Format_ARGB32);
+  QCOMPARE(file, first);
+  QCOMPARE(list.copy(0, 0, 16, 16), first);
+  // A keyed glyph beside it is as it always was.
+  QCOMPARE(qAlpha(list.pixel(16, 0)), 0);
+  QCOMPARE(list.pixel(17, 1), kNavy);
+  // The BMP image list holds the keyed strip: its key in the common key.
+  TBitmap bmp;
+  bmp.LoadFromBytes(pl::test::ReadAll(dir.filePath("list.bmp")));
+  const QImage k = bmp.Image().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(k.pixel(8, 8), kNavy);
+  QCOMPARE(k.pixel(0, 15), k.pixel(16, 15));  // the common key
+  QCOMPARE(k.pixel(3, 3), k.pixel(16, 15));
+}
+
+// Every file of an export is written beside its name and renamed into place
+// only once all are written: whatever fails, none of them is left, and the
+// files that were there keep their bytes.
+void TestImageListExport::exportIsWholeOrNothing_data() {
+  QTest::addColumn<bool>("files");     // one file per glyph, else an image list
+  QTest::addColumn<QString>("fault");  // create, write, rename, full disk, unwritable
+  for (const bool files : {false, true}) {
+    for (const char* fault : {"create", "write", "rename", "full disk", "unwritable folder"})
+      QTest::addRow("%s: %s", files ? "files" : "image list", fault) << files << QString(fault);
+  }
+}
+
+void TestImageListExport::exportIsWholeOrNothing() {
+  QFETCH(bool, files);
+  QFETCH(QString, fault);
+  using pl::SafeFileHooks::TStep;
+  pl::test::TFullDisk disk(pl::test::TFullDisk::SizeLimit);
+  QVERIFY2(disk.SkipReason().isEmpty(), qPrintable(disk.SkipReason()));
+  const std::vector<TPackItem> glyphs = {Glyph("  a.bmp", Framed(16, kOlive, kTeal)),
+                                         Glyph("  b.bmp", Framed(16, kTeal, kOlive)),
+                                         Glyph("  c.bmp", Framed(16, kSilver, kNavy))};
+  const QString base = disk.Path(QStringLiteral("bar"));
+  const QStringList paths = files ? pl::GlyphFiles(base, glyphs) : pl::ImageListFiles(base);
+  // The first and the last files of the export exist already.
+  pl::test::WriteAll(paths.front(), "old first");
+  pl::test::WriteAll(paths.back(), "old last");
+  const QStringList before = disk.Entries();
+  auto run = [&] {
+    if (files) {
+      pl::ExportGlyphFiles(base, glyphs);
+    } else {
+      pl::ExportImageList(base, glyphs);
+    }
+  };
+  QString message;
+  {
+    std::unique_ptr<pl::test::TUnwritable> locked;
+    if (fault == QLatin1String("create")) pl::SafeFileHooks::FailAt(TStep::Create, EACCES, 1);
+    if (fault == QLatin1String("write")) pl::SafeFileHooks::FailAt(TStep::Write, ENOSPC, 200);
+    if (fault == QLatin1String("rename")) pl::SafeFileHooks::FailAt(TStep::Rename, EIO, 1);
+    if (fault == QLatin1String("full disk")) disk.Fill();
+    if (fault == QLatin1String("unwritable folder")) {
+      locked = std::make_unique<pl::test::TUnwritable>(disk.Folder());
+      if (!locked->SkipReason().isEmpty()) QSKIP(qPrintable(locked->SkipReason()));
+    }
+    try {
+      run();
+    } catch (const pl::EFCreateError& e) {
+      message = e.Message();
+    }
+    pl::SafeFileHooks::Reset();
+    disk.Unfill();
+  }
+  QVERIFY2(!message.isEmpty(), "the export did not fail");
+  QVERIFY2(std::any_of(paths.begin(), paths.end(),
+                       [&](const QString& p) { return message.contains(p); }),
+           qPrintable(message));
+  QCOMPARE(disk.Entries(), before);
+  QCOMPARE(pl::test::ReadAll(paths.front()), QByteArray("old first"));
+  QCOMPARE(pl::test::ReadAll(paths.back()), QByteArray("old last"));
+  // With the fault gone, the export is whole.
+  run();
+  for (const QString& path : paths) QVERIFY2(QFileInfo(path).size() > 9, qPrintable(path));
+}
+
+// The files an export takes, known before it runs: those it writes.
+void TestImageListExport::filesOfAnExport() {
+  QTemporaryDir dir;
+  const std::vector<TPackItem> glyphs = {Glyph("  a.bmp", Framed(16, kOlive, kTeal)),
+                                         Glyph("A", Framed(24, kTeal, kOlive))};
+  const QString base = dir.filePath("bar.qrc");
+  QCOMPARE(pl::ExportGlyphFiles(base, glyphs), pl::GlyphFiles(base, glyphs));
+  QCOMPARE(pl::ExportGlyphFiles(base, glyphs, pl::TGlyphFileFormat::Bmp),
+           pl::GlyphFiles(base, glyphs, pl::TGlyphFileFormat::Bmp));
+  QCOMPARE(pl::ExportImageList(dir.filePath("bar.png"), {glyphs.data(), 1}),
+           pl::ImageListFiles(dir.filePath("bar.png")));
+}
+
+void TestImageListExport::replaceQuestion_data() {
+  QTest::addColumn<QStringList>("existing");
+  QTest::addColumn<QString>("question");
+  QTest::newRow("one") << QStringList{"/w/bar.bmp"}
+                       << "This file exists already in /w:\nbar.bmp\nReplace it?";
+  QTest::newRow("three") << QStringList{"/w/bar.bmp", "/w/bar.png", "/w/bar.json"}
+                         << "These files exist already in /w:\nbar.bmp\nbar.png\nbar.json\n"
+                            "Replace them?";
+  QStringList many;
+  QString named;
+  for (int i = 1; i <= 23; ++i) {
+    many << QStringLiteral("/w/g%1.png").arg(i);
+    if (i <= 20) named += QStringLiteral("g%1.png\n").arg(i);
+  }
+  QTest::newRow("many: the first twenty named")
+      << many << "These files exist already in /w:\n" + named + "and 3 more\nReplace them?";
+}
+
+void TestImageListExport::replaceQuestion() {
+  QFETCH(QStringList, existing);
+  QFETCH(QString, question);
+  QCOMPARE(pl::ReplaceQuestion(existing), question);
 }
 
 QTEST_GUILESS_MAIN(TestImageListExport)

@@ -4,6 +4,8 @@
 #include "collections/tmpsel.h"
 #include "design/MagnifierForm.h"
 #include "design/MockupForm.h"
+#include "glyphview/BmpStrip.h"
+#include "glyphview/GlyphReader.h"
 #include "glyphview/ViewMenu.h"
 #include "platform/Dialogs.h"
 #include "platform/FormStorage.h"
@@ -107,6 +109,7 @@ class TestDesignWindows : public QObject {
   void init() { DialogHooks::Reset(); }
   void mockupShowsTheSelectionAndKeepsItsOwnOrder();
   void mockupRowsFaceAndScale();
+  void mockupDrawsCurrentColourInTheFacesText();
   void magnifierFollowsThePressedGlyph();
   void magnifierKeepsItsZoomOnlyOnceUsed();
 };
@@ -196,6 +199,30 @@ void TestDesignWindows::mockupRowsFaceAndScale() {
   QCOMPARE(TIniFile(dir.filePath(QStringLiteral("pl.ini")))
                .ReadString(QStringLiteral("Mockup"), QStringLiteral("ScaleBox_currentIndex"), {}),
            QStringLiteral("1"));
+}
+
+// A glyph of the selection drawn by its alpha shows its own picture; one
+// that draws in currentColor does so in the text colour of the face, which
+// the mock-up follows.
+void TestDesignWindows::mockupDrawsCurrentColourInTheFacesText() {
+  const QByteArray svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'>"
+      "<rect x='1' y='1' width='14' height='14' fill='currentColor'/></svg>";
+  const TGlyph glyph = DecodeGlyph(svg, TGlyphFormat::Svg, 16);
+  TTmpForm tmp;
+  tmp.show();
+  QVERIFY(tmp.AddGlyph(QStringLiteral("  home.bmp"), BmpGlyph(glyph), glyph.Own));
+  tmp.MockupClick(nullptr);
+  TMockupForm* mockup = tmp.Mockup();
+  auto centre = [&] { return mockup->Button(0, 0)->Glyph().Image().pixel(8, 8); };
+  QVERIFY(!mockup->Button(0, 0)->ColourKeyed());
+  QCOMPARE(qAlpha(mockup->Button(0, 0)->Glyph().Image().pixel(0, 0)), 0);
+  QCOMPARE(centre(), mockup->palette().color(QPalette::ButtonText).rgb());
+  tmp.SetMockupFace(kDarkFace);
+  QCOMPARE(centre(), qRgb(255, 255, 255));
+  tmp.SetMockupFace(kLightFace);
+  QCOMPARE(centre(), qRgb(0, 0, 0));
+  mockup->close();
 }
 
 void TestDesignWindows::magnifierFollowsThePressedGlyph() {

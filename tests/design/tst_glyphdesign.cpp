@@ -65,6 +65,8 @@ class TestGlyphDesign : public QObject {
   void mockupMovesAGlyph_data();
   void mockupMovesAGlyph();
   void mockupRows();
+  void placesInTheMockupOrder_data();
+  void placesInTheMockupOrder();
 
   void zoomLimits_data();
   void zoomLimits();
@@ -228,6 +230,30 @@ void TestGlyphDesign::mockupMovesAGlyph() {
   mockup.Follow(Glyphs({"a", "b", "c", "d"}));
   QCOMPARE(mockup.Move(from, to), moved);
   QCOMPARE(mockup.Names(), order);
+}
+
+void TestGlyphDesign::placesInTheMockupOrder_data() {
+  QTest::addColumn<QStringList>("list");
+  QTest::addColumn<QStringList>("order");
+  QTest::addColumn<QList<int>>("places");
+  QTest::newRow("as listed") << QStringList{"a", "b"} << QStringList{"a", "b"} << QList<int>{0, 1};
+  QTest::newRow("reordered") << QStringList{"a", "b", "c"} << QStringList{"c", "a", "b"}
+                             << QList<int>{2, 0, 1};
+  QTest::newRow("twins keep their turns")
+      << QStringList{"a", "b", "b"} << QStringList{"b", "a", "b"} << QList<int>{1, 0, 2};
+  QTest::newRow("not in the order yet: at the end")
+      << QStringList{"a", "b", "c"} << QStringList{"c"} << QList<int>{2, 0, 1};
+  QTest::newRow("gone from the list")
+      << QStringList{"a"} << QStringList{"x", "a", "a"} << QList<int>{0};
+  QTest::newRow("no order") << QStringList{"b", "a"} << QStringList{} << QList<int>{0, 1};
+}
+
+void TestGlyphDesign::placesInTheMockupOrder() {
+  QFETCH(QStringList, list);
+  QFETCH(QStringList, order);
+  QFETCH(QList<int>, places);
+  const std::vector<int> got = PlacesInOrder(list, order);
+  QCOMPARE(QList<int>(got.begin(), got.end()), places);
 }
 
 void TestGlyphDesign::mockupRows() {

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QMenu>
 #include <QSignalSpy>
@@ -110,6 +111,8 @@ class TestViewMenu : public QObject {
   void colourKeyOfTheGlyphUnderTheMouse();
   void brokenFilesAreMarked();
   void alphaGlyphsLeaveAsKeyedBmpStrips();
+  void svgCurrentColourFollowsTheFace();
+  void collectedGlyphsKeepTheirOwnPixels();
 };
 
 void TestViewMenu::untouchedChoicesLeaveTheWindowAsItWas() {
@@ -248,7 +251,7 @@ void TestViewMenu::ownColourComesFromTheColourDialog() {
 void TestViewMenu::colourKeyOfTheGlyphUnderTheMouse() {
   Program p;
   p.main->show();
-  p.main->Sources().ShowFound({p.Put(QStringLiteral("a.png"), Png(Strip(16, 16))),
+  p.main->Sources().ShowFound({p.Put(QStringLiteral("a.png"), PngRgb(Strip(16, 16))),
                                p.Put(QStringLiteral("b.png"), Png(Strip(16, 16, kClear)))});
   p.Bar()->SetPanelText(0, QStringLiteral("/glyphs"));
   auto hover = [&](int k, QEvent::Type type) {
@@ -311,6 +314,80 @@ void TestViewMenu::alphaGlyphsLeaveAsKeyedBmpStrips() {
   // A BMP glyph goes as the bytes of its file.
   QCOMPARE(p.pack.ListBox()->Items().Item(1).Bitmap.SaveToBytes(), Bmp4());
   p.pack.SetPackModified(false);
+}
+
+// A monochrome SVG icon is drawn in the text colour of the face shown: it
+// reads on the dark face. Changing the face draws it again.
+void TestViewMenu::svgCurrentColourFollowsTheFace() {
+  Program p;
+  p.main->show();
+  p.Item("FormatSvg")->trigger();
+  p.main->Sources().ShowFound({p.Put(QStringLiteral("home.svg"), SvgCurrentColour()),
+                               p.Put(QStringLiteral("bell.bmp"), Bmp4())});
+  auto centre = [&] { return p.main->GridButton(1)->Glyph().Image().pixel(8, 8); };
+  const QRgb text = p.main->GridButton(1)->palette().color(QPalette::ButtonText).rgb();
+  QCOMPARE(centre(), text);
+  const QByteArray bell = p.main->GridButton(2)->Glyph().SaveToBytes();
+  p.Item("BackgroundDark")->trigger();
+  QCOMPARE(centre(), qRgb(255, 255, 255));
+  QCOMPARE(p.main->GridButton(2)->Glyph().SaveToBytes(), bell);
+  // What was read ahead the old way is read anew.
+  p.main->Sources().WaitForReadingAhead();
+  p.Item("BackgroundLight")->trigger();
+  QCOMPARE(centre(), qRgb(0, 0, 0));
+  p.Item("BackgroundSystem")->trigger();
+  QCOMPARE(centre(), text);
+}
+
+// What is collected from the grid, copied or saved comes from the glyph's
+// own pixels, never from the face it is viewed on: the lists keep the own
+// picture with its alpha whole, and their BMP strips are blended over a
+// fixed matte.
+void TestViewMenu::collectedGlyphsKeepTheirOwnPixels() {
+  Program p;
+  p.main->show();
+  p.Item("FormatPng")->trigger();
+  p.Item("FormatSvg")->trigger();
+  TViewOptions blue = p.View().Options();
+  blue.Face = TFace::Colour;
+  blue.FaceColour = QColor(0x3A, 0x6E, 0xA5);
+  p.View().SetOptions(blue);
+  QImage png = Strip(16, 16, kClear);
+  png.setPixel(3, 3, qRgba(255, 0, 0, 128));
+  p.main->Sources().ShowFound({p.Put(QStringLiteral("edge.png"), Png(png)),
+                               p.Put(QStringLiteral("home.svg"), SvgCurrentColour())});
+  p.Item("BackgroundDark")->trigger();  // the SVG is drawn white now
+
+  QGuiApplication::clipboard()->clear();
+  p.OpenGlyphMenu(2);
+  p.Item("cmCopy")->trigger();
+  const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32);
+  QCOMPARE(copied.pixel(8, 8), qRgb(0, 0, 0));
+  QCOMPARE(qAlpha(copied.pixel(0, 0)), 0);
+
+  p.View().SetOptions(blue);
+  for (int k : {1, 2}) {
+    p.OpenGlyphMenu(k);
+    p.Item("AddtoSelection1")->trigger();
+  }
+  const TGlyphListModel& items = p.tmp.ListBox()->Items();
+  QCOMPARE(items.Count(), 2);
+  const TGlyphListModel::TItem& edge = items.Item(0);
+  QCOMPARE(edge.Text, QStringLiteral("  edge.bmp"));
+  QCOMPARE(edge.Picture.Image.pixel(3, 3), qRgba(255, 0, 0, 128));
+  // Half red over the fixed matte, #F0F0F0, not over the face.
+  QCOMPARE(edge.Bitmap.Image().pixel(3, 3), qRgb(248, 120, 120));
+  const TGlyphListModel::TItem& home = items.Item(1);
+  QCOMPARE(home.Picture.Image.pixel(8, 8), qRgb(0, 0, 0));
+  QCOMPARE(home.Bitmap.Image().pixel(8, 8), qRgb(0, 0, 0));
+
+  const QString saved = p.dir.filePath(QStringLiteral("saved.bmp"));
+  Hooks::SetNextFileName(saved);
+  p.OpenGlyphMenu(1);
+  p.Item("SaveGlyph1")->trigger();
+  TBitmap file;
+  file.LoadFromFile(saved);
+  QCOMPARE(file.Image().pixel(3, 3), qRgb(248, 120, 120));
 }
 
 QTEST_MAIN(TestViewMenu)
