@@ -1186,6 +1186,38 @@ def scenario_side_windows(s):
     check_app_folder(s)
 
 
+def export_image_list(s, target):
+    """Exports the selection as an image list through its menu and the save
+    dialog, under the name target (without extension); waits for the files."""
+    sel = s.wait_window("Current Selection")
+    row = s.child(sel, "ListBox")["items"][0]
+    s.click_at(row["cx"], row["cy"])
+    s.xdo("click", "3")
+    menu = s.wait_window(name="Menu", what="the selection's menu")
+    s.shot("selection-menu")
+    item = next(a for a in menu["actions"] if a["text"] == "E&xport Image List...")
+    check(item["enabled"], "Export Image List is disabled")
+    s.click_at(item["cx"], item["cy"])
+    s.wait_gone(name="Menu")
+    dialog = s.wait_window("Export Image List")
+    s.click(s.child(dialog, "fileNameEdit"))
+    s.xdo("key", "ctrl+a")
+    s.type_text(target)
+    s.wait("the typed name", lambda snap: s.child(s.find_window(snap, "Export Image List"),
+                                                   "fileNameEdit")["text"] == target)
+    s.shot("export-dialog")
+    for attempt in range(3):
+        s.click_button(s.wait_window("Export Image List"), "&Save")
+        try:
+            s.wait_gone("Export Image List", timeout=2)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
+    s.wait("the exported files", lambda snap: all(
+        os.path.exists(target + ext) for ext in (".bmp", ".png", ".json")))
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
@@ -1244,34 +1276,8 @@ def scenario_filter_export(s):
     check(s.main_control("NextBtn")["enabled"], "Next is disabled on the whole folder")
 
     # The selection as an image list.
-    sel = s.wait_window("Current Selection")
-    row = s.child(sel, "ListBox")["items"][0]
-    s.click_at(row["cx"], row["cy"])
-    s.xdo("click", "3")
-    menu = s.wait_window(name="Menu", what="the selection's menu")
-    s.shot("selection-menu")
-    item = next(a for a in menu["actions"] if a["text"] == "E&xport Image List...")
-    check(item["enabled"], "Export Image List is disabled")
-    s.click_at(item["cx"], item["cy"])
-    s.wait_gone(name="Menu")
-    dialog = s.wait_window("Export Image List")
     target = os.path.join(s.work, "toolbar")
-    s.click(s.child(dialog, "fileNameEdit"))
-    s.xdo("key", "ctrl+a")
-    s.type_text(target)
-    s.wait("the typed name", lambda snap: s.child(s.find_window(snap, "Export Image List"),
-                                                   "fileNameEdit")["text"] == target)
-    s.shot("export-dialog")
-    for attempt in range(3):
-        s.click_button(s.wait_window("Export Image List"), "&Save")
-        try:
-            s.wait_gone("Export Image List", timeout=2)
-            break
-        except Failure:
-            if attempt == 2:
-                raise
-    s.wait("the exported files", lambda snap: all(
-        os.path.exists(target + ext) for ext in (".bmp", ".png", ".json")))
+    export_image_list(s, target)
     check_equal(png_size(target + ".png"), (48, 24), "size of the image list")
     with open(target + ".json") as f:
         index = json.load(f)
@@ -1583,6 +1589,140 @@ def scenario_view_options(s):
     check_app_folder(s)
 
 
+def picture_pixels(s, *argv):
+    """The pixels of a picture as the pixels tool gives them (see pixels.cpp):
+    rows of AARRGGBB integers."""
+    out = subprocess.run([s.args.pixels, *argv], check=True, capture_output=True, text=True,
+                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout.split("\n")
+    width, height = map(int, out[0].split())
+    rows = [[int(v, 16) for v in line.split()] for line in out[1:1 + height]]
+    check(all(len(r) == width for r in rows), f"{argv}: rows of another width than {width}")
+    return rows
+
+
+def bmp24_pixels(path):
+    """The pixels of a 24-bit BMP file, bottom row stored first, as rows of
+    (r, g, b)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:2] == b"BM", f"{path} is no BMP file")
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits, = struct.unpack_from("<H", data, 28)
+    check_equal(bits, 24, f"bits per pixel of {path}")
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        at = offset + (abs(height) - 1 - y if height > 0 else y) * stride
+        rows.append([(data[at + 3 * x + 2], data[at + 3 * x + 1], data[at + 3 * x])
+                     for x in range(width)])
+    return rows
+
+
+# A red disc fading out at its edge on clear, with a half-transparent blue
+# square in a corner and an opaque green bottom-left pixel: every kind of
+# alpha, and a corner that a colour key would take away.
+def alpha_pixel(x, y):
+    if (x, y) == (0, 15):
+        return (0, 160, 0, 255)
+    if x < 4 and y < 4:
+        return (0, 0, 255, 128)
+    d = ((x - 8.5) ** 2 + (y - 8.5) ** 2) ** 0.5
+    return (200, 0, 0, max(0, min(255, int((7 - d) * 120))))
+
+
+# A monochrome icon as icon themes draw them: a ring and a bar in
+# currentColor, with anti-aliased edges.
+HOME_SVG = (b"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'>"
+            b"<circle cx='8' cy='8' r='5.5' fill='none' stroke='currentColor' stroke-width='1.5'/>"
+            b"<rect x='7' y='3.5' width='2' height='9' fill='currentColor'/></svg>")
+
+
+def scenario_alpha_export(s):
+    """An alpha PNG and a currentColor SVG on the dark face: the SVG is drawn
+    in the face's text colour (white); both go to the selection and out as an
+    image list, whose PNG holds each picture's own pixels (the PNG's RGBA,
+    the SVG in its own black), pixel for pixel, and whose BMP blends over a
+    fixed grey, never over the face. Back on the system face the SVG is
+    drawn in that face's text colour."""
+    folder = s.glyph_dir("Alpha", {}, extra=[("alpha.png", png_bytes(16, 16, alpha_pixel)),
+                                              ("home.svg", HOME_SVG)])
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", folder)]),
+                          ("View", [("Formats", "*.bmp;*.png;*.svg"), ("Background", "Dark")])]))
+    s.start()
+    s.wait_status(folder, "2 Glyphs")
+    check_equal([grid_button(s, k)["face"] for k in (1, 2)], ["#2d2d2d"] * 2, "the dark face")
+    check_equal([g["image"] for g in s.visible_glyphs()], [[16, 16], [16, 16]], "glyph sizes")
+
+    def svg_shows(colour):
+        """Whether the middle of the SVG glyph on its button (up or down)
+        has pixels of this colour."""
+        b = grid_button(s, 2)
+        screen = screen_pixels(s)
+        return any(screen[b["y"] + y][b["x"] + x] == colour
+                   for y in range(8, 17) for x in range(8, 17))
+
+    s.settled_frame_rect(MAIN_TITLE)
+    s.wait("the SVG's currentColor in the dark face's text colour, white",
+           lambda snap: svg_shows((255, 255, 255)))
+    s.shot("alpha-grid-dark")
+
+    glyph_menu(s, 1, "&Add to Selection")
+    glyph_menu(s, 2, "&Add to Selection")
+    sel = s.wait_window("Current Selection")
+    check_equal([i["text"] for i in s.child(sel, "ListBox")["items"]],
+                ["  alpha.bmp", "  home.bmp"], "the selection")
+    s.shot("alpha-selection")
+    target = os.path.join(s.work, "toolbar")
+    export_image_list(s, target)
+
+    exported = picture_pixels(s, "png", target + ".png")
+    check_equal((len(exported[0]), len(exported)), (32, 16), "size of the image list")
+    # Each picture's own pixels: the PNG's RGBA, the SVG drawn by plain
+    # QSvgRenderer at 16 in its own colours.
+    own = [picture_pixels(s, "png", os.path.join(folder, "alpha.png")),
+           picture_pixels(s, "svg", os.path.join(folder, "home.svg"), "16")]
+    check_equal(own[0], [[(a << 24) | (r << 16) | (g << 8) | b
+                          for (r, g, b, a) in (alpha_pixel(x, y) for x in range(16))]
+                         for y in range(16)], "the PNG as the pixels tool reads it")
+    for i, name in enumerate(("alpha.png", "home.svg")):
+        cell = [row[16 * i:16 * i + 16] for row in exported]
+        if cell != own[i]:
+            diff = [(x, y, f"{cell[y][x]:08x}", f"{own[i][y][x]:08x}")
+                    for y in range(16) for x in range(16) if cell[y][x] != own[i][y][x]]
+            raise Failure(f"the image list's {name} differs from its own pixels: {diff[:8]}")
+    check(any(0 < (p >> 24) < 255 for row in own[1] for p in row),
+          "the SVG has no partly transparent edge to compare")
+
+    # The BMP: what is less than half opaque is the key, the rest opaque,
+    # partly transparent pixels blended over #F0F0F0 (the face is #2D2D2D).
+    bmp = bmp24_pixels(target + ".bmp")
+    key = bmp[15][0]
+
+    def blend(p):
+        a = p >> 24
+        return tuple((((p >> shift) & 0xff) * a + 0xf0 * (255 - a) + 127) // 255
+                     for shift in (16, 8, 0))
+
+    for i in range(2):
+        for y in range(16):
+            for x in range(16):
+                p = own[i][y][x]
+                want = key if (p >> 24) < 128 or (x, y) == (0, 15) else blend(p)
+                if bmp[y][16 * i + x] != want:
+                    raise Failure(f"BMP pixel {16 * i + x}, {y}: {bmp[y][16 * i + x]}, "
+                                  f"not {want} (own {p:08x})")
+
+    view_menu(s, ["&Background", "&System"])
+    s.wait("the system face", lambda snap: s.child(s.find_window(snap, MAIN_TITLE),
+                                                    "SpeedButton2")["face"] != "#2d2d2d")
+    s.wait("the SVG in the system face's text colour",
+           lambda snap: svg_shows((0, 0, 0)))
+    s.shot("alpha-grid-system")
+    exit_program(s)
+    check_app_folder(s)
+
+
 def screen_pixels(s):
     """The screen as rows of (r, g, b) in device pixels."""
     out = subprocess.run(["import", "-display", s.display, "-window", "root", "-depth", "8",
@@ -1836,12 +1976,13 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--pack-tool", required=True)
+    parser.add_argument("--pixels", help="the pixels tool (pixels.cpp)")
     parser.add_argument("--samples", required=True)
     parser.add_argument("--wm", action="store_true",
                         help="run under a window manager (openbox), as on a desktop")
     parser.add_argument("--installed", help="the prefix of a scratch install")
     args = parser.parse_args()
-    for path in ("program", "probe", "pack_tool", "samples", "installed"):
+    for path in ("program", "probe", "pack_tool", "pixels", "samples", "installed"):
         if getattr(args, path):
             setattr(args, path, os.path.abspath(getattr(args, path)))
     for tool in ("Xvfb", "xdotool") + (("openbox", "xprop") if args.wm else ()):
