@@ -313,7 +313,7 @@ QStringList ExportImageList(const QString& basePath, std::span<const TPackItem> 
                           {"key", KeyText(list.Key)},
                           {"glyphs", entries}};
 
-  const QStringList paths = ImageListFiles(basePath);
+  QStringList paths = ImageListFiles(basePath);
   SaveFilesTogether({{paths[0], EncodeBmp24(list.Keyed)},
                      {paths[1], EncodePng(list.Alpha)},
                      {paths[2], IndexBytes(index)}});
@@ -345,9 +345,10 @@ QString ReplaceQuestion(const QStringList& existing) {
   if (existing.size() > kMaxNamedFiles)
     named << QStringLiteral("and %1 more").arg(existing.size() - kMaxNamedFiles);
   const bool one = existing.size() == 1;
-  QString where = oneFolder ? QStringLiteral(" in %1").arg(QDir::toNativeSeparators(folder))
-                            : QString();
-  return (one ? QStringLiteral("This file exists already%1:") : QStringLiteral("These files exist already%1:"))
+  QString where =
+      oneFolder ? QStringLiteral(" in %1").arg(QDir::toNativeSeparators(folder)) : QString();
+  return (one ? QStringLiteral("This file exists already%1:")
+              : QStringLiteral("These files exist already%1:"))
              .arg(where) +
          QLatin1Char('\n') + named.join(QLatin1Char('\n')) + QLatin1Char('\n') +
          (one ? QStringLiteral("Replace it?") : QStringLiteral("Replace them?"));

@@ -115,8 +115,7 @@ void TMockupForm::Rebuild() {
       b->SetZoom(scale);
       b->setFixedSize(b->sizeHint());
       // A button given image 1 alone generates its disabled image itself.
-      b->SetGlyph(
-          TBitmap(row.Generated ? StripImage(strip, glyph.NumGlyphs, 0, false) : strip));
+      b->SetGlyph(TBitmap(row.Generated ? StripImage(strip, glyph.NumGlyphs, 0, false) : strip));
       b->SetColourKeyed(glyph.ColourKeyed);
       b->SetNumGlyphs(row.Generated ? 1 : glyph.NumGlyphs);
       b->SetFlat(row.Flat);

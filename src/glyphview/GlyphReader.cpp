@@ -62,7 +62,7 @@ TGlyph ReadSvg(const QByteArray& bytes, int glyphSize, const QColor& currentColo
   if (size.isEmpty()) throw EInvalidGraphic();
   TGlyph glyph;
   glyph.Alpha = true;
-  glyph.Own.Image = DrawSvg(bytes, size);
+  glyph.Own.Image = DrawSvg(renderer, size);
   if (glyph.Own.Image.isNull()) throw EInvalidGraphic();
   QImage shown = glyph.Own.Image;
   if (UsesCurrentColour(bytes)) {

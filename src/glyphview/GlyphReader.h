@@ -38,8 +38,8 @@ struct TGlyphReadOptions {
 // that draws in currentColor keeps its bytes as well, so that a window can
 // draw it again in the text colour of the face it shows it on.
 struct TOwnPicture {
-  QImage Image{};        // ARGB32; null for a glyph with a colour key
-  QByteArray Svg{};      // only for an SVG that uses currentColor
+  QImage Image{};    // ARGB32; null for a glyph with a colour key
+  QByteArray Svg{};  // only for an SVG that uses currentColor
   bool IsNull() const { return Image.isNull(); }
   // The picture on a face whose button text colour is text.
   QImage On(const QColor& text) const;

@@ -94,12 +94,14 @@ QString StylesheetReference(QStringView data) {
   const qsizetype equals = href < 0 ? -1 : data.indexOf(QLatin1Char('='), href);
   if (equals >= 0) {
     QStringView value = data.mid(equals + 1).trimmed();
-    if (!value.isEmpty() && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))) {
+    if (!value.isEmpty() &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))) {
       const qsizetype close = value.indexOf(value.front(), 1);
       if (close > 0) return value.mid(1, close - 1).toString();
     }
   }
-  return data.trimmed().isEmpty() ? QStringLiteral("<?xml-stylesheet?>") : data.trimmed().toString();
+  return data.trimmed().isEmpty() ? QStringLiteral("<?xml-stylesheet?>")
+                                  : data.trimmed().toString();
 }
 
 QString ExternalReference(const QByteArray& svg, int depth) {
@@ -149,7 +151,7 @@ QString ExternalReference(const QByteArray& svg, int depth) {
         break;
       case QXmlStreamReader::Characters:
         if (inStyle > 0) {
-          const QString found = CssReference(xml.text());
+          QString found = CssReference(xml.text());
           if (!found.isEmpty()) return found;
         }
         break;
@@ -167,7 +169,7 @@ bool SetsOwnColour(const QXmlStreamAttributes& attributes) {
   for (const QStringView declaration : style.split(QLatin1Char(';'))) {
     const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
     if (colon >= 0 && declaration.left(colon).trimmed().compare(QLatin1String("color"),
-                                                                 Qt::CaseInsensitive) == 0) {
+                                                                Qt::CaseInsensitive) == 0) {
       return true;
     }
   }
@@ -208,6 +210,10 @@ QByteArray SvgInColour(const QByteArray& svg, const QColor& colour) {
 
 QImage DrawSvg(const QByteArray& svg, QSize size, const QColor& colour) {
   QSvgRenderer renderer(UsesCurrentColour(svg) ? SvgInColour(svg, colour) : svg);
+  return DrawSvg(renderer, size);
+}
+
+QImage DrawSvg(QSvgRenderer& renderer, QSize size) {
   if (!renderer.isValid() || size.isEmpty()) return {};
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {};

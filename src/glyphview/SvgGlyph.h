@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+class QSvgRenderer;
+
 namespace pl {
 
 // SVG glyphs come from icon sets that nobody here made: an SVG may name
@@ -38,5 +40,7 @@ QByteArray SvgInColour(const QByteArray& svg, const QColor& colour);
 // colour (invalid: the document's own, black). Null when the document is no
 // SVG Qt can draw.
 QImage DrawSvg(const QByteArray& svg, QSize size, const QColor& colour = {});
+// The same for a document Qt has read already, in its own colours.
+QImage DrawSvg(QSvgRenderer& renderer, QSize size);
 
 }  // namespace pl

@@ -194,9 +194,9 @@ void TViewMenu::Apply(const TViewOptions& before, bool reopen) {
   }
   // An SVG's currentColor is the text colour of the face its button has.
   TGlyphReadOptions read = options_.Read;
-  read.CurrentColour = buttons_.empty()
-                           ? FaceTextColour(face, window_->palette())
-                           : buttons_.front()->palette().color(QPalette::Active, QPalette::ButtonText);
+  read.CurrentColour =
+      buttons_.empty() ? FaceTextColour(face, window_->palette())
+                       : buttons_.front()->palette().color(QPalette::Active, QPalette::ButtonText);
   sources_.SetReadOptions(read);
   if (!options_.ShowColourKey) HideColourKey();
   emit Applied();

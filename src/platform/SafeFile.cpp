@@ -435,8 +435,9 @@ namespace {
 QString KeepAside(const QString& target) {
   const QFileInfo info(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const QString aside = info.dir().filePath(QLatin1Char('.') + info.fileName().left(200) +
-                                              QStringLiteral(".old.") + QString::fromLatin1(RandomSuffix()));
+    const QString aside =
+        info.dir().filePath(QLatin1Char('.') + info.fileName().left(200) + QStringLiteral(".old.") +
+                            QString::fromLatin1(RandomSuffix()));
     if (QFileInfo::exists(aside)) continue;
     std::error_code error;
     std::filesystem::create_hard_link(FsPath(target), FsPath(aside), error);

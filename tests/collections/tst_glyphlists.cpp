@@ -837,12 +837,10 @@ void TestGlyphLists::exportAsksBeforeReplacingAnyFile_data() {
   QTest::addColumn<QString>("item");
   QTest::addColumn<QStringList>("existing");
   QTest::addColumn<QStringList>("written");  // all the export writes
-  QTest::newRow("image list: the BMP only")
-      << "ExportImageList1" << QStringList{"bar.bmp"}
-      << QStringList{"bar.bmp", "bar.json", "bar.png"};
-  QTest::newRow("image list: two")
-      << "ExportImageList1" << QStringList{"bar.json", "bar.png"}
-      << QStringList{"bar.bmp", "bar.json", "bar.png"};
+  QTest::newRow("image list: the BMP only") << "ExportImageList1" << QStringList{"bar.bmp"}
+                                            << QStringList{"bar.bmp", "bar.json", "bar.png"};
+  QTest::newRow("image list: two") << "ExportImageList1" << QStringList{"bar.json", "bar.png"}
+                                   << QStringList{"bar.bmp", "bar.json", "bar.png"};
   QTest::newRow("files: a glyph and the index")
       << "ExportFiles1" << QStringList{"box.png", "bar.json"}
       << QStringList{"arrow.png", "bar.json", "bar.qrc", "box.png"};
@@ -915,8 +913,7 @@ void TestGlyphLists::exportFollowsTheMockupOrder() {
     QFile index(dir.filePath(QStringLiteral("bar.json")));
     QStringList texts;
     if (!index.open(QIODevice::ReadOnly)) return texts;
-    const QJsonArray glyphs =
-        QJsonDocument::fromJson(index.readAll()).object()["glyphs"].toArray();
+    const QJsonArray glyphs = QJsonDocument::fromJson(index.readAll()).object()["glyphs"].toArray();
     for (const auto& g : glyphs) texts << g.toObject()["text"].toString();
     return texts;
   };

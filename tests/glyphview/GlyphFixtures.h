@@ -95,8 +95,7 @@ inline QByteArray Ico(const QList<int>& sizes, const QList<int>& bitCounts = {})
 // index 0 is transparent. With more than one frame it is animated (each
 // frame the same, a tenth of a second). Its LZW data starts afresh every two
 // pixels, so every code is 3 bits.
-inline QByteArray Gif(int width, int height, bool transparent, int frames = 1,
-                      bool solid = false) {
+inline QByteArray Gif(int width, int height, bool transparent, int frames = 1, bool solid = false) {
   QByteArray b("GIF89a");
   detail::Put16(b, quint16(width));
   detail::Put16(b, quint16(height));

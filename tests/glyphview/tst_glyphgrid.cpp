@@ -47,9 +47,10 @@ void TestGlyphGrid::cellsOfEveryFormat() {
       f.Put(QStringLiteral("c.svg"), Svg(16, 16)),
       f.Put(QStringLiteral("d.png"), Png(Strip(16, 16)).left(40)),
       f.Put(QStringLiteral("e.ico"), Ico({16, 32, 48})),
-      f.Put(QStringLiteral("f.svg"), "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'>"
-                                     "<image href='../icons/close32.png' width='32' height='32'/>"
-                                     "</svg>"),
+      f.Put(QStringLiteral("f.svg"),
+            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'>"
+            "<image href='../icons/close32.png' width='32' height='32'/>"
+            "</svg>"),
   };
   TGlyphPager grid;
   TGlyphReadOptions options;
@@ -64,12 +65,8 @@ void TestGlyphGrid::cellsOfEveryFormat() {
     int images;
     bool alpha;
   };
-  const Expected expected[] = {{{32, 16}, 2, false},
-                               {{48, 16}, 3, true},
-                               {{32, 32}, 1, true},
-                               {{0, 0}, 1, false},
-                               {{32, 32}, 1, true},
-                               {{0, 0}, 1, false}};
+  const Expected expected[] = {{{32, 16}, 2, false}, {{48, 16}, 3, true}, {{32, 32}, 1, true},
+                               {{0, 0}, 1, false},   {{32, 32}, 1, true}, {{0, 0}, 1, false}};
   for (int k = 0; k < 6; ++k) {
     const TGlyphCell& cell = cells.at(size_t(k));
     QCOMPARE(cell.Glyph.Image().size(), expected[k].size);

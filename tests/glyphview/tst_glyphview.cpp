@@ -159,8 +159,8 @@ void TestGlyphView::filesOfEveryFormat_data() {
       << "s.gif" << Gif(16, 16, true) << 16 << QSize(16, 16) << 1 << true << true;
   QTest::newRow("svg at 16") << "s.svg" << Svg(16, 16) << 16 << QSize(16, 16) << 1 << true << true;
   QTest::newRow("svg at 48") << "s.svg" << Svg(16, 16) << 48 << QSize(48, 48) << 1 << true << true;
-  QTest::newRow("svg strip at 24") << "s.svg" << Svg(64, 16) << 24 << QSize(96, 24) << 4 << true
-                                   << true;
+  QTest::newRow("svg strip at 24")
+      << "s.svg" << Svg(64, 16) << 24 << QSize(96, 24) << 4 << true << true;
   QTest::newRow("ico nearest to 24")
       << "s.ico" << Ico({16, 32, 48}) << 24 << QSize(32, 32) << 1 << true << true;
   QTest::newRow("ico exact 16") << "s.ico" << Ico({48, 16, 32}) << 16 << QSize(16, 16) << 1 << true
@@ -233,7 +233,8 @@ void TestGlyphView::opaquePicturesAreDrawnWhole() {
     QVERIFY(!shown.isNull());
     for (int y = 0; y < shown.height(); ++y) {
       for (int x = 0; x < shown.width(); ++x)
-        QVERIFY2(qAlpha(shown.pixel(x, y)) == 255, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+        QVERIFY2(qAlpha(shown.pixel(x, y)) == 255,
+                 qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
     }
   }
 }
@@ -286,7 +287,8 @@ void TestGlyphView::currentColourIsTheFacesText_data() {
   const QRgb black = qRgb(0, 0, 0);
   const QRgb white = qRgb(255, 255, 255);
   QTest::newRow("as it is") << SvgCurrentColour() << QColor() << black << black;
-  QTest::newRow("white on a dark face") << SvgCurrentColour() << QColor(Qt::white) << white << black;
+  QTest::newRow("white on a dark face")
+      << SvgCurrentColour() << QColor(Qt::white) << white << black;
   QTest::newRow("the root's own colour stays")
       << SvgCurrentColour(QStringLiteral("color='#800000'")) << QColor(Qt::white) << qRgb(128, 0, 0)
       << qRgb(128, 0, 0);
@@ -296,11 +298,13 @@ void TestGlyphView::currentColourIsTheFacesText_data() {
   QTest::newRow("no currentColor") << Svg(16, 16) << QColor(Qt::white) << kInk << kInk;
   // Declared in another encoding, with a DOCTYPE and an entity of its own.
   QTest::newRow("latin-1, doctype, entity")
-      << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n"
-                    "<!DOCTYPE svg [<!ENTITY fill 'currentColor'>]>\n"
-                    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'>"
-                    "<title>Fl\xe8" "che</title><rect x='1' y='1' width='14' height='14' "
-                    "fill='&fill;'/></svg>")
+      << QByteArray(
+             "<?xml version='1.0' encoding='ISO-8859-1'?>\n"
+             "<!DOCTYPE svg [<!ENTITY fill 'currentColor'>]>\n"
+             "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'>"
+             "<title>Fl\xe8"
+             "che</title><rect x='1' y='1' width='14' height='14' "
+             "fill='&fill;'/></svg>")
       << QColor(Qt::white) << white << black;
 }
 
@@ -331,8 +335,7 @@ void TestGlyphView::svgNeverReadsAnotherFile_data() {
   QTest::newRow("relative path") << image.arg("href", "../icons/red.png") << "../icons/red.png";
   QTest::newRow("file URL") << image.arg("href", "file://%1/icons/red.png")
                             << "file://%1/icons/red.png";
-  QTest::newRow("xlink:href") << image.arg("xlink:href", " ../icons/red.png")
-                              << "../icons/red.png";
+  QTest::newRow("xlink:href") << image.arg("xlink:href", " ../icons/red.png") << "../icons/red.png";
   QTest::newRow("style url()")
       << "<rect width='16' height='16' style='fill: url( \"../icons/paint.svg#p\" )'/>"
       << "../icons/paint.svg#p";
@@ -341,12 +344,11 @@ void TestGlyphView::svgNeverReadsAnotherFile_data() {
       << "paint.svg#g";
   QTest::newRow("@import") << "<style>@import url('theme.css');</style>"
                            << "theme.css";
-  QTest::newRow("use of another document")
-      << "<use href='symbols.svg#close'/>" << "symbols.svg#close";
-  const QByteArray inner =
-      ("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'>" +
-       image.arg("href", "../icons/red.png") + "</svg>")
-          .toUtf8();
+  QTest::newRow("use of another document") << "<use href='symbols.svg#close'/>"
+                                           << "symbols.svg#close";
+  const QByteArray inner = ("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'>" +
+                            image.arg("href", "../icons/red.png") + "</svg>")
+                               .toUtf8();
   QTest::newRow("SVG in a data URL")
       << image.arg("href", "data:image/svg+xml;base64," + QString::fromLatin1(inner.toBase64()))
       << "../icons/red.png";
@@ -354,8 +356,8 @@ void TestGlyphView::svgNeverReadsAnotherFile_data() {
                                   << "look.css";
   QTest::newRow("DOCTYPE with a SYSTEM subset") << "<!DOCTYPE svg SYSTEM 'svg11.dtd'>"
                                                 << "svg11.dtd";
-  QTest::newRow("external entity")
-      << "<!DOCTYPE svg [<!ENTITY pic SYSTEM '%1/icons/red.png'>]>" << "%1/icons/red.png";
+  QTest::newRow("external entity") << "<!DOCTYPE svg [<!ENTITY pic SYSTEM '%1/icons/red.png'>]>"
+                                   << "%1/icons/red.png";
 }
 
 void TestGlyphView::svgNeverReadsAnotherFile() {
@@ -370,12 +372,12 @@ void TestGlyphView::svgNeverReadsAnotherFile() {
   // A processing instruction or a DOCTYPE stands before the root.
   const bool prolog = body.startsWith(QLatin1String("<?")) || body.startsWith(QLatin1String("<!"));
   const QString filled = QString(body).replace(QLatin1String("%1"), dir.path());
-  const QString svg =
-      (prolog ? filled : QString()) +
-      QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
-                     "xmlns:xlink='http://www.w3.org/1999/xlink' viewBox='0 0 16 16'>%1"
-                     "<rect x='6' y='6' width='4' height='4' fill='#000080'/></svg>")
-          .arg(prolog ? QString() : filled);
+  const QString svg = (prolog ? filled : QString()) +
+                      QStringLiteral(
+                          "<svg xmlns='http://www.w3.org/2000/svg' "
+                          "xmlns:xlink='http://www.w3.org/1999/xlink' viewBox='0 0 16 16'>%1"
+                          "<rect x='6' y='6' width='4' height='4' fill='#000080'/></svg>")
+                          .arg(prolog ? QString() : filled);
   const QString path = dir.filePath(QStringLiteral("svg/a.svg"));
   WriteAll(path, svg.toUtf8());
   // Relative to the folder that the program's current folder is then.

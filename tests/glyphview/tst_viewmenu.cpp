@@ -361,7 +361,8 @@ void TestViewMenu::collectedGlyphsKeepTheirOwnPixels() {
   QGuiApplication::clipboard()->clear();
   p.OpenGlyphMenu(2);
   p.Item("cmCopy")->trigger();
-  const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32);
+  const QImage copied =
+      QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32);
   QCOMPARE(copied.pixel(8, 8), qRgb(0, 0, 0));
   QCOMPARE(qAlpha(copied.pixel(0, 0)), 0);
 
