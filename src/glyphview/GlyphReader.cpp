@@ -1,9 +1,9 @@
 #include "glyphview/GlyphReader.h"
 
 #include "platform/Exception.h"
+#include "platform/FileStamp.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -194,7 +194,8 @@ TGlyph LoadGlyph(const QString& fileName, const TGlyphReadOptions& options) {
     if (glyph.Bitmap.Height() <= 0) throw EInvalidGraphic();
     return glyph;
   }
-  if (QFileInfo(fileName).size() > kMaxFileBytes) throw EInvalidGraphic();
+  // Asked through the file layer: Qt's files cannot take every name.
+  if (FileStampOf(fileName).Size > kMaxFileBytes) throw EInvalidGraphic();
   return DecodeGlyph(ReadFileBytes(fileName), format, options.GlyphSize);
 }
 

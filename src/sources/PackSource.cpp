@@ -6,6 +6,7 @@
 #include "platform/BoundedQueue.h"
 #include "platform/DirList.h"
 #include "platform/Exception.h"
+#include "platform/FileName.h"
 #include "platform/SafeFile.h"
 #include "platform/StringList.h"
 #include "search/FileOp.h"
@@ -75,7 +76,7 @@ std::optional<TUnpackedList> PredictUnpackedList(const std::vector<TPackRecord>&
   // The prefix of every path, as the search builds it from its start folder.
   const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
   const QString prefix = full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
-  const qsizetype prefixBytes = QFile::encodeName(prefix).size();
+  const qsizetype prefixBytes = EncodeFileName(prefix).size();
   const TFileMask mask(pattern);
   // The files by name, each holding the last record of its name.
   QHash<QString, int> files;
@@ -83,11 +84,11 @@ std::optional<TUnpackedList> PredictUnpackedList(const std::vector<TPackRecord>&
   for (size_t i = 0; i < records.size(); ++i) {
     const QString name = UnpackedFileName(records[i].Name);
     if (name.isEmpty()) continue;  // written nowhere
-    const QByteArray bytes = QFile::encodeName(name);
+    const QByteArray bytes = EncodeFileName(name);
     if (bytes.size() > kNameMax || prefixBytes + bytes.size() >= kPathMax) return std::nullopt;
     const std::string_view view(bytes.constData(), size_t(bytes.size()));
-    if (!mask.Matches(view) || !IsFaithfulName(view)) continue;  // written, not listed
-    files.insert(QString::fromUtf8(bytes), int(i));
+    if (!mask.Matches(view)) continue;  // written, not listed
+    files.insert(DecodeFileName(view), int(i));
   }
   std::vector<QString> paths;
   paths.reserve(size_t(files.size()));
