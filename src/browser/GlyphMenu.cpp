@@ -10,6 +10,9 @@
 #include "glyphview/BmpStrip.h"
 #include "glyphview/ViewMenu.h"
 #include "platform/Bitmap.h"
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/FileName.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/SavePictureDialog.h"
 #include "platform/TextCompare.h"
@@ -18,12 +21,13 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace pl {
 
@@ -110,10 +114,6 @@ void TGlyphMainForm::cm2GlyphClick(QObject*) { SetMenuButtonCount(2); }
 void TGlyphMainForm::cm3GlyphClick(QObject*) { SetMenuButtonCount(3); }
 void TGlyphMainForm::cm4GlyphClick(QObject*) { SetMenuButtonCount(4); }
 
-QString TGlyphMainForm::BaseName(const TGlyphSpeedButton* button) {
-  return GlyphBaseName(button->Hint());
-}
-
 void TGlyphMainForm::cmCopyClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || b->Glyph().Empty()) return;
@@ -121,15 +121,27 @@ void TGlyphMainForm::cmCopyClick(QObject*) {
   QGuiApplication::clipboard()->setImage(b->Glyph().Image());
 }
 
-void TGlyphMainForm::SaveGlyphClick(QObject*) {
+QString TGlyphMainForm::MenuGlyphName(bool itemText) {
   const TGlyphSpeedButton* b = MenuButton();
-  if (!b || b->Glyph().Empty()) return;
-  save_->SaveGlyph(BaseName(b) + QStringLiteral(".bmp"), KeptGlyph(b, viewMenu_));
+  const auto it = std::find(buttons_.begin(), buttons_.end(), b);
+  if (!b || it == buttons_.end()) return {};
+  // The name goes by the whole list, which a pack still loading has yet to give.
+  const TWaitCursor wait(sources_->Loading());
+  const int k = int(it - buttons_.begin());
+  return itemText ? sources_->GlyphItemText(k) : sources_->GlyphBaseName(k);
+}
+
+void TGlyphMainForm::SaveGlyphClick(QObject*) {
+  const QString name = MenuGlyphName(false);
+  const TGlyphSpeedButton* b = MenuButton();
+  if (!b || b->Glyph().Empty() || name.isEmpty()) return;
+  save_->SaveGlyph(name + QStringLiteral(".bmp"), KeptGlyph(b, viewMenu_));
 }
 
 void TGlyphMainForm::AddToSelectionClick(QObject*) {
+  const QString text = MenuGlyphName(true);
   const TGlyphSpeedButton* b = MenuButton();
-  if (!b || !tmpForm_ || b->Glyph().Empty()) return;
+  if (!b || !tmpForm_ || b->Glyph().Empty() || text.isEmpty()) return;
   const TBitmap copy = KeptGlyph(b, viewMenu_);
   if (!tmpForm_->isVisible()) {
     MakeRoomFor(tmpForm_);
@@ -137,13 +149,14 @@ void TGlyphMainForm::AddToSelectionClick(QObject*) {
     PlaceBeside(tmpForm_);
     KeepMagnifierBeside(tmpForm_);
   }
-  tmpForm_->AddGlyph(GlyphItemText(b->Hint()), copy);
+  tmpForm_->AddGlyph(text, copy);
 }
 
 void TGlyphMainForm::AddToPackClick(QObject*) {
+  const QString text = MenuGlyphName(true);
   const TGlyphSpeedButton* b = MenuButton();
-  if (!b || !packForm_ || b->Glyph().Empty()) return;
-  packForm_->AddGlyph(GlyphItemText(b->Hint()), KeptGlyph(b, viewMenu_));
+  if (!b || !packForm_ || b->Glyph().Empty() || text.isEmpty()) return;
+  packForm_->AddGlyph(text, KeptGlyph(b, viewMenu_));
 }
 
 void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
@@ -156,13 +169,26 @@ void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
   // The copy of the found list taken when the last search ended: never the
   // list that a running search is refilling.
   const QStringList entries = sources_->Pager().Entries();
+  // Every glyph the pack does not hold yet; what it refuses is named at the end.
+  std::vector<TRefusedGlyph> refused;
   for (const QString& path : entries) {
-    const QString text = GlyphItemText(QFileInfo(path).fileName());
-    const TBitmap glyph =
-        BmpGlyph(LoadGlyph(path, sources_->Pager().ReadOptions()), viewMenu_->FaceColour());
-    // The first glyph already in the pack ends the whole run.
-    if (!packForm_->AddGlyph(text, glyph)) return;
+    const QString text = sources_->EntryItemText(path);
+    const QString name = DisplayFileName(TGlyphPager::FileNameOf(path));
+    if (packForm_->ListBox()->IndexOf(text) >= 0) {
+      refused.push_back({name, QStringLiteral("already in the pack")});
+      continue;
+    }
+    TBitmap glyph;
+    try {
+      glyph = BmpGlyph(LoadGlyph(path, sources_->Pager().ReadOptions()), viewMenu_->FaceColour());
+    } catch (const Exception& e) {
+      // Its failure is the result: named with the others, and the run goes on.
+      refused.push_back({name, QStringLiteral("cannot be read: ") + e.Message()});
+      continue;
+    }
+    packForm_->AddGlyph(text, glyph);
   }
+  if (!refused.empty()) ShowMessage(RefusedGlyphsMessage(refused));
 }
 
 }  // namespace pl

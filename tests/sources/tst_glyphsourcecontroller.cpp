@@ -139,6 +139,7 @@ class TestGlyphSourceController : public QObject {
   void nameFilterWaitsForAPackStillLoading();
   void aNewSourceDropsTheFilter();
   void glyphFilesForOtherPrograms();
+  void glyphNamesGoByTheWholeList();
 };
 
 void TestGlyphSourceController::directoryFillsTheFirstPage() {
@@ -654,6 +655,46 @@ void TestGlyphSourceController::glyphFilesForOtherPrograms() {
   f.sources.OpenChosen(small);
   QCOMPARE(f.sources.GlyphFile(0), QString());
   f.sources.Close();
+}
+
+void TestGlyphSourceController::glyphNamesGoByTheWholeList() {
+  Fixture f;
+  const QString dir = f.Path(QStringLiteral("Glyphs"));
+  QDir().mkpath(dir);
+  for (const char* name : {"arrow.left.bmp", "arrow.right.bmp", "bell.bmp", "tool.open.bmp"})
+    test::WriteGlyph(QDir(dir), QString::fromLatin1(name));
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  QStringList texts;
+  for (int k = 0; k < 4; ++k) texts << f.sources.GlyphItemText(k);
+  QCOMPARE(texts,
+           (QStringList{"  arrow.left.bmp", "  arrow.right.bmp", "  bell.bmp", "  tool.bmp"}));
+  QCOMPARE(f.sources.GlyphBaseName(3), QStringLiteral("tool"));
+  QCOMPARE(f.sources.GlyphItemText(4), QString());  // no glyph there
+  // What the filter leaves is named as in the whole list.
+  f.sources.SetNameFilter(QStringLiteral("right"));
+  QCOMPARE(f.sources.Pager().VisibleCount(), 1);
+  QCOMPARE(f.sources.GlyphItemText(0), QStringLiteral("  arrow.right.bmp"));
+  QCOMPARE(f.sources.EntryItemText(f.sources.Pager().Entries().first()),
+           QStringLiteral("  arrow.right.bmp"));
+
+  // A pack still loading is waited for: its first page shows before the
+  // list that its names go by has come.
+  const QString big = f.Path(QStringLiteral("big.plk"));
+  MakeNamedPack(big, Filled({"  a.left.bmp", "  z.a.bmp", "  z.b.bmp"}, 60));
+  f.sources.OpenChosen(big);
+  QVERIFY(f.sources.Loading());
+  QCOMPARE(f.sources.GlyphBaseName(0), QStringLiteral("  a"));
+  QVERIFY(!f.sources.Loading());
+  QCOMPARE(f.sources.GlyphItemText(59), QString());
+  QCOMPARE(f.sources.EntryItemText(f.sources.Pager().Entries().last()),
+           QStringLiteral("    z.b.bmp"));
+  // A pack shown directly: its stored names.
+  const QString small = f.Path(QStringLiteral("small.plk"));
+  MakeNamedPack(small, {"  x.one.bmp", "  x.two.bmp", "  y.bmp"});
+  f.sources.OpenChosen(small);
+  QCOMPARE(f.sources.GlyphItemText(1), QStringLiteral("    x.two.bmp"));
+  QCOMPARE(f.sources.GlyphItemText(2), QStringLiteral("    y.bmp"));
 }
 
 QTEST_GUILESS_MAIN(TestGlyphSourceController)
