@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -282,12 +281,18 @@ void TPackUnpacker::PutBack(int from, int to, const QString& prefix) {
   }
 }
 
-TTmpFolder::TTmpFolder(QString path) : standard_(path), path_(std::move(path)) {}
+TTmpFolder::TTmpFolder(QString path)
+    : standard_(path), path_(std::move(path)), lock_(std::make_unique<TFolderLock>()) {}
+
+TTmpFolder::~TTmpFolder() = default;
 
 void TTmpFolder::SetPath(const QString& path) {
+  lock_->Release();
   standard_ = path;
   path_ = path;
 }
+
+bool TTmpFolder::Held() const { return lock_->Held() && lock_->Folder() == path_; }
 
 bool TTmpFolder::IsOwnFolder(const QString& path) {
   const QFileInfo info(path);
@@ -307,34 +312,52 @@ bool MarkFolder(const QString& path) {
 
 QString TTmpFolder::Renew(TFileOperation& remover) {
   Remove(remover);
-  // Back to the standard folder when it is free or the program's own.
-  path_ = standard_;
-  const QFileInfo standard(standard_);
-  if (!standard.exists() && !standard.isSymLink()) {
-    if (QDir().mkpath(standard_) && MarkFolder(standard_)) return path_;
+  // The first of "Tmp", "Tmp2", ... that no other copy holds and that is
+  // free or the program's own. Each name passed over is held or taken by
+  // something that exists, so a free one comes.
+  for (int n = 1;; ++n) {
+    const QString folder = n == 1 ? standard_ : standard_ + QString::number(n);
+    const TFolderLock::TResult lock = lock_->Lock(folder);
+    if (lock == TFolderLock::TResult::HeldElsewhere) continue;
+    // Left by a copy that ended without removing it: emptied as always. Only
+    // under its lock: where no lock can be made, it may be another copy's.
+    if (IsOwnFolder(folder)) {
+      if (lock == TFolderLock::TResult::Failed) continue;
+      Delete(folder, remover);
+      // One that cannot be emptied is written over.
+      if (IsOwnFolder(folder)) return path_ = folder;
+    }
+    const QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink()) {
+      // A failure to make it shows when the first glyph is written.
+      if (QDir().mkpath(folder)) MarkFolder(folder);
+      return path_ = folder;
+    }
+    // Someone else's folder, a link, or a file is in the way.
+    lock_->Release();
   }
-  if (IsOwnFolder(standard_)) return path_;  // could not be emptied: written over
-  // A folder of someone else's, a link, or a file is in the way.
-  QTemporaryDir own(standard_ + QStringLiteral("-XXXXXX"));
-  if (!own.isValid()) return path_;
-  own.setAutoRemove(false);
-  path_ = own.path();
-  MarkFolder(path_);
-  return path_;
 }
 
 void TTmpFolder::Remove(TFileOperation& remover) {
-  if (!IsOwnFolder(path_)) return;
+  // A folder this copy never took (no large pack was opened) goes too when
+  // nobody holds it: a copy that crashed left it.
+  if (!Held() && lock_->Lock(path_) != TFolderLock::TResult::Locked) return;
+  Delete(path_, remover);
+  lock_->Release();
+}
+
+void TTmpFolder::Delete(const QString& folder, TFileOperation& remover) {
+  if (!IsOwnFolder(folder)) return;
   // A search of the folder leaves the process in it, and the remover keeps
   // away from the current folder: step out first.
-  const QString inside = QDir::cleanPath(path_);
+  const QString inside = QDir::cleanPath(folder);
   const QString current = QDir::cleanPath(QDir::currentPath());
   if (current == inside || current.startsWith(inside + QLatin1Char('/'))) {
     QDir::setCurrent(QFileInfo(inside).path());
   }
   // One name, whatever characters it holds: never split into several.
-  remover.DeletePath(path_);
-  QDir().rmdir(path_);  // nothing when it is gone already
+  remover.DeletePath(folder);
+  QDir().rmdir(folder);  // nothing when it is gone already
 }
 
 }  // namespace pl
