@@ -132,16 +132,19 @@ QString TGlyphMainForm::MenuGlyphName(bool itemText) {
 }
 
 void TGlyphMainForm::SaveGlyphClick(QObject*) {
-  const QString name = MenuGlyphName(false);
   const TGlyphSpeedButton* b = MenuButton();
-  if (!b || b->Glyph().Empty() || name.isEmpty()) return;
+  if (!b || b->Glyph().Empty()) return;
+  // Named first: waiting for a pack still loading may refill the page.
+  const QString name = MenuGlyphName(false);
+  if (name.isEmpty() || b->Glyph().Empty()) return;
   save_->SaveGlyph(name + QStringLiteral(".bmp"), KeptGlyph(b, viewMenu_));
 }
 
 void TGlyphMainForm::AddToSelectionClick(QObject*) {
-  const QString text = MenuGlyphName(true);
   const TGlyphSpeedButton* b = MenuButton();
-  if (!b || !tmpForm_ || b->Glyph().Empty() || text.isEmpty()) return;
+  if (!b || !tmpForm_ || b->Glyph().Empty()) return;
+  const QString text = MenuGlyphName(true);
+  if (text.isEmpty() || b->Glyph().Empty()) return;
   const TBitmap copy = KeptGlyph(b, viewMenu_);
   if (!tmpForm_->isVisible()) {
     MakeRoomFor(tmpForm_);
@@ -153,9 +156,10 @@ void TGlyphMainForm::AddToSelectionClick(QObject*) {
 }
 
 void TGlyphMainForm::AddToPackClick(QObject*) {
-  const QString text = MenuGlyphName(true);
   const TGlyphSpeedButton* b = MenuButton();
-  if (!b || !packForm_ || b->Glyph().Empty() || text.isEmpty()) return;
+  if (!b || !packForm_ || b->Glyph().Empty()) return;
+  const QString text = MenuGlyphName(true);
+  if (text.isEmpty() || b->Glyph().Empty()) return;
   packForm_->AddGlyph(text, KeptGlyph(b, viewMenu_));
 }
 
