@@ -9,6 +9,9 @@
 #include "collections/tmpsel.h"
 #include "glyphview/BmpStrip.h"
 #include "platform/Bitmap.h"
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/FileName.h"
 #include "platform/GlyphSpeedButton.h"
 #include "platform/SavePictureDialog.h"
 #include "platform/TextCompare.h"
@@ -17,13 +20,13 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace pl {
 
@@ -124,10 +127,6 @@ QImage TGlyphMainForm::OwnImage(const TGlyphSpeedButton* button) const {
   return own.IsNull() ? button->Glyph().Image() : own.Image;
 }
 
-QString TGlyphMainForm::BaseName(const TGlyphSpeedButton* button) {
-  return GlyphBaseName(button->Hint());
-}
-
 void TGlyphMainForm::cmCopyClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || b->Glyph().Empty()) return;
@@ -136,15 +135,30 @@ void TGlyphMainForm::cmCopyClick(QObject*) {
   QGuiApplication::clipboard()->setImage(OwnImage(b));
 }
 
+QString TGlyphMainForm::MenuGlyphName(bool itemText) {
+  const TGlyphSpeedButton* b = MenuButton();
+  const auto it = std::find(buttons_.begin(), buttons_.end(), b);
+  if (!b || it == buttons_.end()) return {};
+  // The name goes by the whole list, which a pack still loading has yet to give.
+  const TWaitCursor wait(sources_->Loading());
+  const int k = int(it - buttons_.begin());
+  return itemText ? sources_->GlyphItemText(k) : sources_->GlyphBaseName(k);
+}
+
 void TGlyphMainForm::SaveGlyphClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || b->Glyph().Empty()) return;
-  save_->SaveGlyph(BaseName(b) + QStringLiteral(".bmp"), KeptGlyph(b, OwnPicture(b)));
+  // Named first: waiting for a pack still loading may refill the page.
+  const QString name = MenuGlyphName(false);
+  if (name.isEmpty() || b->Glyph().Empty()) return;
+  save_->SaveGlyph(name + QStringLiteral(".bmp"), KeptGlyph(b, OwnPicture(b)));
 }
 
 void TGlyphMainForm::AddToSelectionClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || !tmpForm_ || b->Glyph().Empty()) return;
+  const QString text = MenuGlyphName(true);
+  if (text.isEmpty() || b->Glyph().Empty()) return;
   const TOwnPicture own = OwnPicture(b);
   const TBitmap copy = KeptGlyph(b, own);
   if (!tmpForm_->isVisible()) {
@@ -153,14 +167,16 @@ void TGlyphMainForm::AddToSelectionClick(QObject*) {
     PlaceBeside(tmpForm_);
     KeepMagnifierBeside(tmpForm_);
   }
-  tmpForm_->AddGlyph(GlyphItemText(b->Hint()), copy, own);
+  tmpForm_->AddGlyph(text, copy, own);
 }
 
 void TGlyphMainForm::AddToPackClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || !packForm_ || b->Glyph().Empty()) return;
+  const QString text = MenuGlyphName(true);
+  if (text.isEmpty() || b->Glyph().Empty()) return;
   const TOwnPicture own = OwnPicture(b);
-  packForm_->AddGlyph(GlyphItemText(b->Hint()), KeptGlyph(b, own), own);
+  packForm_->AddGlyph(text, KeptGlyph(b, own), own);
 }
 
 void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
@@ -173,12 +189,26 @@ void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
   // The copy of the found list taken when the last search ended: never the
   // list that a running search is refilling.
   const QStringList entries = sources_->Pager().Entries();
+  // Every glyph the pack does not hold yet; what it refuses is named at the end.
+  std::vector<TRefusedGlyph> refused;
   for (const QString& path : entries) {
-    const QString text = GlyphItemText(QFileInfo(path).fileName());
-    const TGlyph glyph = LoadGlyph(path, sources_->Pager().ReadOptions());
-    // The first glyph already in the pack ends the whole run.
-    if (!packForm_->AddGlyph(text, BmpGlyph(glyph), glyph.Own)) return;
+    const QString text = sources_->EntryItemText(path);
+    const QString name = DisplayFileName(TGlyphPager::FileNameOf(path));
+    if (packForm_->ListBox()->IndexOf(text) >= 0) {
+      refused.push_back({name, QStringLiteral("already in the pack")});
+      continue;
+    }
+    TGlyph glyph;
+    try {
+      glyph = LoadGlyph(path, sources_->Pager().ReadOptions());
+    } catch (const Exception& e) {
+      // Its failure is the result: named with the others, and the run goes on.
+      refused.push_back({name, QStringLiteral("cannot be read: ") + e.Message()});
+      continue;
+    }
+    packForm_->AddGlyph(text, BmpGlyph(glyph), glyph.Own);
   }
+  if (!refused.empty()) ShowMessage(RefusedGlyphsMessage(refused));
 }
 
 }  // namespace pl

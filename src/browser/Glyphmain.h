@@ -165,13 +165,14 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   // A glyph hint as its tooltip shows it: its line breaks are line feed and
   // carriage return, which would otherwise show as a stray blank.
   static QString DisplayHint(const QString& hint);
-  // The hint of a button up to its first "." or line break: the glyph's name.
-  static QString BaseName(const TGlyphSpeedButton* button);
   // The own picture of a grid button's glyph drawn by its alpha channel (null
   // for a keyed one), apart from the face it is shown on; and the picture
   // handed to other programs: that, else the keyed strip.
   TOwnPicture OwnPicture(const TGlyphSpeedButton* button) const;
   QImage OwnImage(const TGlyphSpeedButton* button) const;
+  // What the glyph of the menu's button is called: the base name that Save
+  // Glyph proposes, or the text of its list item. Empty when it has none.
+  QString MenuGlyphName(bool itemText);
   void SwitchMenuToPack(bool pack);
   // A grid button was pressed: the magnifier follows it.
   void GlyphPressed(QObject* sender);

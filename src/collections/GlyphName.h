@@ -3,7 +3,11 @@
 // The naming rules of glyphs that the main window, the pack editor, the
 // unpacking of a pack and the pack tool share.
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace pl {
 
@@ -16,6 +20,34 @@ QString GlyphBaseName(const QString& text);
 // The display text of a glyph list item: two blanks, the base name with A-Z
 // lowered, then ".bmp" ("Tool.Open.bmp" gives "  tool.bmp").
 QString GlyphItemText(const QString& text);
+
+// A name up to its extension, the text from its last "." on: "arrow.left.bmp"
+// gives "arrow.left". A name without a dot is whole.
+QString GlyphStem(const QString& name);
+
+// What the glyphs of one source are called in the lists and as files. Each
+// goes by its base name (GlyphBaseName), unless that would give glyphs of
+// different names the same item text ("arrow.left.bmp" and "arrow.right.bmp"
+// both "  arrow.bmp", or "arrow.bmp" beside them): those go by their whole
+// name up to the extension ("arrow.left", "arrow.right", "arrow"). Names that
+// differ only in their extension ("home.svg", "home.png") or in letter case
+// are one glyph, whose second the lists refuse. Bytes of a file name that are
+// not UTF-8 show as U+FFFD (DisplayFileName).
+class TGlyphNames {
+ public:
+  TGlyphNames() = default;
+  // The names of the source's glyphs: file names, or the stored names of a
+  // pack. One pass over them; a hundred thousand take a few milliseconds.
+  explicit TGlyphNames(const QStringList& names);
+
+  // For a name of the list: the name before ".bmp" (Save Glyph's proposal),
+  // and the display text of its list item.
+  QString BaseName(const QString& name) const;
+  QString ItemText(const QString& name) const;
+
+ private:
+  QSet<QString> shared_;  // base names (case-folded) of different names
+};
 
 // The part of a stored glyph name that names its file: what follows the
 // last "\" or "/", or the whole name. Leading blanks are kept.
@@ -35,5 +67,16 @@ bool SameGlyphText(const QString& a, const QString& b);
 // locale's collation. Negative, zero or positive; zero is what a glyph list
 // takes for the same item.
 int CompareGlyphText(const QString& a, const QString& b);
+
+// A glyph that a command adding many did not add, and why ("already in the
+// pack", "cannot be read: ...").
+struct TRefusedGlyph {
+  QString Name;
+  QString Reason;
+};
+// One message for all of them: "2 glyphs not added: a.bmp (already in the
+// pack), b.bmp (cannot be read: ...)"; past the first `shown` names only
+// their number ("and 5 more"). Empty when none was refused.
+QString RefusedGlyphsMessage(const std::vector<TRefusedGlyph>& refused, int shown = 10);
 
 }  // namespace pl

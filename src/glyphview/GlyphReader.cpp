@@ -1,9 +1,10 @@
 #include "glyphview/GlyphReader.h"
 
 #include "glyphview/SvgGlyph.h"
+#include "platform/Exception.h"
+#include "platform/FileStamp.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QSvgRenderer>
 #include <QtEndian>
@@ -226,7 +227,8 @@ TGlyph LoadGlyph(const QString& fileName, const TGlyphReadOptions& options) {
     if (glyph.Bitmap.Height() <= 0) throw EInvalidGraphic();
     return glyph;
   }
-  if (QFileInfo(fileName).size() > kMaxFileBytes) throw EInvalidGraphic();
+  // Asked through the file layer: Qt's files cannot take every name.
+  if (FileStampOf(fileName).Size > kMaxFileBytes) throw EInvalidGraphic();
   return DecodeGlyph(ReadFileBytes(fileName), format, options.GlyphSize, options.CurrentColour);
 }
 

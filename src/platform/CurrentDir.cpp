@@ -3,8 +3,6 @@
 #include "platform/DirList.h"
 #include "platform/PosixFs.h"
 
-#include <QFile>
-
 #include <cerrno>
 
 namespace pl {
@@ -14,7 +12,7 @@ namespace fs = std::filesystem;
 #ifdef PL_POSIX_FS
 
 int ChangeCurrentDir(const QString& path) {
-  return ::chdir(QFile::encodeName(path).constData()) == 0 ? 0 : errno;
+  return ::chdir(EncodeFileName(path).constData()) == 0 ? 0 : errno;
 }
 
 int ChangeCurrentDir(const TDirHandle& dir) { return ::fchdir(dir.NativeFd()) == 0 ? 0 : errno; }

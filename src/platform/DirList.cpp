@@ -1,9 +1,8 @@
 #include "platform/DirList.h"
 
+#include "platform/FileAccess.h"
+#include "platform/FileName.h"
 #include "platform/PosixFs.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -23,25 +22,12 @@ bool TFileMask::Matches(const QString& name) const {
   return everything_ || wildcard_.Matches(QStringView(name));
 }
 
-bool IsFaithfulName(std::string_view name) {
-  bool ascii = true;
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (ascii) return true;
-  const QByteArray bytes =
-      QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size()));
-  return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
-}
-
 namespace {
 
 // The path of the entry `name` (its bytes as listed) of the directory at dir.
 QString JoinPath(const QString& dir, const char* name) {
-  return (dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/')) + QFile::decodeName(name);
+  return (dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/')) +
+         DecodeFileName(std::string_view(name));
 }
 
 }  // namespace
@@ -125,7 +111,7 @@ TDirHandle::~TDirHandle() {
 TDirHandle TDirHandle::Open(const QString& path) {
   TDirHandle dir;
   dir.path_ = path;
-  dir.fd_ = OpenDirAt(AT_FDCWD, QFile::encodeName(path).constData(), &dir.readable_, &dir.error_);
+  dir.fd_ = OpenDirAt(AT_FDCWD, EncodeFileName(path).constData(), &dir.readable_, &dir.error_);
   dir.valid_ = dir.fd_ >= 0;
   return dir;
 }
@@ -368,7 +354,7 @@ TEntryType Followed(const TDirHandle& dir, const char* name) {
 }
 
 bool MayWriteEntry(const TDirHandle& dir, const char* name) {
-  return QFileInfo(dir.EntryPath(name)).isWritable();
+  return MayWrite(dir.EntryPath(name));
 }
 
 }  // namespace
@@ -405,11 +391,10 @@ QList<TSearchRec> ListDirectory(const QString& dir, const QString& mask, quint16
   const char* name = nullptr;
   TEntryType type = TEntryType::Unknown;
   while (reader.Next(name, type)) {
-    const std::string_view bytes(name);
-    if (!IsFaithfulName(bytes) || !fileMask.Matches(bytes)) continue;
+    if (!fileMask.Matches(std::string_view(name))) continue;
     const quint16 a = EntryAttributes(handle, name, type);
     if (DroppedByMask(a, attr)) continue;
-    out.append({QFile::decodeName(name), a});
+    out.append({DecodeFileName(std::string_view(name)), a});
   }
   return out;
 }

@@ -51,11 +51,6 @@ constexpr bool DroppedByMask(quint16 attr, quint16 mask) {
   return (attr & kDroppingAttributes & ~mask) != 0;
 }
 
-// True when a name's bytes read as text and written back give the same
-// bytes (valid UTF-8). A path built from any other name could open a
-// different file, so listings leave such names out.
-bool IsFaithfulName(std::string_view name);
-
 // The longest full path the system takes, in bytes: a walk stops at a
 // folder whose path would be longer (which also bounds how deep it goes).
 #ifdef PATH_MAX

@@ -4,13 +4,12 @@
 #include "platform/Exception.h"
 #include "platform/PosixFs.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #ifdef PL_POSIX_FS
 #include <QScopeGuard>
 
 #include <cerrno>
+#else
+#include <fstream>
 #endif
 
 namespace pl {
@@ -18,7 +17,7 @@ namespace pl {
 #ifdef PL_POSIX_FS
 
 QByteArray ReadFileBytes(const QString& fileName) {
-  const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(EncodeFileName(fileName).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw EFOpenError(fileName);
   const auto closeFd = qScopeGuard([fd] { ::close(fd); });
   struct stat st;
@@ -83,34 +82,50 @@ constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 }  // namespace
 
 TFileReader::TFileReader(const QString& fileName)
-    : impl_(std::make_unique<TImpl>(::open(QFile::encodeName(fileName).constData(), kReadFlags))) {}
+    : impl_(std::make_unique<TImpl>(::open(EncodeFileName(fileName).constData(), kReadFlags))) {}
 
 TFileReader::TFileReader(const TDirHandle& dir, const char* name)
     : impl_(std::make_unique<TImpl>(::openat(dir.NativeFd(), name, kReadFlags))) {}
 
-#else  // Qt's files
+#else  // the standard library's files
 
 QByteArray ReadFileBytes(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(fileName);
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw EReadError();
+  const std::filesystem::path path = FsPath(fileName);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw EFOpenError(fileName);
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) throw EFOpenError(fileName);
+  QByteArray data;
+  char buffer[64 * 1024];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    data.append(buffer, qsizetype(file.gcount()));
+  }
+  if (file.bad()) throw EReadError();
   return data;
 }
 
 class TFileReader::TImpl {
  public:
-  explicit TImpl(const QString& fileName) : file_(fileName) {
-    // Asked before opening, as Qt cannot open without waiting on a fifo. A
+  explicit TImpl(const QString& fileName) {
+    // Asked before opening, as opening a fifo would wait for a writer. A
     // file swapped for a fifo in between would be waited on.
-    if (QFileInfo(fileName).isFile()) file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const std::filesystem::path path = FsPath(fileName);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) file_.open(path, std::ios::binary);
   }
 
-  bool IsOpen() const { return file_.isOpen(); }
-  qint64 Read(char* data, qint64 size) { return file_.read(data, size); }
+  bool IsOpen() const { return file_.is_open(); }
+
+  qint64 Read(char* data, qint64 size) {
+    file_.read(data, std::streamsize(size));
+    if (file_.bad()) return -1;
+    const qint64 got = file_.gcount();
+    file_.clear();  // the end of the file is no failure: the next read gives 0
+    return got;
+  }
 
  private:
-  QFile file_;
+  std::ifstream file_;
 };
 
 TFileReader::TFileReader(const QString& fileName) : impl_(std::make_unique<TImpl>(fileName)) {}

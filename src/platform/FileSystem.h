@@ -10,6 +10,10 @@
 //   FileTree     removing a tree without following links
 //   CurrentDir   the process's current directory
 //   FileAccess   whether the user may read, write or list a path
+//   FileStamp    whether a file changed
+//
+// Names go to the system and come from it through FileName.h, so that a name
+// whose bytes are not valid UTF-8 names the same file both ways.
 //
 // PosixFs.h brings these files the system headers of the fast path.
 //
@@ -17,8 +21,9 @@
 // everywhere, as on a system without the POSIX calls, so that a test run can
 // check it.
 
+#include "platform/FileName.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QtGlobal>
 
@@ -32,13 +37,14 @@
 
 namespace pl {
 
-// The path the system takes for a name: its bytes on POSIX systems, its
-// characters where the system's names are UTF-16.
+// The path the system takes for a name: its bytes on POSIX systems (escaped
+// bytes given back, see FileName.h), its characters where the system's names
+// are UTF-16.
 inline std::filesystem::path FsPath(const QString& name) {
 #ifdef Q_OS_WIN
   return std::filesystem::path(name.toStdWString());
 #else
-  return std::filesystem::path(QFile::encodeName(name).toStdString());
+  return std::filesystem::path(EncodeFileName(name).toStdString());
 #endif
 }
 
@@ -46,7 +52,7 @@ inline QString FromFsPath(const std::filesystem::path& path) {
 #ifdef Q_OS_WIN
   return QString::fromStdWString(path.native());
 #else
-  return QFile::decodeName(QByteArray::fromStdString(path.native()));
+  return DecodeFileName(std::string_view(path.native()));
 #endif
 }
 

@@ -1,5 +1,7 @@
 #include "platform/GlyphDrag.h"
 
+#include "platform/FileName.h"
+
 #include <QDrag>
 #include <QMimeData>
 #include <QPixmap>
@@ -17,10 +19,21 @@ std::function<void(const QMimeData&)>& Sink() {
 
 }  // namespace
 
+namespace {
+
+// A name whose bytes are not UTF-8 goes by its bytes, percent-encoded:
+// QUrl::fromLocalFile would put U+FFFD in their place.
+QUrl FileUrl(const QString& file) {
+  if (!HasEscapedBytes(file)) return QUrl::fromLocalFile(file);
+  return QUrl::fromEncoded("file://" + EncodeFileName(file).toPercentEncoding("/"));
+}
+
+}  // namespace
+
 std::unique_ptr<QMimeData> GlyphMimeData(const QImage& image, const QString& file) {
   auto data = std::make_unique<QMimeData>();
   data->setImageData(image);
-  if (!file.isEmpty()) data->setUrls({QUrl::fromLocalFile(file)});
+  if (!file.isEmpty()) data->setUrls({FileUrl(file)});
   return data;
 }
 

@@ -147,7 +147,7 @@ class TNewFile {
   ~TNewFile() { Discard(); }
 
   bool Open(const QString& fileName, bool /*together*/) {
-    target_ = QFile::encodeName(fileName);
+    target_ = EncodeFileName(fileName);
     if (target_.isEmpty()) return Fail(ENOENT);
     struct stat st;
     bool exists = ::lstat(target_.constData(), &st) == 0;
@@ -321,7 +321,7 @@ void RemoveFile(const QString& path) { ::unlink(QFile::encodeName(path).constDat
 }  // namespace
 
 void WriteFileBytes(const QString& fileName, const QByteArray& data) {
-  const QByteArray path = QFile::encodeName(fileName);
+  const QByteArray path = EncodeFileName(fileName);
   int e = Injected(TStep::Create);
   const int fd = e ? -1 : ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw EFCreateError(fileName, e ? e : errno);
@@ -337,6 +337,15 @@ void WriteFileBytes(const QString& fileName, const QByteArray& data) {
 
 #else  // Qt's files
 
+namespace {
+
+// Qt's files would write a name whose bytes are not UTF-8 (see FileName.h)
+// under another name: such a name is refused, in the system's words. The
+// program makes none of its own; only a folder chosen so could hold one.
+constexpr int kNameQtCannotHold = EILSEQ;
+
+}  // namespace
+
 class TNewFile {
  public:
   TNewFile() = default;
@@ -345,6 +354,7 @@ class TNewFile {
   ~TNewFile() { Discard(); }
 
   bool Open(const QString& fileName, bool together) {
+    if (HasEscapedBytes(fileName)) return Fail(SystemErrorText(kNameQtCannotHold));
     if (const int e = Injected(TStep::Create)) return Fail(SystemErrorText(e));
     // In the system's words, as the POSIX path has it.
     if (QFileInfo(fileName).isDir()) return Fail(SystemErrorText(EISDIR));
@@ -456,6 +466,7 @@ void RemoveFile(const QString& path) { QFile::remove(path); }
 }  // namespace
 
 void WriteFileBytes(const QString& fileName, const QByteArray& data) {
+  if (HasEscapedBytes(fileName)) throw EFCreateError(fileName, kNameQtCannotHold);
   if (const int e = Injected(TStep::Create)) throw EFCreateError(fileName, e);
   QFile file(fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -2,11 +2,11 @@
 
 #include "platform/CurrentDir.h"
 #include "platform/DirList.h"
+#include "platform/FileName.h"
 #include "platform/FileRead.h"
 #include "search/ContentPattern.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cerrno>
 #include <mutex>
@@ -85,14 +85,13 @@ struct TFindWalk::Impl {
       while (reader.Next(name, type)) {
         CheckCancel();
         const std::string_view bytes(name);
-        if (!IsFaithfulName(bytes)) continue;
         if (mask.Matches(bytes) &&
             !(droppable &&
               DroppedByMask(EntryAttributes(dir, name, type, droppable), params.AttrMask))) {
           // No room to spare: a found list may hold a million of them.
           QString path;
           path.reserve(prefix.size() + qsizetype(bytes.size()));
-          path.append(prefix).append(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+          path.append(prefix).append(DecodeFileName(bytes));
           if (!content) {
             Record(path);
           } else {
@@ -109,7 +108,7 @@ struct TFindWalk::Impl {
       }
     }
 
-    const qsizetype prefixBytes = subdirs.empty() ? 0 : QFile::encodeName(prefix).size();
+    const qsizetype prefixBytes = subdirs.empty() ? 0 : EncodeFileName(prefix).size();
     for (const QByteArray& subName : subdirs) {
       CheckCancel();
       // A folder whose full path the system cannot take cannot be current
@@ -122,7 +121,7 @@ struct TFindWalk::Impl {
       if (std::find(inside.begin(), inside.end(), id) != inside.end()) continue;
       if (const int error = ChangeDir(sub)) throw OSError(error);
       inside.push_back(std::move(id));
-      SearchDir(sub, sub.Readable(), prefix + QString::fromUtf8(subName) + QLatin1Char('/'), mask);
+      SearchDir(sub, sub.Readable(), prefix + DecodeFileName(subName) + QLatin1Char('/'), mask);
       inside.pop_back();
       // Back to the directory this one was entered from, as ".." would be
       // without links in the way.

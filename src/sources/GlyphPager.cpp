@@ -1,6 +1,7 @@
 #include "sources/GlyphPager.h"
 
 #include "platform/Exception.h"
+#include "platform/FileName.h"
 #include "platform/GlyphImage.h"
 
 #include <QStringBuilder>
@@ -14,17 +15,16 @@ namespace {
 // Line feed then carriage return: the order the hints have always used.
 const QString kBreak = QStringLiteral("\n\r");
 
-// The name of a path's file, as QFileInfo gives it, without asking the file
-// system: a page shows 42 of them at every click.
-QString FileNameOf(const QString& path) {
+}  // namespace
+
+// As QFileInfo gives it: a page shows 42 of them at every click.
+QString TGlyphPager::FileNameOf(const QString& path) {
   qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
 #ifdef Q_OS_WIN
   cut = std::max(cut, path.lastIndexOf(QLatin1Char('\\')));
 #endif
   return path.mid(cut + 1);
 }
-
-}  // namespace
 
 QString TGlyphPager::GlyphHint(const QString& name, int numGlyphs, int number) {
   // Built in one piece: a page makes 42 of them as it is drawn.
@@ -60,6 +60,7 @@ void TGlyphPager::Reset(const QStringList& entries) {
   direct_ = false;
   directGlyphs_.clear();
   lists_.Reset(entries);
+  names_.reset();
   entries_ = entries;
   glyphCount_ = static_cast<int>(entries_.size());
 }
@@ -138,6 +139,7 @@ void TGlyphPager::ClearForDirectShow() {
   filter_ = TNameFilter();
   direct_ = true;
   directGlyphs_.clear();
+  names_.reset();
   HideAll();
   glyphIndex_ = 0;
   glyphCount_ = 0;
@@ -147,7 +149,10 @@ void TGlyphPager::ClearForDirectShow() {
 
 void TGlyphPager::ShowPackGlyph(int k, const QString& storedName, const TBitmap& glyph) {
   if (k < 0 || k >= kButtons) return;
-  if (direct_ && k == int(directGlyphs_.size())) directGlyphs_.emplace_back(storedName, glyph);
+  if (direct_ && k == int(directGlyphs_.size())) {
+    directGlyphs_.emplace_back(storedName, glyph);
+    names_.reset();
+  }
   const int count = ImageCount(glyph);
   SetCell(k, glyph, count, GlyphHint(storedName, count, k + 1));
 }
@@ -185,10 +190,35 @@ void TGlyphPager::ForgetEntries() {
   previewing_ = false;
   entries_.clear();
   lists_.Reset({});
+  names_.reset();
   glyphIndex_ = 0;
   glyphCount_ = 0;
   next_ = false;
   prev_ = false;
+}
+
+const TGlyphNames& TGlyphPager::Names() const {
+  if (!names_) {
+    QStringList names;
+    if (direct_) {
+      names.reserve(qsizetype(directGlyphs_.size()));
+      for (const auto& glyph : directGlyphs_) names << glyph.first;
+    } else {
+      names.reserve(lists_.Whole().size());
+      for (const QString& path : lists_.Whole()) names << FileNameOf(path);
+    }
+    names_ = std::make_shared<const TGlyphNames>(names);
+  }
+  return *names_;
+}
+
+QString TGlyphPager::CellName(int k) const {
+  if (k < 0 || k >= visible_) return {};
+  const TGlyphCell& cell = cells_[size_t(k)];
+  if (!cell.Path.isEmpty()) return FileNameOf(cell.Path);
+  // A glyph of a pack shown directly: its hint begins with its stored name.
+  const qsizetype end = cell.Hint.indexOf(kBreak);
+  return end < 0 ? cell.Hint : cell.Hint.left(end);
 }
 
 TLoadedGlyph TGlyphPager::LoadGlyph(const QString& path, const TGlyphReadOptions& options) {
@@ -221,7 +251,7 @@ TLoadedGlyph TGlyphPager::DecodeGlyph(const QByteArray& bmpFile) {
 }
 
 void TGlyphPager::ShowGlyph(int k, const QString& path, int number, TLoadedGlyph glyph) {
-  const QString name = FileNameOf(path);
+  const QString name = DisplayFileName(FileNameOf(path));
   TGlyphCell& cell = cells_[static_cast<std::size_t>(k)];
   if (glyph.Failure.isEmpty()) {
     const int count = ImageCount(glyph.Glyph);
@@ -247,6 +277,7 @@ void TGlyphPager::ShowPreview(const std::vector<TPreviewGlyph>& page, int expect
   direct_ = false;
   directGlyphs_.clear();
   lists_.Reset({});
+  names_.reset();
   entries_.clear();
   glyphCount_ = 0;
   glyphIndex_ = 0;
@@ -267,6 +298,7 @@ bool TGlyphPager::CompletePreview(const QStringList& entries) {
   previewing_ = false;
   if (entries.mid(0, kButtons) != previewPaths_) return false;
   lists_.Reset(entries);
+  names_.reset();
   entries_ = entries;
   glyphCount_ = int(entries_.size());
   next_ = glyphCount_ > kButtons;

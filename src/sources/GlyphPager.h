@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collections/GlyphName.h"
 #include "glyphview/GlyphReader.h"
 #include "platform/Bitmap.h"
 #include "sources/NameFilter.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pl {
@@ -106,6 +108,15 @@ class TGlyphPager {
   // new list or a pack shown directly starts without a filter.
   void SetNameFilter(const TNameFilter& filter);
 
+  // What the glyphs of the source are called in the lists and as files:
+  // TGlyphNames over the whole found list (whatever the filter leaves), or
+  // over the glyphs of a pack shown directly. Worked out when first asked
+  // after the source changed. Empty while a preview waits for its list.
+  const TGlyphNames& Names() const;
+  // The name of the glyph in shown cell k as Names() takes it: its file's
+  // name, or its stored name. Empty past the cells shown.
+  QString CellName(int k) const;
+
   // How glyph files are read from now on (formats, glyph size).
   const TGlyphReadOptions& ReadOptions() const { return readOptions_; }
   void SetReadOptions(const TGlyphReadOptions& options) { readOptions_ = options; }
@@ -138,6 +149,8 @@ class TGlyphPager {
   // The same for the bytes of a BMP file.
   static TLoadedGlyph DecodeGlyph(const QByteArray& bmpFile);
 
+  // The file name of an entry (a full path), without asking the file system.
+  static QString FileNameOf(const QString& path);
   // "name" LF CR "Number Of Glyphs: n" LF CR "Glyph No.:k"
   static QString GlyphHint(const QString& name, int numGlyphs, int number);
   // The hint of a cell whose file could not be shown.
@@ -162,6 +175,8 @@ class TGlyphPager {
   // The glyphs of a pack shown directly, by stored name, while one is shown.
   bool direct_ = false;
   std::vector<std::pair<QString, TBitmap>> directGlyphs_;
+  // Names(), once asked for; shared by copies, which show the same source.
+  mutable std::shared_ptr<const TGlyphNames> names_;
   int glyphCount_ = 0;
   int glyphIndex_ = 0;
   std::uint64_t serial_ = 0;

@@ -282,6 +282,22 @@ QString TGlyphSourceController::GlyphFile(int k) const {
   return path;
 }
 
+QString TGlyphSourceController::GlyphBaseName(int k) {
+  if (!FinishLoading()) return {};
+  const QString name = pager_.CellName(k);
+  return name.isEmpty() ? name : pager_.Names().BaseName(name);
+}
+
+QString TGlyphSourceController::GlyphItemText(int k) {
+  if (!FinishLoading()) return {};
+  const QString name = pager_.CellName(k);
+  return name.isEmpty() ? name : pager_.Names().ItemText(name);
+}
+
+QString TGlyphSourceController::EntryItemText(const QString& entry) const {
+  return pager_.Names().ItemText(TGlyphPager::FileNameOf(entry));
+}
+
 void TGlyphSourceController::SetReadOptions(const TGlyphReadOptions& options) {
   const bool recolour = options.CurrentColour != pager_.ReadOptions().CurrentColour;
   find_->SetFilePattern(options.SearchMask());

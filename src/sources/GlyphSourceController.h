@@ -98,6 +98,15 @@ class TGlyphSourceController : public QObject {
   // when the program ends) or it is a glyph of a pack shown directly.
   QString GlyphFile(int k) const;
 
+  // What the glyph of cell k is called (see TGlyphNames): the name Save
+  // Glyph proposes before ".bmp", and the text of its item in the lists.
+  // They go by the whole list: a pack still loading is waited for. Empty
+  // when its loading failed (reported), or past the cells shown.
+  QString GlyphBaseName(int k);
+  QString GlyphItemText(int k);
+  // The text of the list item of an entry of the found list ("Add all").
+  QString EntryItemText(const QString& entry) const;
+
   // Puts these files on the grid, in this order, as a search that found them
   // would: the first page, and the list that paging and "Add all" go by.
   void ShowFound(const QStringList& entries);

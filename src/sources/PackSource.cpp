@@ -6,6 +6,7 @@
 #include "platform/BoundedQueue.h"
 #include "platform/DirList.h"
 #include "platform/Exception.h"
+#include "platform/FileName.h"
 #include "platform/SafeFile.h"
 #include "platform/StringList.h"
 #include "search/FileOp.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -75,7 +75,7 @@ std::optional<TUnpackedList> PredictUnpackedList(const std::vector<TPackRecord>&
   // The prefix of every path, as the search builds it from its start folder.
   const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
   const QString prefix = full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
-  const qsizetype prefixBytes = QFile::encodeName(prefix).size();
+  const qsizetype prefixBytes = EncodeFileName(prefix).size();
   const TFileMask mask(pattern);
   // The files by name, each holding the last record of its name.
   QHash<QString, int> files;
@@ -83,11 +83,11 @@ std::optional<TUnpackedList> PredictUnpackedList(const std::vector<TPackRecord>&
   for (size_t i = 0; i < records.size(); ++i) {
     const QString name = UnpackedFileName(records[i].Name);
     if (name.isEmpty()) continue;  // written nowhere
-    const QByteArray bytes = QFile::encodeName(name);
+    const QByteArray bytes = EncodeFileName(name);
     if (bytes.size() > kNameMax || prefixBytes + bytes.size() >= kPathMax) return std::nullopt;
     const std::string_view view(bytes.constData(), size_t(bytes.size()));
-    if (!mask.Matches(view) || !IsFaithfulName(view)) continue;  // written, not listed
-    files.insert(QString::fromUtf8(bytes), int(i));
+    if (!mask.Matches(view)) continue;  // written, not listed
+    files.insert(DecodeFileName(view), int(i));
   }
   std::vector<QString> paths;
   paths.reserve(size_t(files.size()));
@@ -281,12 +281,18 @@ void TPackUnpacker::PutBack(int from, int to, const QString& prefix) {
   }
 }
 
-TTmpFolder::TTmpFolder(QString path) : standard_(path), path_(std::move(path)) {}
+TTmpFolder::TTmpFolder(QString path)
+    : standard_(path), path_(std::move(path)), lock_(std::make_unique<TFolderLock>()) {}
+
+TTmpFolder::~TTmpFolder() = default;
 
 void TTmpFolder::SetPath(const QString& path) {
+  lock_->Release();
   standard_ = path;
   path_ = path;
 }
+
+bool TTmpFolder::Held() const { return lock_->Held() && lock_->Folder() == path_; }
 
 bool TTmpFolder::IsOwnFolder(const QString& path) {
   const QFileInfo info(path);
@@ -306,34 +312,52 @@ bool MarkFolder(const QString& path) {
 
 QString TTmpFolder::Renew(TFileOperation& remover) {
   Remove(remover);
-  // Back to the standard folder when it is free or the program's own.
-  path_ = standard_;
-  const QFileInfo standard(standard_);
-  if (!standard.exists() && !standard.isSymLink()) {
-    if (QDir().mkpath(standard_) && MarkFolder(standard_)) return path_;
+  // The first of "Tmp", "Tmp2", ... that no other copy holds and that is
+  // free or the program's own. Each name passed over is held or taken by
+  // something that exists, so a free one comes.
+  for (int n = 1;; ++n) {
+    const QString folder = n == 1 ? standard_ : standard_ + QString::number(n);
+    const TFolderLock::TResult lock = lock_->Lock(folder);
+    if (lock == TFolderLock::TResult::HeldElsewhere) continue;
+    // Left by a copy that ended without removing it: emptied as always. Only
+    // under its lock: where no lock can be made, it may be another copy's.
+    if (IsOwnFolder(folder)) {
+      if (lock == TFolderLock::TResult::Failed) continue;
+      Delete(folder, remover);
+      // One that cannot be emptied is written over.
+      if (IsOwnFolder(folder)) return path_ = folder;
+    }
+    const QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink()) {
+      // A failure to make it shows when the first glyph is written.
+      if (QDir().mkpath(folder)) MarkFolder(folder);
+      return path_ = folder;
+    }
+    // Someone else's folder, a link, or a file is in the way.
+    lock_->Release();
   }
-  if (IsOwnFolder(standard_)) return path_;  // could not be emptied: written over
-  // A folder of someone else's, a link, or a file is in the way.
-  QTemporaryDir own(standard_ + QStringLiteral("-XXXXXX"));
-  if (!own.isValid()) return path_;
-  own.setAutoRemove(false);
-  path_ = own.path();
-  MarkFolder(path_);
-  return path_;
 }
 
 void TTmpFolder::Remove(TFileOperation& remover) {
-  if (!IsOwnFolder(path_)) return;
+  // A folder this copy never took (no large pack was opened) goes too when
+  // nobody holds it: a copy that crashed left it.
+  if (!Held() && lock_->Lock(path_) != TFolderLock::TResult::Locked) return;
+  Delete(path_, remover);
+  lock_->Release();
+}
+
+void TTmpFolder::Delete(const QString& folder, TFileOperation& remover) {
+  if (!IsOwnFolder(folder)) return;
   // A search of the folder leaves the process in it, and the remover keeps
   // away from the current folder: step out first.
-  const QString inside = QDir::cleanPath(path_);
+  const QString inside = QDir::cleanPath(folder);
   const QString current = QDir::cleanPath(QDir::currentPath());
   if (current == inside || current.startsWith(inside + QLatin1Char('/'))) {
     QDir::setCurrent(QFileInfo(inside).path());
   }
   // One name, whatever characters it holds: never split into several.
-  remover.DeletePath(path_);
-  QDir().rmdir(path_);  // nothing when it is gone already
+  remover.DeletePath(folder);
+  QDir().rmdir(folder);  // nothing when it is gone already
 }
 
 }  // namespace pl

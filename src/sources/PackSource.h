@@ -5,6 +5,7 @@
 // folder that is then searched like a directory of glyph files.
 
 #include "collections/PackFile.h"
+#include "platform/FolderLock.h"
 
 #include <QString>
 
@@ -97,39 +98,52 @@ class TPackUnpacker {
 class TFileOperation;
 
 // The folder into which large packs are unpacked for browsing: "Tmp" in the
-// program's data folder. The program marks the folder it makes, and deletes
-// only a folder with its mark: a "Tmp" that the user made (or a link named
-// so) is never deleted nor written into. With such a folder in the way, the
-// glyphs go into a folder of the program's own beside it ("Tmp-XXXXXX"),
-// which goes again as "Tmp" would.
+// program's data folder. Each running copy of the program holds a lock on
+// the folder it uses (TFolderLock, "Tmp.lock" beside it); a copy that finds
+// "Tmp" held by another uses "Tmp2", "Tmp3", ... and never empties nor
+// removes a folder that another running copy holds. The program marks the
+// folder it makes, and deletes only a folder with its mark: a folder of that
+// name that the user made (or a link or a file named so) is never deleted
+// nor written into, and the next name is taken instead. A marked folder that
+// nobody holds (its copy crashed) is emptied and used again.
 class TTmpFolder {
  public:
   // The hidden file that marks a folder as the program's own.
   static constexpr char kMark[] = ".pictolumina-tmp";
 
   explicit TTmpFolder(QString path = {});
+  ~TTmpFolder();
+  TTmpFolder(const TTmpFolder&) = delete;
+  TTmpFolder& operator=(const TTmpFolder&) = delete;
 
-  // The folder in use: the standard one until a foreign folder forced
-  // another.
+  // The folder in use: the standard one until another copy, or a folder
+  // not the program's, made this copy take another.
   const QString& Path() const { return path_; }
   // Sets the standard folder (tests keep theirs elsewhere).
   void SetPath(const QString& path);
 
-  // Makes an empty folder of the program's own for the next pack and returns
-  // its path: the folder in use is deleted first when it is the program's.
-  // When no folder can be made, returns the path all the same; writing the
-  // first glyph then fails and says so.
+  // Makes an empty folder of the program's own for the next pack, locked by
+  // this copy, and returns its path: the folder in use is deleted first. When
+  // no folder can be made, returns the path all the same; writing the first
+  // glyph then fails and says so.
   QString Renew(TFileOperation& remover);
-  // Deletes the folder in use, silently, when it is the program's own; a
-  // folder that cannot be deleted stays.
+  // Deletes the folder in use, silently, when it is the program's own and no
+  // other running copy holds it, and lets go of its lock; a folder that
+  // cannot be deleted stays.
   void Remove(TFileOperation& remover);
+  // Whether this copy holds the lock of the folder in use.
+  bool Held() const;
 
   // Whether path is a real folder (not a link) that carries the mark.
   static bool IsOwnFolder(const QString& path);
 
  private:
+  // Deletes a folder of the program's own with everything in it.
+  static void Delete(const QString& folder, TFileOperation& remover);
+
   QString standard_;
   QString path_;
+  std::unique_ptr<TFolderLock> lock_;
 };
 
 }  // namespace pl

@@ -28,12 +28,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using pl::TGlyphMainForm;
 using pl::TGlyphSpeedButton;
@@ -76,6 +80,15 @@ struct Program {
   }
 };
 
+namespace {
+// Searches dir as the source and waits for the grid to be filled.
+bool SearchAndWait(TGlyphMainForm& form, const QString& dir) {
+  form.Find()->SetStartDir(dir);
+  form.Find()->StartSearch();
+  return QTest::qWaitFor([&] { return !form.Find()->Searching(); }, 10000);
+}
+}  // namespace
+
 class TestGlyphMain : public QObject {
   Q_OBJECT
  private slots:
@@ -100,9 +113,12 @@ class TestGlyphMain : public QObject {
   void emptyButtonOffersNothingToCopySaveOrAdd();
   void addToSelectionShowsTheWindowBesideAndRefusesTwins();
   void addToPackRefusesTwinsWithoutTouchingTheFlag();
-  void addAllStopsAtTheFirstGlyphAlreadyInThePack();
+  void addAllSkipsWhatThePackHoldsAndNamesIt();
   void addAllIntoAnEmptyPackTakesEveryEntry();
-  void addAllReportsAFileThatCannotBeLoaded();
+  void addAllGoesOnPastAFileThatCannotBeLoaded();
+  void addAllOverDottedNames();
+  void dottedNamesStayApartInEveryCommand();
+  void aNameThatIsNotUtf8IsShownReadAndCollected();
   void packsMakesRoomAndSwitchesTheMenu();
   void closingThePackEditorSwitchesTheMenuBack();
   void exitClosesAndDestroysTheFavourites();
@@ -340,21 +356,28 @@ void TestGlyphMain::copyPutsTheWholeStripOnTheClipboard() {
 
 void TestGlyphMain::saveProposesTheBaseName_data() {
   QTest::addColumn<QString>("file");
+  QTest::addColumn<QStringList>("others");  // the other files of the source
   QTest::addColumn<QString>("proposal");
-  QTest::newRow("plain") << "arrow.bmp"
-                         << "arrow.bmp";
-  QTest::newRow("two dots") << "my.arrow.bmp"
-                            << "my.bmp";
-  QTest::newRow("upper case kept") << "Arrow.BMP"
-                                   << "Arrow.bmp";
+  QTest::newRow("plain") << "arrow.bmp" << QStringList{} << "arrow.bmp";
+  QTest::newRow("two dots") << "my.arrow.bmp" << QStringList{} << "my.bmp";
+  QTest::newRow("upper case kept") << "Arrow.BMP" << QStringList{} << "Arrow.bmp";
+  // "my" would name both: each keeps its name up to the extension.
+  QTest::newRow("two dots beside another my.")
+      << "my.arrow.bmp" << QStringList{"my.bell.bmp"} << "my.arrow.bmp";
+  QTest::newRow("beside my.bmp") << "my.bmp" << QStringList{"my.x.bmp"} << "my.bmp";
+  QTest::newRow("case twins are one glyph")
+      << "my.arrow.bmp" << QStringList{"MY.ARROW.bmp"} << "my.bmp";
 }
 
 void TestGlyphMain::saveProposesTheBaseName() {
   QFETCH(QString, file);
+  QFETCH(QStringList, others);
   QFETCH(QString, proposal);
   QTemporaryDir dir;
   Program p;
-  p.Show({pl::test::WriteGlyph(QDir(dir.path()), file)});
+  QStringList shown{pl::test::WriteGlyph(QDir(dir.path()), file)};
+  for (const QString& other : others) shown << pl::test::WriteGlyph(QDir(dir.path()), other);
+  p.Show(shown);
   p.main.Save()->InitialDir = QStringLiteral("/start/");
   p.OpenMenu(1);
   p.CloseMenu();
@@ -478,7 +501,7 @@ void TestGlyphMain::addToSelectionShowsTheWindowBesideAndRefusesTwins() {
   p.main.move(40, 60);
   p.main.show();
   p.Show({pl::test::WriteGlyph(QDir(dir.path()), "Arrow.BMP"),
-          pl::test::WriteGlyph(QDir(dir.path()), "arrow.x.bmp", 32, 16)});
+          pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp", 32, 16)});
   QVERIFY(p.tmp.isHidden());
   p.OpenMenu(1);
   p.CloseMenu();
@@ -514,19 +537,23 @@ void TestGlyphMain::addToPackRefusesTwinsWithoutTouchingTheFlag() {
   QVERIFY(!p.pack.PackModified());
 }
 
-void TestGlyphMain::addAllStopsAtTheFirstGlyphAlreadyInThePack() {
+void TestGlyphMain::addAllSkipsWhatThePackHoldsAndNamesIt() {
   QTemporaryDir dir;
   const QDir d(dir.path());
   Program p;
   p.Show({pl::test::WriteGlyph(d, "a.bmp"), pl::test::WriteGlyph(d, "b.bmp"),
           pl::test::WriteGlyph(d, "C.bmp"), pl::test::WriteGlyph(d, "d.bmp")});
   p.pack.ListBox()->Add(QStringLiteral("  c.bmp"), pl::TBitmap());
+  Hooks::SetNextAnswer(pl::mrOk);
   p.Item("AddallGlypstoPack1")->trigger();
-  QCOMPARE(p.pack.ListBox()->Count(), 3);
+  QCOMPARE(p.pack.ListBox()->Count(), 4);
   QCOMPARE(p.pack.ListBox()->IndexOf(QStringLiteral("  a.bmp")), 0);
   QCOMPARE(p.pack.ListBox()->IndexOf(QStringLiteral("  b.bmp")), 1);
-  QCOMPARE(p.pack.ListBox()->IndexOf(QStringLiteral("  d.bmp")), -1);
+  QCOMPARE(p.pack.ListBox()->IndexOf(QStringLiteral("  d.bmp")), 3);
+  QVERIFY(p.pack.ListBox()->Items().Item(2).Bitmap.Empty());  // the one it held
   QVERIFY(p.pack.PackModified());
+  QCOMPARE(Hooks::Messages(), QStringList{"1 glyph not added: C.bmp (already in the pack)"});
+  QCOMPARE(Hooks::Titles(), QStringList{pl::ApplicationTitle()});
 }
 
 void TestGlyphMain::addAllIntoAnEmptyPackTakesEveryEntry() {
@@ -545,17 +572,116 @@ void TestGlyphMain::addAllIntoAnEmptyPackTakesEveryEntry() {
   QCOMPARE(p.pack.findChild<QLabel*>("Panel1")->text(), QStringLiteral("50 Glyphs"));
 }
 
-void TestGlyphMain::addAllReportsAFileThatCannotBeLoaded() {
+void TestGlyphMain::addAllGoesOnPastAFileThatCannotBeLoaded() {
   QTemporaryDir dir;
   const QDir d(dir.path());
   Program p;
   const QString bad = d.filePath("b.bmp");
   pl::test::WriteBytes(bad, "no bitmap");
-  p.Show({pl::test::WriteGlyph(d, "a.bmp"), bad, pl::test::WriteGlyph(d, "c.bmp")});
+  const QString gone = d.filePath("gone.bmp");
+  p.Show({pl::test::WriteGlyph(d, "a.bmp"), bad, pl::test::WriteGlyph(d, "c.bmp"),
+          pl::test::WriteGlyph(d, gone.mid(gone.lastIndexOf('/') + 1))});
+  QVERIFY(QFile::remove(gone));
   Hooks::SetNextAnswer(pl::mrOk);
   p.Item("AddallGlypstoPack1")->trigger();
-  QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("Bitmap ist ungültig")});
-  QCOMPARE(p.pack.ListBox()->Count(), 1);  // what came before stays
+  QCOMPARE(Hooks::Messages(),
+           QStringList{"2 glyphs not added: b.bmp (cannot be read: Bitmap ist ungültig), "
+                       "gone.bmp (cannot be read: " +
+                       pl::EFOpenError(gone).Message() + ")"});
+  QCOMPARE(p.pack.ListBox()->Count(), 2);
+  QCOMPARE(p.pack.ListBox()->IndexOf(QStringLiteral("  c.bmp")), 1);
+}
+
+void TestGlyphMain::addAllOverDottedNames() {
+  // Each of these would be "  arrow.bmp" by its name up to the first dot.
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  Program p;
+  const QString zz = d.filePath("zz.bmp");
+  pl::test::WriteBytes(zz, "BMnot a bitmap");
+  p.Show({pl::test::WriteGlyph(d, "arrow.left.bmp"), pl::test::WriteGlyph(d, "arrow.right.bmp"),
+          pl::test::WriteGlyph(d, "bell.bmp"), zz});
+  p.pack.ListBox()->Add(QStringLiteral("  arrow.left.bmp"), pl::TBitmap());
+  Hooks::SetNextAnswer(pl::mrOk);
+  p.Item("AddallGlypstoPack1")->trigger();
+  QStringList texts;
+  for (int i = 0; i < p.pack.ListBox()->Count(); ++i)
+    texts << p.pack.ListBox()->Items().Item(i).Text;
+  QCOMPARE(texts, (QStringList{"  arrow.left.bmp", "  arrow.right.bmp", "  bell.bmp"}));
+  QCOMPARE(Hooks::Messages(), QStringList{"2 glyphs not added: arrow.left.bmp (already in the "
+                                          "pack), zz.bmp (cannot be read: Bitmap ist ungültig)"});
+  // A second run refuses them all, in one message.
+  Hooks::SetNextAnswer(pl::mrOk);
+  p.Item("AddallGlypstoPack1")->trigger();
+  QCOMPARE(p.pack.ListBox()->Count(), 3);
+  QVERIFY(Hooks::Messages().last().startsWith("4 glyphs not added: arrow.left.bmp (already"));
+}
+
+void TestGlyphMain::dottedNamesStayApartInEveryCommand() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  Program p;
+  p.Show({pl::test::WriteGlyph(d, "arrow.left.bmp"), pl::test::WriteGlyph(d, "arrow.right.bmp"),
+          pl::test::WriteGlyph(d, "home.bmp"), pl::test::WriteGlyph(d, "Home.BMP")});
+  for (int k : {1, 2, 3, 4}) {
+    p.OpenMenu(k);
+    p.CloseMenu();
+    p.Item("AddtoSelection1")->trigger();
+  }
+  // The selection lost neither arrow; "home" and "Home" are one glyph.
+  QStringList texts;
+  for (int i = 0; i < p.tmp.ListBox()->Count(); ++i) texts << p.tmp.ListBox()->Items().Item(i).Text;
+  QCOMPARE(texts, (QStringList{"  arrow.left.bmp", "  arrow.right.bmp", "  home.bmp"}));
+  p.Button("PackBtn")->click();
+  p.OpenMenu(2);
+  p.CloseMenu();
+  p.Item("AddtoPack1")->trigger();
+  QCOMPARE(p.pack.ListBox()->IndexOf(QStringLiteral("  arrow.right.bmp")), 0);
+}
+
+void TestGlyphMain::aNameThatIsNotUtf8IsShownReadAndCollected() {
+  // "café" written on a system whose names are Latin-1: not valid UTF-8.
+  QTemporaryDir dir;
+  pl::test::WriteGlyphs(QDir(dir.path()), 9);
+  const QString source = pl::test::WriteGlyph(QDir(dir.path()), "source.bmp", 32, 16, Qt::red);
+  const QByteArray bytes = pl::test::ReadAll(source);
+  QVERIFY(QFile::remove(source));
+  const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xe9 latin1.bmp";
+  {
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+  }
+  // QTemporaryDir cannot remove what Qt cannot name.
+  const auto remove = qScopeGuard([&] { ::unlink(raw.constData()); });
+  Program p;
+  QVERIFY(SearchAndWait(p.main, dir.path()));
+  QCOMPARE(p.main.findChild<pl::TStatusBar*>("SBar")->Panel(1).Text, QStringLiteral("10 Glyphs"));
+  const QString shown = QStringLiteral("caf\uFFFD latin1.bmp");
+  TGlyphSpeedButton* b = p.main.GridButton(1);
+  QVERIFY2(b->Hint().startsWith(shown + "\n\rNumber Of Glyphs: 2"), qPrintable(b->Hint()));
+  p.OpenMenu(1);
+  p.CloseMenu();
+  Hooks::SetNextFileName(QString());  // Cancel
+  p.Item("SaveGlyph1")->trigger();
+  QCOMPARE(p.main.Save()->FileName, shown);
+  p.Item("AddtoSelection1")->trigger();
+  QCOMPARE(p.tmp.ListBox()->Count(), 1);
+  QCOMPARE(p.tmp.ListBox()->Items().Item(0).Text, "  " + shown);
+  QCOMPARE(p.tmp.ListBox()->Items().Item(0).Bitmap.SaveToBytes(), bytes);  // its own bytes
+  p.Button("PackBtn")->click();
+  p.Item("AddallGlypstoPack1")->trigger();
+  QCOMPARE(p.pack.ListBox()->Count(), 10);
+  QVERIFY(Hooks::Messages().isEmpty());
+  // Dragged out, it is handed on by its bytes.
+  QList<QUrl> urls;
+  pl::DragHooks::SetDragSink([&](const QMimeData& data) { urls = data.urls(); });
+  QTest::mousePress(b, Qt::LeftButton, {}, QPoint(4, 4));
+  QTest::mouseMove(b, QPoint(4 + QApplication::startDragDistance(), 4));
+  QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(4 + QApplication::startDragDistance(), 4));
+  QCOMPARE(urls.size(), 1);
+  QCOMPARE(urls.value(0).toEncoded(), "file://" + raw.toPercentEncoding("/"));
 }
 
 void TestGlyphMain::packsMakesRoomAndSwitchesTheMenu() {
@@ -658,15 +784,6 @@ void TestGlyphMain::aboutShowsAFreshBoxAtEveryClick() {
   QCOMPARE(titles, (QStringList{"About Pictolumina...", "About Pictolumina..."}));
   for (const auto& box : shown) QVERIFY(box.isNull());  // destroyed after each showing
 }
-
-namespace {
-// Searches dir as the source and waits for the grid to be filled.
-bool SearchAndWait(TGlyphMainForm& form, const QString& dir) {
-  form.Find()->SetStartDir(dir);
-  form.Find()->StartSearch();
-  return QTest::qWaitFor([&] { return !form.Find()->Searching(); }, 10000);
-}
-}  // namespace
 
 void TestGlyphMain::closingRemovesTheTmpFolder() {
   QTemporaryDir dir;

@@ -1966,6 +1966,99 @@ def scenario_design_windows(s):
     exit_program(s)
 
 
+def scenario_add_all_dotted(s):
+    """Names with more than one dot stay apart: the selection keeps both
+    arrows, and "Add all" over them goes past a glyph the pack holds and a
+    file that cannot be read, then names both in one message. A name whose
+    bytes are not UTF-8 is listed, shown with U+FFFD, read and collected."""
+    latin1 = "caf\ufffd latin1.bmp"
+    folder = s.glyph_dir("Dotted", {"arrow.left.bmp": "arrowleft.bmp",
+                                    "arrow.right.bmp": "arrowright.bmp", "bell.bmp": "bell.bmp"},
+                         extra=[("zz.bmp", b"BMnot a bitmap")])
+    with open(os.path.join(os.fsencode(folder), b"caf\xe9 latin1.bmp"), "wb") as f, \
+            open(os.path.join(s.args.samples, "heart.bmp"), "rb") as heart:
+        f.write(heart.read())
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", folder)])]))
+    s.start()
+    s.wait_status(folder, "5 Glyphs")
+    shown = s.visible_glyphs()
+    check_equal([g["hint"].split("\n")[0] for g in shown],
+                ["arrow.left.bmp", "arrow.right.bmp", "bell.bmp", latin1, "zz.bmp"], "the grid")
+    check_equal([g["broken"] for g in shown], [False, False, False, False, True],
+                "glyphs shown with the broken mark")
+    s.shot("dotted-grid")
+
+    glyph_menu(s, 1, "&Add to Selection")
+    glyph_menu(s, 2, "&Add to Selection")
+    glyph_menu(s, 4, "&Add to Selection")
+    sel = s.wait_window("Current Selection")
+    check_equal([i["text"] for i in s.child(sel, "ListBox")["items"]],
+                ["  arrow.left.bmp", "  arrow.right.bmp", "  " + latin1], "the selection")
+
+    s.click_control(MAIN_TITLE, "PackBtn")
+    s.wait_gone("Current Selection")
+    glyph_menu(s, 1, "&Add to Pack")
+    glyph_menu(s, 3, "A&dd all Glyphs to Pack")
+    box = s.message_box("the glyphs not added")
+    check_equal((box["title"], box["text"]),
+                (APP_TITLE, "2 glyphs not added: arrow.left.bmp (already in the pack), "
+                            "zz.bmp (cannot be read: Bitmap ist ungültig)"), "the message")
+    s.shot("add-all-message")
+    s.answer_box(box, "OK")
+    pack = s.wait_window("Pack Editor")
+    check_equal([i["text"] for i in s.child(pack, "ListBox")["items"]],
+                ["  arrow.left.bmp", "  arrow.right.bmp", "  bell.bmp", "  " + latin1],
+                "the pack editor's list")
+    s.click_control(MAIN_TITLE, "ExitBtn")
+    box = s.message_box("the question about unsaved glyphs")
+    s.click_button(box, "&Nein")
+    check_equal(s.wait_exit(), 0, "exit code")
+    check_app_folder(s)
+
+
+def scenario_two_copies(s):
+    """Two copies of the program started from one folder open one large
+    pack: the second unpacks into a folder of its own, and its end leaves
+    the first one's glyphs in place, so that the first pages on. Each
+    removes its own folder at its end."""
+    large = s.pack("Large.plk", sample_names(s.args)[:60])
+    copies = []
+    for left in (20, 400):
+        # Side by side: each copy reads the placement pl.ini holds as it starts.
+        s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", large), ("PixelsPerInch", "96"),
+                                                  ("NormPos", f"{left},60,{left + 287},349")]),
+                              ("TGlyphMainForm.Favmru", [("Item_0", large)])]))
+        s.probe_file = os.path.join(s.run_dir, f"probe-{len(copies) + 1}.json")
+        s.start()
+        # stop() ends the copy started last; the other goes as well.
+        s.undo.append(lambda proc=s.proc: proc.poll() is None and os.killpg(proc.pid, signal.SIGKILL))
+        s.wait_status(large, "60 Glyphs")
+        copies.append((s.proc, s.probe_file))
+    first_tmp, second_tmp = s.tmp, s.tmp + "2"
+    check_equal(len(s.tmp_files()), 60, "files in the first copy's Tmp")
+    check_equal(len([n for n in os.listdir(second_tmp) if n != TMP_MARK]), 60,
+                "files in the second copy's Tmp2")
+    s.shot("two-copies")
+
+    # The second copy ends: its folder goes, the first one's stays.
+    exit_program(s)
+    check(not os.path.exists(second_tmp), "the second copy left its folder")
+    check_equal(len(s.tmp_files()), 60, "files in Tmp after the second copy ended")
+
+    s.proc, s.probe_file = copies[0]
+    s.last = None
+    s.wait_window(MAIN_TITLE)
+    s.click_control(MAIN_TITLE, "NextBtn")
+    s.wait("the second page", lambda snap: len(s.visible_glyphs()) == 18)
+    shown = s.visible_glyphs()
+    check(shown[0]["hint"].endswith("Glyph No.:43"), f"first hint {shown[0]['hint']!r}")
+    check_equal([g["name"] for g in shown if g["broken"]], [], "glyphs shown broken")
+    s.shot("first-copy-next")
+    exit_program(s)
+    check(not os.path.exists(first_tmp), "the first copy left its folder")
+    check_app_folder(s)
+
+
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()
              if name.startswith("scenario_")}
 

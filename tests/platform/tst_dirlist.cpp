@@ -1,11 +1,16 @@
 #include "platform/DirList.h"
+#include "platform/FileName.h"
+#include "platform/FileRead.h"
+#include "platform/FileStamp.h"
 #include "platform/Wildcard.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,8 +26,8 @@ class TestDirList : public QObject {
   void bytesReadAsUtf8OrWindows1252();
   void fileMask_data();
   void fileMask();
-  void faithfulNames_data();
-  void faithfulNames();
+  void namesKeepEveryByte_data();
+  void namesKeepEveryByte();
   void attributesAndMask_data();
   void attributesAndMask();
   void dotsComeFirst();
@@ -166,27 +171,57 @@ void TestDirList::fileMask() {
   QCOMPARE(m.Matches(std::string_view(bytes.constData(), size_t(bytes.size()))), matches);
 }
 
-void TestDirList::faithfulNames_data() {
+void TestDirList::namesKeepEveryByte_data() {
   QTest::addColumn<QByteArray>("name");
-  QTest::addColumn<bool>("faithful");
-  QTest::newRow("ascii") << QByteArray("a.bmp") << true;
-  QTest::newRow("utf-8") << QByteArray("\xc3\xa4.bmp") << true;
-  // Qt's decoding drops a leading byte order mark: the text would name a.bmp.
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("ascii") << QByteArray("a.bmp") << QStringLiteral("a.bmp");
+  QTest::newRow("utf-8") << QByteArray("\xc3\xa4.bmp") << QStringLiteral("ä.bmp");
+  // Qt's own decoding drops it, and the name would be a.bmp.
   QTest::newRow("byte order mark") << QByteArray(
                                           "\xef\xbb\xbf"
                                           "a.bmp")
-                                   << false;
-  QTest::newRow("replacement char itself") << QByteArray("\xef\xbf\xbd.bmp") << true;
-  QTest::newRow("latin-1") << QByteArray("\xe4.bmp") << false;
-  QTest::newRow("lone continuation") << QByteArray("\x80") << false;
-  QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << false;
-  QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false;
+                                   << QStringLiteral("\uFEFFa.bmp");
+  QTest::newRow("replacement char itself")
+      << QByteArray("\xef\xbf\xbd.bmp") << QStringLiteral("\uFFFD.bmp");
+  QTest::newRow("latin-1") << QByteArray("caf\xe9 latin1.bmp")
+                           << QStringLiteral("caf\uFFFD latin1.bmp");
+  QTest::newRow("lone continuation") << QByteArray("\x80") << QStringLiteral("\uFFFD");
+  QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QStringLiteral("\uFFFD\uFFFD");
+  QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+  QTest::newRow("cut at the end") << QByteArray("a\xe2\x82") << QStringLiteral("a\uFFFD\uFFFD");
+  // U+10080 is the pair D800 DC80: its second half is no escaped byte.
+  QTest::newRow("beyond U+FFFF") << QByteArray("\xf0\x90\x82\x80.bmp")
+                                 << QStringLiteral("\U00010080.bmp");
 }
 
-void TestDirList::faithfulNames() {
+void TestDirList::namesKeepEveryByte() {
   QFETCH(QByteArray, name);
-  QFETCH(bool, faithful);
-  QCOMPARE(pl::IsFaithfulName(std::string_view(name.constData(), size_t(name.size()))), faithful);
+  QFETCH(QString, shown);
+  const QString decoded = pl::DecodeFileName(name);
+  QCOMPARE(pl::EncodeFileName(decoded), name);
+  QCOMPARE(pl::DisplayFileName(decoded), shown);
+  QCOMPARE(pl::HasEscapedBytes(decoded), decoded != shown);
+
+  // Listed as it is, and read, stamped and opened by the name listed.
+  QTemporaryDir tmp;
+  const QByteArray content = "glyph bytes of " + name;
+  const QByteArray path = QFile::encodeName(tmp.path()) + '/' + name;
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  QVERIFY(fd >= 0);
+  // QTemporaryDir cannot remove what Qt cannot name.
+  const auto remove = qScopeGuard([&] { ::unlink(path.constData()); });
+  QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+  ::close(fd);
+  QStringList listed;
+  for (const pl::TSearchRec& rec : pl::ListDirectory(tmp.path(), "*", 0)) listed << rec.Name;
+  QCOMPARE(listed, QStringList{decoded});
+  const QString file = tmp.path() + QLatin1Char('/') + listed.value(0);
+  QCOMPARE(pl::ReadFileBytes(file), content);
+  QCOMPARE(pl::FileStampOf(file).Size, content.size());
+  pl::TFileReader reader(file);
+  QVERIFY(reader.IsOpen());
+  QByteArray piece(int(content.size()) + 8, '\0');
+  QCOMPARE(reader.Read(piece.data(), piece.size()), qint64(content.size()));
 }
 
 void TestDirList::attributesAndMask_data() {

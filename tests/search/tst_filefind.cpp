@@ -1,3 +1,5 @@
+#include "platform/FileName.h"
+#include "platform/FileRead.h"
 #include "platform/TextCompare.h"
 #include "search/FileFind.h"
 #include "search/FileOp.h"
@@ -81,7 +83,7 @@ class TestFileFind : public QObject {
   void rootGivesOneSeparator();
   void contentFilter();
   void linkCycleEnds();
-  void namesThatAreNotUtf8AreLeftOut();
+  void namesThatAreNotUtf8AreFoundByTheirBytes();
   void folderVanishingMidWalk();
   void pathsBeyondTheSystemLimitEndTheRun();
   void changeDirectoryEvent();
@@ -441,25 +443,37 @@ void TestFileFind::linkCycleEnds() {
   QVERIFY(find.LastError().isEmpty());
 }
 
-void TestFileFind::namesThatAreNotUtf8AreLeftOut() {
+void TestFileFind::namesThatAreNotUtf8AreFoundByTheirBytes() {
   const QByteArray root = QFile::encodeName(root_);
   MakeRawFile(root, "good\xc3\xbf.bmp");
-  MakeRawFile(root, "bad\xff.bmp");
+  MakeRawFile(root, "bad\xff.bmp", "bad");
   MakeRawFile(root, "a.bmp");
   MakeRawFile(root,
               "\xef\xbb\xbf"
               "a.bmp");  // Qt would read this name as "a.bmp"
   const QByteArray badDir = root + "/bad\xfe";
   QCOMPARE(::mkdir(badDir.constData(), 0755), 0);
-  MakeRawFile(badDir, "inner.bmp");
+  MakeRawFile(badDir, "inner.bmp", "inner");
   TFileFind find(nullptr);
   find.SetThreadPriority(pl::tpNormal);
   find.SetFileType({});
   find.SetFilePattern(QStringLiteral("*.bmp"));
   find.SetStartDir(root_);
   QCOMPARE(Run(find), 1);
-  QCOMPARE(Sorted(Relative(root_, find.FoundFiles())), (QStringList{"a.bmp", "goodÿ.bmp"}));
-  for (const QString& path : find.FoundFiles()) QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+  const QStringList found = Relative(root_, find.FoundFiles());
+  QStringList bytes;
+  for (const QString& name : found) bytes << QString::fromLatin1(pl::EncodeFileName(name).toHex());
+  QCOMPARE(Sorted(bytes), Sorted({QString::fromLatin1(QByteArray("a.bmp").toHex()),
+                                  QString::fromLatin1(QByteArray("\xef\xbb\xbf"
+                                                                 "a.bmp")
+                                                          .toHex()),
+                                  QString::fromLatin1(QByteArray("bad\xff.bmp").toHex()),
+                                  QString::fromLatin1(QByteArray("bad\xfe/inner.bmp").toHex()),
+                                  QString::fromLatin1(QByteArray("good\xc3\xbf.bmp").toHex())}));
+  // Each path found reads the file listed.
+  for (const QString& path : find.FoundFiles())
+    QVERIFY2(pl::ReadFileBytes(path).size() > 0, qPrintable(path));
+  QCOMPARE(pl::ReadFileBytes(root_ + "/bad" + QChar(0xDCFE) + "/inner.bmp"), QByteArray("inner"));
   // QDir cannot name these to remove them.
   ::unlink((badDir + "/inner.bmp").constData());
   ::rmdir(badDir.constData());

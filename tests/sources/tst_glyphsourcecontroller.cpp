@@ -4,6 +4,7 @@
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
 #include "platform/Exception.h"
+#include "platform/FolderLock.h"
 #include "platform/TextCompare.h"
 #include "platform/Thread.h"
 #include "search/FileFind.h"
@@ -12,6 +13,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pl;
 
@@ -139,6 +143,9 @@ class TestGlyphSourceController : public QObject {
   void nameFilterWaitsForAPackStillLoading();
   void aNewSourceDropsTheFilter();
   void glyphFilesForOtherPrograms();
+  void glyphNamesGoByTheWholeList();
+  void twoCopiesUnpackIntoFoldersOfTheirOwn();
+  void aFolderLeftByACrashedCopyIsUsedAgain();
 };
 
 void TestGlyphSourceController::directoryFillsTheFirstPage() {
@@ -654,6 +661,124 @@ void TestGlyphSourceController::glyphFilesForOtherPrograms() {
   f.sources.OpenChosen(small);
   QCOMPARE(f.sources.GlyphFile(0), QString());
   f.sources.Close();
+}
+
+void TestGlyphSourceController::glyphNamesGoByTheWholeList() {
+  Fixture f;
+  const QString dir = f.Path(QStringLiteral("Glyphs"));
+  QDir().mkpath(dir);
+  for (const char* name : {"arrow.left.bmp", "arrow.right.bmp", "bell.bmp", "tool.open.bmp"})
+    test::WriteGlyph(QDir(dir), QString::fromLatin1(name));
+  f.sources.StartDirectorySearch(dir);
+  QVERIFY(f.WaitForSearch());
+  QStringList texts;
+  for (int k = 0; k < 4; ++k) texts << f.sources.GlyphItemText(k);
+  QCOMPARE(texts,
+           (QStringList{"  arrow.left.bmp", "  arrow.right.bmp", "  bell.bmp", "  tool.bmp"}));
+  QCOMPARE(f.sources.GlyphBaseName(3), QStringLiteral("tool"));
+  QCOMPARE(f.sources.GlyphItemText(4), QString());  // no glyph there
+  // What the filter leaves is named as in the whole list.
+  f.sources.SetNameFilter(QStringLiteral("right"));
+  QCOMPARE(f.sources.Pager().VisibleCount(), 1);
+  QCOMPARE(f.sources.GlyphItemText(0), QStringLiteral("  arrow.right.bmp"));
+  QCOMPARE(f.sources.EntryItemText(f.sources.Pager().Entries().first()),
+           QStringLiteral("  arrow.right.bmp"));
+
+  // A pack still loading is waited for: its first page shows before the
+  // list that its names go by has come.
+  const QString big = f.Path(QStringLiteral("big.plk"));
+  MakeNamedPack(big, Filled({"  a.left.bmp", "  z.a.bmp", "  z.b.bmp"}, 60));
+  f.sources.OpenChosen(big);
+  QVERIFY(f.sources.Loading());
+  QCOMPARE(f.sources.GlyphBaseName(0), QStringLiteral("  a"));
+  QVERIFY(!f.sources.Loading());
+  QCOMPARE(f.sources.GlyphItemText(59), QString());
+  QCOMPARE(f.sources.EntryItemText(f.sources.Pager().Entries().last()),
+           QStringLiteral("    z.b.bmp"));
+  // A pack shown directly: its stored names.
+  const QString small = f.Path(QStringLiteral("small.plk"));
+  MakeNamedPack(small, {"  x.one.bmp", "  x.two.bmp", "  y.bmp"});
+  f.sources.OpenChosen(small);
+  QCOMPARE(f.sources.GlyphItemText(1), QStringLiteral("    x.two.bmp"));
+  QCOMPARE(f.sources.GlyphItemText(2), QStringLiteral("    y.bmp"));
+}
+
+namespace {
+
+// The files of a folder but for the program's mark.
+int GlyphFilesIn(const QString& folder) { return int(QDir(folder).entryList(QDir::Files).size()); }
+
+}  // namespace
+
+void TestGlyphSourceController::twoCopiesUnpackIntoFoldersOfTheirOwn() {
+  // Two running copies of the program with one "Tmp", as two controllers.
+  Fixture first;
+  const QString tmp = first.Path(QStringLiteral("Tmp"));
+  const QString pack = first.Path(QStringLiteral("big.plk"));
+  MakePack(pack, 90);
+  first.sources.OpenChosen(pack);
+  QVERIFY(first.WaitForSearch());
+  QCOMPARE(first.sources.TmpFolder(), tmp);
+  {
+    TGlyphSourceController second;
+    second.SetTmpFolder(tmp);
+    second.OpenChosen(pack);
+    QVERIFY(QTest::qWaitFor([&] { return !second.Find().Searching(); }, 10000));
+    QCOMPARE(second.TmpFolder(), tmp + QStringLiteral("2"));
+    QCOMPARE(second.Pager().GlyphCount(), 90);
+    QCOMPARE(GlyphFilesIn(tmp + QStringLiteral("2")), 90);
+    // Opened again, it keeps to its own folder.
+    second.OpenChosen(pack);
+    QVERIFY(QTest::qWaitFor([&] { return !second.Find().Searching(); }, 10000));
+    QCOMPARE(second.TmpFolder(), tmp + QStringLiteral("2"));
+    second.Close();
+    QVERIFY(!QFileInfo::exists(tmp + QStringLiteral("2")));
+    QVERIFY(!QFileInfo::exists(tmp + QStringLiteral("2.lock")));
+  }
+  // A copy that never unpacked ends without touching it either.
+  {
+    TGlyphSourceController third;
+    third.SetTmpFolder(tmp);
+    third.Close();
+  }
+  QCOMPARE(GlyphFilesIn(tmp), 90);
+  first.sources.Next();
+  first.sources.Next();
+  QCOMPARE(first.sources.Pager().VisibleCount(), 6);
+  for (int k = 0; k < 6; ++k) QVERIFY(!first.sources.Pager().Cells()[size_t(k)].Failed);
+  first.sources.Close();
+  QVERIFY(!QFileInfo::exists(tmp));
+  QCOMPARE(
+      QDir(first.root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      QStringList{"big.plk"});
+}
+
+void TestGlyphSourceController::aFolderLeftByACrashedCopyIsUsedAgain() {
+  Fixture f;
+  const QString tmp = f.Path(QStringLiteral("Tmp"));
+  QVERIFY(QDir().mkpath(tmp));
+  test::WriteBytes(tmp + QLatin1Char('/') + QLatin1String(TTmpFolder::kMark), "");
+  test::WriteBytes(tmp + QStringLiteral("/stale.bmp"), "old");
+  // A copy that took the lock and died without letting go of it.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    TFolderLock lock;
+    ::_exit(lock.Lock(tmp) == TFolderLock::TResult::Locked ? 0 : 1);
+  }
+  int status = 0;
+  QCOMPARE(::waitpid(child, &status, 0), child);
+  QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  QVERIFY(QFileInfo::exists(TFolderLock::LockFileOf(tmp)));
+  const QString pack = f.Path(QStringLiteral("big.plk"));
+  MakePack(pack, 50);
+  f.sources.OpenChosen(pack);
+  QVERIFY(f.WaitForSearch());
+  QCOMPARE(f.sources.TmpFolder(), tmp);
+  QCOMPARE(GlyphFilesIn(tmp), 50);
+  QVERIFY(!QFileInfo::exists(tmp + QStringLiteral("/stale.bmp")));
+  f.sources.Close();
+  QVERIFY(!QFileInfo::exists(tmp));
+  QVERIFY(!QFileInfo::exists(TFolderLock::LockFileOf(tmp)));
 }
 
 QTEST_GUILESS_MAIN(TestGlyphSourceController)
