@@ -1987,7 +1987,8 @@ def scenario_add_all_dotted(s):
     check_equal([g["broken"] for g in shown], [False, False, False, False, True],
                 "glyphs shown with the broken mark")
     s.shot("dotted-grid")
-
+    # A window manager may still be moving the window the first clicks aim at.
+    s.settled_frame_rect(MAIN_TITLE)
     glyph_menu(s, 1, "&Add to Selection")
     glyph_menu(s, 2, "&Add to Selection")
     glyph_menu(s, 4, "&Add to Selection")
