@@ -463,6 +463,9 @@ class Session:
             return w and self.child(w, "SBar")["panels"] == want
 
         self.wait(what or f"the status bar to show {want}", shows)
+        # The grid grows to its glyphs as the status shows them: the window
+        # takes its size and place before the next step clicks in it.
+        self.settled_frame_rect(MAIN_TITLE)
         panels, hint = self.status()
         check_equal(hint, lower_az(source), "status bar hint")
 
@@ -591,6 +594,8 @@ def check_app_folder(s):
 
 
 def exit_program(s):
+    # Just started, the window may still be placed and sized to its grid.
+    s.settled_frame_rect(MAIN_TITLE)
     s.click_control(MAIN_TITLE, "ExitBtn")
     code = s.wait_exit()
     check_equal(code, 0, "exit code")
