@@ -30,6 +30,8 @@ void TGlyphMainForm::ConnectDesignWindows() {
   ConnectGuarded(viewMenu_, &TViewMenu::MagnifierRequested, this,
                  [this] { MagnifierClick(viewMenu_); });
   ConnectGuarded(viewMenu_, &TViewMenu::Applied, this, [this] {
+    // The glyph size may ask for another grid (a pack's glyphs are not read again).
+    FitGrid();
     ShowPressedGlyph();
     if (tmpForm_) tmpForm_->SetMockupFace(FaceColourOf(viewMenu_->Options()));
   });

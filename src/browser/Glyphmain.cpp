@@ -4,6 +4,7 @@
 
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
+#include "glyphview/GlyphScale.h"
 #include "glyphview/ViewMenu.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
@@ -74,11 +75,12 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
       save_(new TSavePictureDialog(this)),
       favmru_(new TMRUManager(this)),
       mru_(new QMenu(this)),
-      pmNumGl_(new QMenu(this)) {
+      pmNumGl_(new QMenu(this)),
+      gridSide_(kClassicButtonSide) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("GlyphMainForm"));
   setFont(FormFont());
-  setFixedSize(287, 289);
+  setFixedSize(kClassicWindow);
   setWindowIcon(ApplicationIcon());
   SetHelpContext(this, kControlsHelp);
   SetUpGrid();
@@ -116,7 +118,7 @@ void TGlyphMainForm::SetUpGrid() {
   connect(sources_, &TGlyphSourceController::NothingFound, this,
           [] { ShowMessage(QStringLiteral("No Glyphs Here!")); });
   ui_->SBar->SetPanelCount(2);
-  ui_->SBar->SetPanelWidth(0, 210);
+  ui_->SBar->SetPanelWidth(0, kClassicSourcePanel);
   ui_->SBar->SetPanelText(0, QStringLiteral("No Glyphs Here"));
   ui_->SBar->SetPanelWidth(1, 50);
   ui_->SBar->SetPanelAlignment(1, Qt::AlignHCenter);
@@ -215,6 +217,8 @@ void TGlyphMainForm::FormClose() {
 
 void TGlyphMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // The room for the grid counts the frame, which comes only now.
+  if (!event->spontaneous()) WhenFramed(this, [this] { Guard([this] { FitGrid(); }); });
   // A source from the command line that the restore did not take: no
   // settings file, or none of this window's values applied.
   if (!event->spontaneous() && !commandLineSource_.isEmpty()) {
@@ -260,6 +264,7 @@ void TGlyphMainForm::DrawPage() {
   }
   ui_->NextBtn->setEnabled(pager.NextEnabled());
   ui_->PrevBtn->setEnabled(pager.PrevEnabled());
+  FitGrid();
 }
 
 void TGlyphMainForm::ShowStatus(const QString& source, const QString& count) {
@@ -406,6 +411,8 @@ void TGlyphMainForm::MakeRoomFor(QWidget* side) {
   }
   if (me.left() + me.width() + sideWidth >= screenRight) {
     move(screenRight - me.width() - sideWidth - 10, me.top());
+    // A screen too narrow for both: this window stays whole on it.
+    KeepOnScreen(this);
   }
 }
 
@@ -420,6 +427,7 @@ void TGlyphMainForm::PlaceBeside(QWidget* side) {
     if (QWindow* handle = side->windowHandle())
       handle->setFramePosition(me.topRight() + QPoint(1, 0));
     side->move(me.left() + me.width(), me.top());
+    KeepOnScreen(side);
   };
   place();
   // Shown for the first time, it has no frame until the window manager gives

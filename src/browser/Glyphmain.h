@@ -4,11 +4,13 @@
 #include "platform/FormStorage.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -49,6 +51,10 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   Q_OBJECT
  public:
   static constexpr int kButtons = 42;
+  // The window around the classic grid of 25-pixel buttons, and the status
+  // bar's first panel there.
+  static constexpr QSize kClassicWindow{287, 289};
+  static constexpr int kClassicSourcePanel = 210;
 
   explicit TGlyphMainForm(QWidget* parent = nullptr);
   ~TGlyphMainForm() override;
@@ -70,6 +76,9 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   TViewMenu* ViewMenu() const { return viewMenu_; }
   // The magnifier, once it was opened.
   TMagnifierForm* Magnifier() const { return magnifier_; }
+  // The side of the grid's buttons: 25, or more while the glyphs shown (or
+  // the view's glyph size) need more.
+  int GridSide() const { return gridSide_; }
   // SpeedButton1 to SpeedButton42 by number.
   TGlyphSpeedButton* GridButton(int number) const { return buttons_.at(number - 1); }
 
@@ -155,6 +164,15 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   void ConnectCommands();
   // Puts the controller's page on the buttons: only the cells that changed.
   void DrawPage();
+  // Sizes the grid for the largest glyph it holds (the pager's), as far as
+  // the screen leaves room, and gives every button that glyph's scale.
+  void FitGrid();
+  // Lays the grid out with buttons of this side: the window grows by what
+  // the grid grows, the command buttons and the status bar keep their
+  // places to it, and side windows standing beside it follow.
+  void SetGridSide(int side);
+  // The side windows shown that stand right beside this window.
+  std::vector<QWidget*> WindowsBeside() const;
   void ShowStatus(const QString& source, const QString& count);
   void ShowFilterStatus(const QString& filter, const QString& count);
   // A left press and move on a grid button far enough drags its glyph out.
@@ -203,6 +221,7 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   QAction* cmCopy_;
   QAction* saveGlyph_;
 
+  int gridSide_;
   bool glyphsFlat_ = false;
   bool glyphsEnabled_ = true;
   QString menuButtonName_;

@@ -74,6 +74,15 @@ std::vector<int> PlacesInOrder(const QStringList& list, const QStringList& order
   return places;
 }
 
+int TMockupOrder::LargestImage() const {
+  int largest = 0;
+  for (const TDesignGlyph& g : glyphs_) {
+    if (g.Empty()) continue;
+    largest = std::max({largest, g.Strip.width() / std::max(1, g.NumGlyphs), g.Strip.height()});
+  }
+  return largest;
+}
+
 std::vector<TMockupRow> MockupRows(bool anyDrawnDisabled) {
   std::vector<TMockupRow> rows;
   for (bool flat : {false, true}) {

@@ -27,6 +27,9 @@ class TMockupOrder {
   QStringList Names() const;
   // Whether a glyph of the row has a disabled image drawn in its strip.
   bool AnyDrawnDisabled() const;
+  // The larger side of the largest image of the row: its buttons, all of one
+  // size as on a toolbar, are made to hold it (GridButtonSide).
+  int LargestImage() const;
 
  private:
   std::vector<TDesignGlyph> glyphs_;

@@ -1,5 +1,6 @@
 #include "design/MockupForm.h"
 
+#include "glyphview/GlyphScale.h"
 #include "glyphview/GlyphStates.h"
 #include "glyphview/ViewOptions.h"
 #include "platform/AppPaths.h"
@@ -91,6 +92,9 @@ void TMockupForm::Rebuild() {
   const int scale = std::max(1, Scale());
   const std::vector<TMockupRow> rows = MockupRows(order_.AnyDrawnDisabled());
   const QPalette face = face_.isValid() ? FacePalette(face_, palette()) : palette();
+  // Buttons of one size that hold the largest glyph, every glyph scaled alike.
+  const int largest = order_.LargestImage();
+  const int side = GridButtonSide(largest, devicePixelRatioF() * scale);
   if (order_.Count() == 0) {
     auto* empty = new QLabel(QStringLiteral("The selection holds no glyphs."), board);
     grid->addWidget(empty, 0, 0);
@@ -113,7 +117,8 @@ void TMockupForm::Rebuild() {
       b->setProperty(kIndex, i);
       b->setPalette(face);
       b->SetZoom(scale);
-      b->setFixedSize(b->sizeHint());
+      b->setFixedSize(QSize(side, side) * scale);
+      b->SetScaleFor(QSize(largest, largest));
       // A button given image 1 alone generates its disabled image itself.
       b->SetGlyph(TBitmap(row.Generated ? StripImage(strip, glyph.NumGlyphs, 0, false) : strip));
       b->SetColourKeyed(glyph.ColourKeyed);

@@ -39,6 +39,7 @@ class TDock : public QObject {
       if (at.x() + width > right) at.setX(std::max(room.left(), right - width));
     }
     window_->move(at);
+    KeepOnScreen(window_);
   }
 
  protected:

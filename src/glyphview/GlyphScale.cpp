@@ -15,10 +15,46 @@ int GlyphPixelScale(qreal devicePixelRatio, QSize glyph, QSize button) {
   return fits ? rounded : down;
 }
 
+namespace {
+
+// Where PlaceGlyph puts a glyph of `glyph` pixels at scale n, along one side
+// of a button of `button` logical pixels: inside it, pressed or not.
+bool InsideWhenPressed(qreal devicePixelRatio, int glyph, int button, int n) {
+  const int device = int(std::lround(button * devicePixelRatio));
+  const int at = (device - glyph * n + n) / 2;
+  return at >= 0 && at + n + glyph * n <= device;
+}
+
+}  // namespace
+
+int GridPixelScale(qreal devicePixelRatio, QSize largest, QSize button) {
+  int n = GlyphPixelScale(devicePixelRatio, largest, button);
+  while (n > 1 && !(InsideWhenPressed(devicePixelRatio, largest.width(), button.width(), n) &&
+                    InsideWhenPressed(devicePixelRatio, largest.height(), button.height(), n))) {
+    --n;
+  }
+  return n;
+}
+
+int GridButtonSide(int glyph, qreal devicePixelRatio) {
+  if (glyph <= kClassicGlyphSide) return kClassicButtonSide;
+  const QSize square(glyph, glyph);
+  // The scale the screen suggests for it, were the button large enough.
+  const int suggested = GlyphPixelScale(devicePixelRatio, square, square * 4);
+  const int side = glyph + kClassicButtonSide - kClassicGlyphSide;
+  // A few pixels more at most: the glyph's own scale fits a button that much
+  // larger than the glyph at that scale.
+  for (int more = 0; more <= glyph + 4 * suggested; ++more) {
+    if (GridPixelScale(devicePixelRatio, square, QSize(side + more, side + more)) >= suggested)
+      return side + more;
+  }
+  return side;
+}
+
 TGlyphPlacement PlaceGlyph(qreal devicePixelRatio, QSize glyph, QSize button, QPointF buttonOrigin,
-                           bool sunken) {
+                           bool sunken, int scale) {
   TGlyphPlacement at;
-  at.Scale = GlyphPixelScale(devicePixelRatio, glyph, button);
+  at.Scale = scale > 0 ? scale : GlyphPixelScale(devicePixelRatio, glyph, button);
   const int n = at.Scale;
   const int buttonWidth = int(std::lround(button.width() * devicePixelRatio));
   const int buttonHeight = int(std::lround(button.height() * devicePixelRatio));

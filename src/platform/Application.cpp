@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Thread.h"
+#include "platform/WindowFrame.h"
 
 #include <QFontDatabase>
 #include <QScreen>
@@ -94,6 +95,8 @@ void CenterOnScreen(QWidget* window) {
     const QRect area = screen->availableGeometry();
     window->move(area.center() -
                  QPoint(window->frameGeometry().width() / 2, window->frameGeometry().height() / 2));
+    // A window larger than the screen keeps its caption on it.
+    KeepOnScreen(window);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/ScreenFit.h"
 #include "platform/WindowFrame.h"
 
 #include <QDialog>
@@ -81,6 +82,12 @@ bool OnSomeScreen(const QRect& rect) {
     if (s->geometry().intersects(rect)) return true;
   }
   return false;
+}
+
+QList<QRect> AvailableAreas() {
+  QList<QRect> areas;
+  for (const QScreen* s : QGuiApplication::screens()) areas << s->availableGeometry();
+  return areas;
 }
 
 bool IsIntegerType(int typeId) {
@@ -355,13 +362,15 @@ void TFormStorage::RestorePlacement(const TIniFile& ini, const QString& section)
       const QRect target(QPoint(left, top), QSize(right - left, bottom - top));
       // A place on a screen that is no longer there would hide the window.
       if (left < right && OnSomeScreen(target)) {
+        // Wholly on the screen that holds most of it.
+        const QRect fitted = FitOnScreen(target, AvailableAreas());
         // The stored place is the frame's: a window manager must put the
         // frame there, not the client area (which would creep down by the
         // caption's height at every start).
         // Once the native window exists, only its frame position says so;
         // and a window manager that frames the window after Qt placed it
         // may still take the place for the client's, so it is checked again.
-        const QPoint place(left, top);
+        const QPoint place = fitted.topLeft();
         if (QWindow* handle = w->windowHandle()) handle->setFramePosition(place);
         w->move(place);
         WhenFramed(w, [w, place] {
@@ -370,10 +379,12 @@ void TFormStorage::RestorePlacement(const TIniFile& ini, const QString& section)
           if (w->geometry().topLeft() == place && w->frameGeometry().topLeft() != place) {
             w->move(place);
           }
+          // Its frame, known only now, may reach past the screen's edge.
+          KeepOnScreen(w);
         });
         if (!FixedSize(w)) {
-          w->resize(std::max(1, target.width() - (frame.width() - w->width())),
-                    std::max(1, target.height() - (frame.height() - w->height())));
+          w->resize(std::max(1, fitted.width() - (frame.width() - w->width())),
+                    std::max(1, fitted.height() - (frame.height() - w->height())));
         }
       }
     }

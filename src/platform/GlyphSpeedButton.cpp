@@ -105,6 +105,12 @@ void TGlyphSpeedButton::SetZoom(int zoom) {
   update();
 }
 
+void TGlyphSpeedButton::SetScaleFor(QSize largest) {
+  if (largest == scaleFor_) return;
+  scaleFor_ = largest;
+  update();
+}
+
 void TGlyphSpeedButton::SetFlat(bool flat) {
   if (flat == flat_) return;
   flat_ = flat;
@@ -298,8 +304,9 @@ void TGlyphSpeedButton::paintEvent(QPaintEvent*) {
   }
   // Whole device pixels: the glyph scaled by a whole number and put where a
   // device pixel begins, drawn as it is.
+  const int scale = scaleFor_.isEmpty() ? 0 : GridPixelScale(ratio, scaleFor_, area);
   const TGlyphPlacement at =
-      PlaceGlyph(ratio, image.size(), area, toDevice.map(QPointF(0, 0)), sunken);
+      PlaceGlyph(ratio, image.size(), area, toDevice.map(QPointF(0, 0)), sunken, scale);
   if (scaledFrom_ != &image || scaledBy_ != at.Scale || scaled_.devicePixelRatio() != ratio) {
     scaled_ = ScaleByPixelRepeat(image, at.Scale);
     scaled_.setDevicePixelRatio(ratio);

@@ -27,6 +27,7 @@ namespace pl {
 //
 // On a screen with a device pixel ratio above 1 every glyph pixel becomes a
 // square of whole device pixels (GlyphPixelScale), never a blurred one.
+// Buttons that show glyphs side by side share one scale (ScaleFor).
 class TGlyphSpeedButton : public QAbstractButton {
   Q_OBJECT
   Q_PROPERTY(bool Broken READ Broken)
@@ -73,6 +74,12 @@ class TGlyphSpeedButton : public QAbstractButton {
   static constexpr int kMaxZoom = 8;
   int Zoom() const { return zoom_; }
   void SetZoom(int zoom);
+
+  // The largest glyph of the buttons this one stands among: its glyph is
+  // scaled as that one is (GridPixelScale), so that glyphs side by side keep
+  // their sizes to one another. Empty (the default): as its own glyph.
+  QSize ScaleFor() const { return scaleFor_; }
+  void SetScaleFor(QSize largest);
 
   int GroupIndex() const { return groupIndex_; }
   void SetGroupIndex(int index);
@@ -126,6 +133,7 @@ class TGlyphSpeedButton : public QAbstractButton {
   int numGlyphs_ = 1;
   bool flat_ = false;
   int zoom_ = 1;
+  QSize scaleFor_;
   int groupIndex_ = 0;
   bool allowAllUp_ = false;
   bool down_ = false;

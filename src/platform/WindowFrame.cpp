@@ -1,7 +1,11 @@
 #include "platform/WindowFrame.h"
 
+#include "platform/ScreenFit.h"
+
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -38,6 +42,26 @@ void WhenFramed(QWidget* window, std::function<void()> framed) {
                      framed();
                    });
   poll->start();
+}
+
+void KeepOnScreen(QWidget* window) {
+  if (!window) return;
+  QList<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+  // By the size it is to have: with a window manager, what Qt last heard of
+  // its size may be an earlier one.
+  const bool fixed = window->minimumSize() == window->maximumSize();
+  const QRect now = window->frameGeometry();
+  const QRect frame(now.topLeft(),
+                    (fixed ? window->minimumSize() : window->size()) + now.size() - window->size());
+  const QRect fitted = FitOnScreen(frame, areas);
+  if (fitted == frame) return;
+  if (fitted.size() != frame.size() && !fixed) {
+    window->resize(window->size() - (frame.size() - fitted.size()));
+  }
+  // The place is the frame's, as far as a window manager has framed it.
+  if (QWindow* handle = window->windowHandle()) handle->setFramePosition(fitted.topLeft());
+  window->move(fitted.topLeft());
 }
 
 int OuterWidth(const QWidget* window, const QWidget* like) {

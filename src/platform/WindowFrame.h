@@ -16,6 +16,11 @@ namespace pl {
 // window is hidden or gone before.
 void WhenFramed(QWidget* window, std::function<void()> framed);
 
+// Moves `window` wholly onto the screen that holds most of it (FitOnScreen
+// over the screens' available areas, by its frame as far as it is known),
+// and makes a window that can change its size smaller where it cannot fit.
+void KeepOnScreen(QWidget* window);
+
 // The width `window` has with its frame. Before it is framed, its frame is
 // taken to be as wide as that of `like` (a window of the same program).
 int OuterWidth(const QWidget* window, const QWidget* like);

@@ -49,11 +49,34 @@ void TGlyphPager::SetCell(int k, TBitmap glyph, int numGlyphs, QString hint, QIm
   cell.Failed = false;
   cell.Serial = ++serial_;
   visible_ = std::max(visible_, k + 1);
+  largest_ = std::max(largest_, ImageSide(cell));
 }
+
+int TGlyphPager::ImageSide(const TGlyphCell& cell) {
+  if (cell.Glyph.Empty()) return 0;
+  return std::max(cell.Glyph.Width() / std::max(1, cell.NumGlyphs), cell.Glyph.Height());
+}
+
+void TGlyphPager::SetReadOptions(const TGlyphReadOptions& options) {
+  const int before = SizeRead(readOptions_);
+  readOptions_ = options;
+  if (SizeRead(readOptions_) == before) return;
+  // Another glyph size: back to what the page shown needs.
+  largest_ = 0;
+  for (int k = 0; k < visible_; ++k) largest_ = std::max(largest_, ImageSide(cells_[size_t(k)]));
+}
+
+int TGlyphPager::SizeRead(const TGlyphReadOptions& options) {
+  const bool sized = options.Formats & (TGlyphFormat::Svg | TGlyphFormat::Ico);
+  return sized ? options.GlyphSize : 0;
+}
+
+int TGlyphPager::LargestGlyph() const { return std::max(largest_, SizeRead(readOptions_)); }
 
 void TGlyphPager::Reset(const QStringList& entries) {
   previewing_ = false;
   HideAll();
+  largest_ = 0;
   glyphIndex_ = 0;
   next_ = true;
   filter_ = TNameFilter();
@@ -141,6 +164,7 @@ void TGlyphPager::ClearForDirectShow() {
   directGlyphs_.clear();
   names_.reset();
   HideAll();
+  largest_ = 0;
   glyphIndex_ = 0;
   glyphCount_ = 0;
   next_ = false;
@@ -273,6 +297,7 @@ void TGlyphPager::ShowEntry(int i, int k, TLoadedGlyph glyph) {
 
 void TGlyphPager::ShowPreview(const std::vector<TPreviewGlyph>& page, int expected) {
   HideAll();
+  largest_ = 0;
   filter_ = TNameFilter();
   direct_ = false;
   directGlyphs_.clear();

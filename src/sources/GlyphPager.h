@@ -119,7 +119,14 @@ class TGlyphPager {
 
   // How glyph files are read from now on (formats, glyph size).
   const TGlyphReadOptions& ReadOptions() const { return readOptions_; }
-  void SetReadOptions(const TGlyphReadOptions& options) { readOptions_ = options; }
+  void SetReadOptions(const TGlyphReadOptions& options);
+
+  // The size, in pixels across and down, of the largest glyph the grid is to
+  // hold: the largest image of the glyphs shown since the source changed,
+  // and the glyph size read while SVG or ICO files are listed. It only grows
+  // while paging (and filtering), so a window sized by it keeps its size;
+  // a new source or glyph size starts it again from the page shown.
+  int LargestGlyph() const;
 
   // Where the glyphs of a page come from: by default each file is read and
   // decoded when its page is filled. Given the list and the page's first
@@ -164,6 +171,10 @@ class TGlyphPager {
   void ShowGlyph(int k, const QString& path, int number, TLoadedGlyph glyph);
   void SetCell(int k, TBitmap glyph, int numGlyphs, QString hint, QImage first = {});
   void HideAll() { visible_ = 0; }
+  // The larger side of the image a cell's button shows; 0 for none.
+  static int ImageSide(const TGlyphCell& cell);
+  // The glyph size SVG and ICO files are read at; 0 while none are listed.
+  static int SizeRead(const TGlyphReadOptions& options);
 
   TCells cells_{};
   int visible_ = 0;
@@ -179,6 +190,7 @@ class TGlyphPager {
   mutable std::shared_ptr<const TGlyphNames> names_;
   int glyphCount_ = 0;
   int glyphIndex_ = 0;
+  int largest_ = 0;  // the largest image shown since the source changed
   std::uint64_t serial_ = 0;
   TGlyphReadOptions readOptions_;
 

@@ -2,6 +2,7 @@
 #include "browser/Glyphmain.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
+#include "glyphview/GridGeometry.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
@@ -136,6 +137,9 @@ class TestGlyphMain : public QObject {
   void typingFiltersTheGridByName();
   void keysTheFilterLeavesAlone();
   void addAllTakesWhatTheFilterLeaves();
+  void gridGrowsToHoldItsGlyphs();
+  void sideWindowFollowsTheGrowingWindow();
+  void grownWindowStaysOnTheScreen();
   void dragOutOfTheGrid_data();
   void dragOutOfTheGrid();
 };
@@ -1090,6 +1094,110 @@ void TestGlyphMain::dragOutOfTheGrid() {
   QTest::mouseMove(b, QPoint(20, 4));
   p.CloseMenu();
   QCOMPARE(drags, 1);
+}
+
+// Where the window's controls stand, the grid's buttons by their number.
+static QMap<QString, QRect> Places(const TGlyphMainForm& form) {
+  QMap<QString, QRect> places;
+  for (const char* name :
+       {"Bevel2", "RxSpeedButton1", "DropdownBtn", "Panel1", "HelpBtn", "ExitBtn", "NextBtn",
+        "PrevBtn", "FlatBtn", "DisableBtn", "SBar", "PackBtn", "PathBtn"}) {
+    places[QLatin1String(name)] = form.findChild<QWidget*>(QLatin1String(name))->geometry();
+  }
+  for (int k = 1; k <= 42; ++k) places[QString::number(k)] = form.GridButton(k)->geometry();
+  return places;
+}
+
+// Glyphs larger than the classic button holds: every button grows alike, the
+// window with them, the controls keep their places to the grid; paging back
+// to small glyphs keeps the size, a new source starts again.
+void TestGlyphMain::gridGrowsToHoldItsGlyphs() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  const QStringList paths = pl::test::WriteGlyphs(d, 50);
+  pl::test::WriteGlyph(d, QStringLiteral("g045.bmp"), 32, 32);  // on the second page
+  Program p;
+  const QMap<QString, QRect> classic = Places(p.main);
+  p.main.show();
+  p.Show(paths);
+  QCOMPARE(p.main.GridSide(), 25);
+  QCOMPARE(p.main.size(), QSize(287, 289));
+  QCOMPARE(Places(p.main), classic);
+
+  p.Button("NextBtn")->click();
+  QCOMPARE(p.main.GridSide(), 41);  // 32 and the classic 9 around it
+  const QSize grow(6 * 16, 7 * 16);
+  QCOMPARE(p.main.size(), QSize(287, 289) + grow);
+  QCOMPARE(p.main.minimumSize(), p.main.maximumSize());
+  const QMap<QString, QRect> grown = Places(p.main);
+  const pl::TGridGeometry grid(41);
+  for (int k = 1; k <= 42; ++k) QCOMPARE(grown[QString::number(k)], grid.Button(k - 1));
+  QCOMPARE(grown["Panel1"], QRect(QPoint(5, 5), grid.Panel()));
+  for (const char* name :
+       {"Bevel2", "RxSpeedButton1", "NextBtn", "PrevBtn", "FlatBtn", "DisableBtn", "PackBtn"}) {
+    QCOMPARE(grown[name], classic[name].translated(grow.width(), 0));
+  }
+  for (const char* name : {"PathBtn", "DropdownBtn"})
+    QCOMPARE(grown[name], classic[name].translated(0, grow.height()));
+  for (const char* name : {"HelpBtn", "ExitBtn"})
+    QCOMPARE(grown[name], classic[name].translated(grow.width(), grow.height()));
+  QCOMPARE(grown["SBar"], QRect(0, 270 + grow.height(), 287 + grow.width(), 19));
+  for (int k = 1; k <= 42; ++k) {
+    const QSize image = p.main.GridButton(k)->ImageSize();
+    QVERIFY(image.width() + 9 <= 41 && image.height() + 9 <= 41);
+  }
+
+  // Back to a page of 16-pixel glyphs: the grid keeps its size.
+  p.Button("PrevBtn")->click();
+  QCOMPARE(p.main.GridButton(1)->Hint().section(QLatin1Char('\n'), 0, 0),
+           QStringLiteral("g000.bmp"));
+  QCOMPARE(p.main.GridSide(), 41);
+  QCOMPARE(Places(p.main), grown);
+  // Another source: the classic window again.
+  p.Show(paths.mid(0, 10));
+  QCOMPARE(p.main.GridSide(), 25);
+  QCOMPARE(p.main.size(), QSize(287, 289));
+  QCOMPARE(Places(p.main), classic);
+}
+
+void TestGlyphMain::sideWindowFollowsTheGrowingWindow() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  Program p;
+  p.main.move(40, 60);
+  p.main.show();
+  p.Show({pl::test::WriteGlyph(d, QStringLiteral("a.bmp"))});
+  p.OpenMenu(1);
+  p.CloseMenu();
+  p.Item("AddtoSelection1")->trigger();
+  QVERIFY(p.tmp.isVisible());
+  p.Show({pl::test::WriteGlyph(d, QStringLiteral("b.bmp"), 48, 48)});
+  QCOMPARE(p.main.GridSide(), 57);
+  const QRect main = p.main.frameGeometry();
+  QCOMPARE(main.topLeft(), QPoint(40, 60));
+  QCOMPARE(p.tmp.frameGeometry().topLeft(), QPoint(main.right() + 1, main.top()));
+  QCOMPARE(p.tmp.frameGeometry().height(), main.height());
+}
+
+// At the screen's bottom-right corner, the grown window moves onto the
+// screen; a glyph too large for any grid the screen can hold leaves the
+// largest grid it can.
+void TestGlyphMain::grownWindowStaysOnTheScreen() {
+  QTemporaryDir dir;
+  Program p;
+  const QRect area = p.main.screen()->availableGeometry();
+  p.main.move(area.left() + area.width() - 287, area.top() + area.height() - 289);
+  p.main.show();
+  p.Show({pl::test::WriteGlyph(QDir(dir.path()), QStringLiteral("huge.bmp"), 400, 400)});
+  QVERIFY(p.main.GridSide() > 25);
+  QVERIFY2(area.contains(p.main.frameGeometry()),
+           qPrintable(QStringLiteral("%1 %2 %3 %4")
+                          .arg(p.main.frameGeometry().x())
+                          .arg(p.main.frameGeometry().y())
+                          .arg(p.main.frameGeometry().width())
+                          .arg(p.main.frameGeometry().height())));
+  const QSize spare = area.size() - p.main.frameGeometry().size();
+  QVERIFY(spare.width() < 6 || spare.height() < 7);  // no room for a larger grid
 }
 
 QTEST_MAIN(TestGlyphMain)

@@ -110,6 +110,7 @@ class TestDesignWindows : public QObject {
   void mockupShowsTheSelectionAndKeepsItsOwnOrder();
   void mockupRowsFaceAndScale();
   void mockupDrawsCurrentColourInTheFacesText();
+  void mockupButtonsHoldTheLargestGlyph();
   void magnifierFollowsThePressedGlyph();
   void magnifierKeepsItsZoomOnlyOnceUsed();
 };
@@ -222,6 +223,31 @@ void TestDesignWindows::mockupDrawsCurrentColourInTheFacesText() {
   QCOMPARE(centre(), qRgb(255, 255, 255));
   tmp.SetMockupFace(kLightFace);
   QCOMPARE(centre(), qRgb(0, 0, 0));
+  mockup->close();
+}
+
+// Toolbar buttons are all of one size: one that holds the largest glyph.
+void TestDesignWindows::mockupButtonsHoldTheLargestGlyph() {
+  TTmpForm tmp;
+  tmp.show();
+  QImage large(64, 32, QImage::Format_RGB32);  // two images of 32
+  large.fill(qRgb(0, 0, 128));
+  QVERIFY(tmp.AddGlyph(QStringLiteral("  large.bmp"), TBitmap(large)));
+  QVERIFY(tmp.AddGlyph(QStringLiteral("  small.bmp"), Strip(1, qRgb(0, 128, 0))));
+  tmp.MockupClick(nullptr);
+  TMockupForm* mockup = tmp.Mockup();
+  QTemporaryDir dir;
+  mockup->Storage()->SetIniFileName(dir.filePath(QStringLiteral("pl.ini")));
+  for (const int scale : {1, 2}) {
+    mockup->SetScale(scale);
+    QTRY_COMPARE(mockup->Button(0, 0)->Zoom(), scale);
+    for (int r = 0; r < int(MockupRows(true).size()); ++r) {
+      for (int i = 0; i < 2; ++i) {
+        QCOMPARE(mockup->Button(r, i)->size(), QSize(41, 41) * scale);
+        QCOMPARE(mockup->Button(r, i)->ScaleFor(), QSize(32, 32));
+      }
+    }
+  }
   mockup->close();
 }
 

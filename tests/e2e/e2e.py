@@ -156,6 +156,7 @@ class Session:
         self.display = None
         self.last = None
         self.shots = os.environ.get("PL_E2E_SHOTS")
+        self.screen = SCREEN  # a scenario may ask for another before its first start
         self.undo = []  # what stop() puts back, last first (mounts, locks)
 
     # -- fixtures
@@ -282,7 +283,7 @@ class Session:
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.screen,
              "-dpi", "96", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
@@ -418,16 +419,18 @@ class Session:
     def main_control(self, name):
         return self.control(MAIN_TITLE, name)
 
-    def frame_rect(self, window):
+    def frame_rect(self, window, scale=1):
         """Left, top, right and bottom of a window with the frame that the
-        window manager drew around it (none on a bare X server)."""
+        window manager drew around it (none on a bare X server); in device
+        pixels at a screen scale other than 1."""
         out = subprocess.run(["xprop", "-id", str(window["wid"]), "_NET_FRAME_EXTENTS"],
                              capture_output=True, text=True,
                              env=dict(os.environ, DISPLAY=self.display)).stdout
         m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
         left, right, top, bottom = (int(v) for v in m.groups()) if m else (0, 0, 0, 0)
-        return (window["x"] - left, window["y"] - top,
-                window["x"] + window["w"] + right, window["y"] + window["h"] + bottom)
+        return (round(window["x"] * scale) - left, round(window["y"] * scale) - top,
+                round((window["x"] + window["w"]) * scale) + right,
+                round((window["y"] + window["h"]) * scale) + bottom)
 
     def settled_frame_rect(self, title):
         """frame_rect once the window has stopped moving: a window manager may
@@ -460,6 +463,9 @@ class Session:
             return w and self.child(w, "SBar")["panels"] == want
 
         self.wait(what or f"the status bar to show {want}", shows)
+        # The grid grows to its glyphs as the status shows them: the window
+        # takes its size and place before the next step clicks in it.
+        self.settled_frame_rect(MAIN_TITLE)
         panels, hint = self.status()
         check_equal(hint, lower_az(source), "status bar hint")
 
@@ -588,6 +594,8 @@ def check_app_folder(s):
 
 
 def exit_program(s):
+    # Just started, the window may still be placed and sized to its grid.
+    s.settled_frame_rect(MAIN_TITLE)
     s.click_control(MAIN_TITLE, "ExitBtn")
     code = s.wait_exit()
     check_equal(code, 0, "exit code")
@@ -1144,13 +1152,14 @@ def scenario_side_windows(s):
     which makes room at the right edge of the screen; quitting with glyphs
     the pack editor has not saved asks once, and Cancel keeps everything."""
     glyphs = glyph_dir(s)
-    # The main window near the right edge: no room for a side window.
+    # The main window near the right edge: no room for a side window. (Its
+    # 24-pixel glyph makes it 48 pixels wider than the classic window.)
     s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", glyphs), ("PixelsPerInch", "96"),
-                                              ("NormPos", "760,100,1047,389")])]))
+                                              ("NormPos", "680,100,967,389")])]))
     s.start()
     s.wait_status(glyphs, "5 Glyphs")
     s.wait("the main window at its stored place", lambda snap: s.frame_rect(
-        s.find_window(snap, MAIN_TITLE))[:2] == (760, 100))
+        s.find_window(snap, MAIN_TITLE))[:2] == (680, 100))
 
     glyph_menu(s, 1, "&Add to Selection")
     main, side = check_beside(s, "Current Selection")
@@ -1772,6 +1781,119 @@ def scenario_view_hidpi(s):
         # Exit, where the button is in device pixels.
         e = s.main_control("ExitBtn")
         s.click_at(round((e["x"] + e["w"] / 2) * scale), round((e["y"] + e["h"] / 2) * scale))
+        check_equal(s.wait_exit(), 0, "exit code")
+
+
+# ---------------------------------------------------------------- the grid fits its glyphs
+
+def bmp_bytes(width, height, pixel):
+    """A 24-bit BMP file: pixel(x, y) gives (r, g, b), y from the top."""
+    stride = (width * 3 + 3) & ~3
+    rows = b"".join(b"".join(bytes(pixel(x, y)[::-1]) for x in range(width)).ljust(stride, b"\0")
+                    for y in reversed(range(height)))
+    return (struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+            + struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+            + rows)
+
+
+RED, BLUE, MAGENTA = (255, 0, 0), (0, 0, 255), (255, 0, 255)
+
+
+def checker(size, border):
+    """Red and blue glyph pixels in a checkerboard inside a one-pixel border."""
+    def pixel(x, y):
+        if x in (0, size - 1) or y in (0, size - 1):
+            return border
+        return RED if (x + y) % 2 else BLUE
+    return pixel
+
+
+def glyph_runs(s, pixels, button, scale):
+    """The lengths of the runs of glyph pixels (red or blue) along the device
+    rows through the middle of a button; a blended pixel among them fails."""
+    left, top = round(button["x"] * scale), round(button["y"] * scale)
+    size = round(button["w"] * scale)
+    runs = set()
+    for y in range(top + size // 2 - 3, top + size // 2 + 3):
+        row = pixels[y][left:left + size]
+        glyph = [i for i, p in enumerate(row) if p in (RED, BLUE)]
+        check(glyph, f"no glyph pixel on device row {y} of {button['name']}")
+        span = row[glyph[0]:glyph[-1] + 1]
+        check(all(p in (RED, BLUE) for p in span), f"blended pixels on row {y}: {span}")
+        runs |= {len(list(g)) for _, g in itertools.groupby(span)}
+    return runs
+
+
+def on_screen(s, title, scale):
+    """The window, frame and all, wholly on the screen (device pixels)."""
+    rect = s.settled_frame_rect(title)
+    rect = s.frame_rect(s.find_window(s.snapshot(), title), scale)
+    check(rect[0] >= 0 and rect[1] >= 0 and rect[2] <= s.screen[0] and rect[3] <= s.screen[1],
+          f"{title!r} runs off the {s.screen} screen at scale {scale}: {rect}")
+    return rect
+
+
+def scenario_grid_fit(s):
+    """Glyphs of 16, 24 and 32 pixels (BMP, PNG and SVG) on one page: every
+    grid button grows to hold the largest, the window with it, and every
+    glyph of the page is drawn at one scale, so none looks larger than a
+    larger one; at scales 1, 1.5 and 2 on a 1280 x 900 screen, with a stored
+    place that the larger window would run off, the window stays whole on
+    the screen, and the selection window and the mock-up follow it."""
+    s.screen = (1280, 900)
+    svg = (b"<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24'>"
+           b"<rect x='2' y='2' width='20' height='20' fill='#008000'/></svg>")
+    folder = s.glyph_dir("Sizes", {"bell.bmp": "bell.bmp"}, extra=[
+        ("c16.png", png_bytes(16, 16, lambda x, y: checker(16, (0, 0, 0))(x, y) + (
+            (0,) if x in (0, 15) or y in (0, 15) else (255,)))),
+        ("c24.png", png_bytes(24, 24, lambda x, y: checker(24, (0, 0, 0))(x, y) + (
+            (0,) if x in (0, 23) or y in (0, 23) else (255,)))),
+        ("c32.bmp", bmp_bytes(32, 32, checker(32, MAGENTA))),
+        ("square.svg", svg)])
+    checkers = {"c16.png": 16, "c24.png": 24, "c32.bmp": 32}
+    # ratio: the buttons' side and the one scale of every glyph
+    for ratio, side, glyph_scale in (("1", 41, 1), ("1.5", 46, 2), ("2", 41, 2)):
+        scale = float(ratio)
+        # A place stored at scale 1 near the middle of the screen.
+        s.write_ini(ini_text([("TGlyphMainForm", [("FormVersion", "0"), ("Find_StartDir", folder),
+                                                  ("PixelsPerInch", "96"),
+                                                  ("NormPos", "356,325,643,614")]),
+                              ("View", [("Formats", "*.bmp;*.png;*.svg"), ("GlyphSize", "24")])]))
+        s.start(env_extra={"QT_SCALE_FACTOR": ratio})
+        s.wait_status(folder, "5 Glyphs")
+        s.wait(f"buttons of {side} at scale {ratio}", lambda snap: all(
+            (c["w"], c["h"]) == (side, side) for c in s.find_window(snap, MAIN_TITLE)["children"]
+            if c["class"] == "pl::TGlyphSpeedButton"))
+        s.wait_window(MAIN_TITLE)
+        main = on_screen(s, MAIN_TITLE, scale)
+        time.sleep(0.5)  # drawn
+        s.shot(f"scale-{ratio}")
+        pixels = screen_pixels(s)
+        for b in s.visible_glyphs():
+            name = b["hint"].split("\n")[0]
+            if name in checkers:
+                check_equal(glyph_runs(s, pixels, b, scale), {glyph_scale},
+                            f"glyph pixel runs of {name} at scale {ratio}")
+        if ratio == "2":
+            add_to_selection(s, 1, scale)
+            sel = s.wait_window("Current Selection")
+            side_rect = on_screen(s, "Current Selection", scale)
+            main = on_screen(s, MAIN_TITLE, scale)
+            check(abs(side_rect[0] - main[2]) <= 2 and abs(side_rect[1] - main[1]) <= 2,
+                  f"the selection window is not beside the main window: {main} {side_rect}")
+            for k in (2, 4):
+                add_to_selection(s, k, scale)
+            s.wait("three glyphs in the selection", lambda snap: len(
+                s.child(s.find_window(snap, "Current Selection"), "ListBox")["items"]) == 3)
+            mock = open_mockup(s, scale)
+            s.wait("the mock-up drawn", lambda snap: s.find_window(snap, "Mock-up")["exposed"])
+            on_screen(s, "Mock-up", scale)
+            sizes = {(c["w"], c["h"]) for c in s.find_window(s.snapshot(), "Mock-up")["children"]
+                     if c["class"] == "pl::TGlyphSpeedButton" and c["visible"]}
+            check_equal(sizes, {(41, 41)}, "the mock-up's buttons")
+            s.shot("mockup")
+        e = s.main_control("ExitBtn")
+        s.click_at(*centre(e, scale))
         check_equal(s.wait_exit(), 0, "exit code")
 
 

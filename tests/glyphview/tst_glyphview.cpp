@@ -3,6 +3,7 @@
 #include "glyphview/GlyphReader.h"
 #include "glyphview/GlyphScale.h"
 #include "glyphview/SvgGlyph.h"
+#include "glyphview/GridGeometry.h"
 #include "glyphview/ViewOptions.h"
 #include "platform/Exception.h"
 #include "platform/GlyphImage.h"
@@ -74,6 +75,15 @@ class TestGlyphView : public QObject {
   void placement_data();
   void placement();
   void scalingRepeatsEveryPixel();
+  void gridScale_data();
+  void gridScale();
+  void gridButtonSide_data();
+  void gridButtonSide();
+  void gridGlyphsKeepTheirScaleInsideTheirButtons();
+  void gridGeometry_data();
+  void gridGeometry();
+  void gridSideWithinTheScreen_data();
+  void gridSideWithinTheScreen();
 
   void alphaGlyphBecomesKeyedBmpStrip();
   void keyAvoidsColoursOfTheStrip();
@@ -620,6 +630,138 @@ void TestGlyphView::scalingRepeatsEveryPixel() {
       }
     }
   }
+}
+
+void TestGlyphView::gridScale_data() {
+  QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<int>("largest");
+  QTest::addColumn<int>("button");
+  QTest::addColumn<int>("scale");
+  QTest::newRow("1") << 1.0 << 16 << 25 << 1;
+  QTest::newRow("2") << 2.0 << 16 << 25 << 2;
+  QTest::newRow("1.5, 16 in the classic button") << 1.5 << 16 << 25 << 2;
+  QTest::newRow("1.5, 24 in the classic button") << 1.5 << 24 << 25 << 1;
+  QTest::newRow("1.5, 24 in a button made for it") << 1.5 << 24 << 35 << 2;
+  // Scaled by 2 it would reach past the button: a screen too small for a
+  // larger grid draws it at 1 rather than cropped.
+  QTest::newRow("2, a button kept small") << 2.0 << 48 << 36 << 1;
+  QTest::newRow("3, a button kept small") << 3.0 << 48 << 40 << 2;
+}
+
+void TestGlyphView::gridScale() {
+  QFETCH(qreal, ratio);
+  QFETCH(int, largest);
+  QFETCH(int, button);
+  QFETCH(int, scale);
+  QCOMPARE(GridPixelScale(ratio, QSize(largest, largest), QSize(button, button)), scale);
+}
+
+void TestGlyphView::gridButtonSide_data() {
+  QTest::addColumn<int>("glyph");
+  QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<int>("side");
+  QTest::newRow("none") << 0 << 1.0 << 25;
+  QTest::newRow("12") << 12 << 1.0 << 25;
+  QTest::newRow("16: the classic button") << 16 << 1.0 << 25;
+  QTest::newRow("17") << 17 << 1.0 << 26;
+  QTest::newRow("24") << 24 << 1.0 << 33;
+  QTest::newRow("32") << 32 << 1.0 << 41;
+  QTest::newRow("48") << 48 << 1.0 << 57;
+  QTest::newRow("32 at 2") << 32 << 2.0 << 41;
+  QTest::newRow("16 at 1.5: the classic button") << 16 << 1.5 << 25;
+  // Room for scale 2, pressed or not.
+  QTest::newRow("24 at 1.5") << 24 << 1.5 << 35;
+  QTest::newRow("32 at 1.5") << 32 << 1.5 << 46;
+  QTest::newRow("32 at 1.25") << 32 << 1.25 << 41;
+}
+
+void TestGlyphView::gridButtonSide() {
+  QFETCH(int, glyph);
+  QFETCH(qreal, ratio);
+  QFETCH(int, side);
+  QCOMPARE(GridButtonSide(glyph, ratio), side);
+}
+
+// Whatever the glyph and the ratio, the button made for it shows it at the
+// scale the screen suggests, inside the button even while pressed; and no
+// larger button than that needs.
+void TestGlyphView::gridGlyphsKeepTheirScaleInsideTheirButtons() {
+  for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+    for (int glyph = 1; glyph <= 64; ++glyph) {
+      const QString at = QStringLiteral("glyph %1 at %2").arg(glyph).arg(ratio);
+      const QSize square(glyph, glyph);
+      const int side = GridButtonSide(glyph, ratio);
+      const int scale = GridPixelScale(ratio, square, QSize(side, side));
+      QVERIFY2(scale == GlyphPixelScale(ratio, square, square * 4), qPrintable(at));
+      const int device = int(std::lround(side * ratio));
+      for (const bool sunken : {false, true}) {
+        const QPoint p =
+            PlaceGlyph(ratio, square, QSize(side, side), QPointF(0, 0), sunken, scale).Device;
+        QVERIFY2(p.x() >= 0 && p.y() >= 0 && p.x() + glyph * scale <= device &&
+                     p.y() + glyph * scale <= device,
+                 qPrintable(at));
+      }
+      const int least = std::max(25, glyph + 9);
+      QVERIFY2(side >= least, qPrintable(at));
+      if (side > least) {
+        QVERIFY2(GridPixelScale(ratio, square, QSize(side - 1, side - 1)) < scale, qPrintable(at));
+      }
+    }
+  }
+}
+
+void TestGlyphView::gridGeometry_data() {
+  QTest::addColumn<int>("side");
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QRect>("button");
+  QTest::addColumn<QSize>("panel");
+  // The classic grid: left 5 + 30 (k mod 6), top 6 + 32 (k div 6).
+  const QSize classic(185, 230);
+  QTest::newRow("classic, first") << 25 << 0 << QRect(5, 6, 25, 25) << classic;
+  QTest::newRow("classic, end of the first row") << 25 << 5 << QRect(155, 6, 25, 25) << classic;
+  QTest::newRow("classic, second row") << 25 << 6 << QRect(5, 38, 25, 25) << classic;
+  QTest::newRow("classic, last") << 25 << 41 << QRect(155, 198, 25, 25) << classic;
+  QTest::newRow("below the classic side") << 20 << 41 << QRect(155, 198, 25, 25) << classic;
+  // Larger buttons keep the gaps (5 across, 7 down) and the margins.
+  QTest::newRow("41, first") << 41 << 0 << QRect(5, 6, 41, 41) << QSize(281, 342);
+  QTest::newRow("41, last") << 41 << 41 << QRect(235, 294, 41, 41) << QSize(281, 342);
+}
+
+void TestGlyphView::gridGeometry() {
+  QFETCH(int, side);
+  QFETCH(int, index);
+  QFETCH(QRect, button);
+  QFETCH(QSize, panel);
+  const TGridGeometry grid(side);
+  QCOMPARE(grid.Button(index), button);
+  QCOMPARE(grid.Panel(), panel);
+  QCOMPARE(grid.Growth(), panel - QSize(185, 230));
+  // The last button leaves the panel's classic margins.
+  const QRect last = grid.Button(41);
+  QCOMPARE(QPoint(panel.width() - last.right() - 1, panel.height() - last.bottom() - 1),
+           QPoint(5, 7));
+}
+
+void TestGlyphView::gridSideWithinTheScreen_data() {
+  QTest::addColumn<int>("glyph");
+  QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<QSize>("room");
+  QTest::addColumn<int>("side");
+  QTest::newRow("16 on any screen") << 16 << 1.0 << QSize(1280, 900) << 25;
+  QTest::newRow("32 with room to spare") << 32 << 1.0 << QSize(1280, 900) << 41;
+  // 1280 x 900 at 2: (450 - 309) / 7 pixels more at most.
+  QTest::newRow("48 at 2 on 1280 x 900") << 48 << 2.0 << QSize(640, 450) << 45;
+  QTest::newRow("48 at 2 on 1024 x 768") << 48 << 2.0 << QSize(512, 384) << 35;
+  QTest::newRow("a screen smaller than the classic window") << 48 << 1.0 << QSize(200, 200) << 25;
+}
+
+void TestGlyphView::gridSideWithinTheScreen() {
+  QFETCH(int, glyph);
+  QFETCH(qreal, ratio);
+  QFETCH(QSize, room);
+  QFETCH(int, side);
+  const QSize classicWindow(289, 309);  // with a frame
+  QCOMPARE(GridSide(glyph, ratio, room, classicWindow), side);
 }
 
 void TestGlyphView::alphaGlyphBecomesKeyedBmpStrip() {

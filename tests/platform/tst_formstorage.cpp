@@ -5,6 +5,7 @@
 #include "platform/FormStorage.h"
 #include "platform/IniFile.h"
 #include "platform/MRUManager.h"
+#include "platform/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -76,6 +77,9 @@ class TestFormStorage : public QObject {
   void restoresAtEveryShowing();
   void restoreRules_data();
   void restoreRules();
+  void placePartlyOffTheScreenIsMovedOntoIt();
+  void fitOnScreen_data();
+  void fitOnScreen();
   void nothingIsWrittenForAWindowNeverShown();
   void savesAtDestructionOnlyWhenStillOpen();
   void aCloseTheWindowRefusesSavesNothing();
@@ -277,6 +281,62 @@ void TestFormStorage::restoreRules() {
   QCOMPARE(form->Find->StartDir(), startDir);
   QCOMPARE(form->Find->Depth, depth);
   QCOMPARE(form->Tree->Items(), items);
+}
+
+// A placement stored at another scale or on a larger screen: the window
+// opens wholly on the screen, as near the stored place as it can.
+void TestFormStorage::placePartlyOffTheScreenIsMovedOntoIt() {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QByteArray ppi =
+      QByteArray::number(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()));
+  const QPoint stored(area.left() + area.width() - 100, area.top() + area.height() - 50);
+  WriteFile("[TTestForm]\nPixelsPerInch=" + ppi + "\nNormPos=" + QByteArray::number(stored.x()) +
+            "," + QByteArray::number(stored.y()) + ",9999,9999\n");
+  auto form = MakeForm();
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  const QRect frame = form->frameGeometry();
+  QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                .arg(frame.x())
+                                                .arg(frame.y())
+                                                .arg(frame.width())
+                                                .arg(frame.height())));
+  QCOMPARE(frame.bottomRight(), area.bottomRight());
+  QCOMPARE(form->size(), QSize(287, 289));
+}
+
+void TestFormStorage::fitOnScreen_data() {
+  QTest::addColumn<QRect>("frame");
+  QTest::addColumn<QList<QRect>>("areas");
+  QTest::addColumn<QRect>("fitted");
+  const QList<QRect> one{QRect(0, 0, 1280, 900)};
+  // Two screens side by side, the right one smaller.
+  const QList<QRect> two{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1024, 768)};
+  QTest::newRow("on the screen: stays")
+      << QRect(10, 20, 300, 200) << one << QRect(10, 20, 300, 200);
+  QTest::newRow("past the right and bottom edges")
+      << QRect(712, 650, 574, 578) << one << QRect(706, 322, 574, 578);
+  QTest::newRow("past the left and top edges")
+      << QRect(-50, -20, 300, 200) << one << QRect(0, 0, 300, 200);
+  QTest::newRow("onto the screen that holds most of it")
+      << QRect(1200, 100, 300, 200) << two << QRect(1280, 100, 300, 200);
+  QTest::newRow("past the bottom of the smaller screen")
+      << QRect(1500, 700, 300, 200) << two << QRect(1500, 568, 300, 200);
+  QTest::newRow("on no screen: onto the nearest")
+      << QRect(3000, 100, 300, 200) << two << QRect(2004, 100, 300, 200);
+  QTest::newRow("larger than the screen: made smaller, its corner on the screen's")
+      << QRect(100, 100, 1400, 300) << one << QRect(0, 100, 1280, 300);
+  QTest::newRow("the part a panel leaves")
+      << QRect(10, 0, 300, 200) << QList<QRect>{QRect(0, 30, 1280, 870)} << QRect(10, 30, 300, 200);
+  QTest::newRow("no screen: as it is")
+      << QRect(-50, -20, 300, 200) << QList<QRect>{} << QRect(-50, -20, 300, 200);
+}
+
+void TestFormStorage::fitOnScreen() {
+  QFETCH(QRect, frame);
+  QFETCH(QList<QRect>, areas);
+  QFETCH(QRect, fitted);
+  QCOMPARE(FitOnScreen(frame, areas), fitted);
 }
 
 void TestFormStorage::nothingIsWrittenForAWindowNeverShown() {

@@ -78,6 +78,8 @@ class TestGlyphSpeedButton : public QObject {
   void glyphPixelsStayWholeAtHighRatios();
   void firstImageMadeBeforehandDrawsTheSame_data();
   void firstImageMadeBeforehandDrawsTheSame();
+  void glyphsSideBySideShareOneScale_data();
+  void glyphsSideBySideShareOneScale();
   void zoomedButtonIsTheButtonOnAScaledScreen_data();
   void zoomedButtonIsTheButtonOnAScaledScreen();
   void disabledImageIsTheLibrarysGeneratedImage();
@@ -539,6 +541,47 @@ void TestGlyphSpeedButton::glyphPixelsStayWholeAtHighRatios() {
   const int right = button.right() - (first.x() + 15 * scale - 1);
   QVERIFY2(qAbs(left - right) <= scale + 1,
            qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+}
+
+void TestGlyphSpeedButton::glyphsSideBySideShareOneScale_data() {
+  QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<int>("side");
+  QTest::addColumn<int>("scale");
+  // The 24-pixel glyph does not fit the classic button at 2: neither is
+  // drawn at 2, or the 16-pixel glyph would look the larger.
+  QTest::newRow("1.5, classic buttons") << 1.5 << 25 << 1;
+  QTest::newRow("1.5, buttons made for 24 pixels") << 1.5 << 35 << 2;
+  QTest::newRow("2") << 2.0 << 33 << 2;
+}
+
+void TestGlyphSpeedButton::glyphsSideBySideShareOneScale() {
+  QFETCH(qreal, ratio);
+  QFETCH(int, side);
+  QFETCH(int, scale);
+  const QColor ink(255, 0, 0);
+  std::vector<std::pair<TGlyphSpeedButton*, int>> shown;
+  for (const int glyph : {16, 24}) {
+    QImage img(glyph, glyph, QImage::Format_ARGB32);
+    img.fill(ink);
+    TGlyphSpeedButton* b = Add(int(shown.size()) * (side + 5));
+    b->resize(side, side);
+    b->SetColourKeyed(false);
+    b->SetGlyph(TBitmap(img));
+    b->SetScaleFor(QSize(24, 24));
+    shown.emplace_back(b, glyph);
+  }
+  QImage surface((QSizeF(panel_->size()) * ratio).toSize(), QImage::Format_ARGB32);
+  surface.setDevicePixelRatio(ratio);
+  surface.fill(Qt::black);
+  panel_->render(&surface);
+  for (const auto& [b, glyph] : shown) {
+    const int y = int((b->y() + side / 2.0) * ratio);
+    int width = 0;
+    for (int x = int(b->x() * ratio); x < int((b->x() + side) * ratio); ++x) {
+      if (surface.pixelColor(x, y) == ink) ++width;
+    }
+    QCOMPARE(width, glyph * scale);
+  }
 }
 
 void TestGlyphSpeedButton::firstImageMadeBeforehandDrawsTheSame_data() {

@@ -56,6 +56,7 @@ class TestGlyphPager : public QObject {
   void aNewListStartsWithoutAFilter();
   void nameFilterOnAPackShownDirectly();
   void cellsKnowTheirFiles();
+  void gridHoldsTheLargestGlyphSinceTheSourceChanged();
 };
 
 // Each row: entry count, then the clicks after the first fill, with the
@@ -326,6 +327,60 @@ void TestGlyphPager::cellsKnowTheirFiles() {
   glyph.LoadFromFile(paths[0]);
   f.grid->ShowPackGlyph(0, QStringLiteral("  open.bmp"), glyph);
   QVERIFY(f.Button(0).Path.isEmpty());  // a glyph of a pack is no file
+}
+
+// The grid grows to the largest glyph shown and keeps that size while paging,
+// so the window does not jump; a new source or glyph size starts again.
+void TestGlyphPager::gridHoldsTheLargestGlyphSinceTheSourceChanged() {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  const QStringList paths = pl::test::WriteGlyphs(d, 100);
+  pl::test::WriteGlyph(d, QStringLiteral("g050.bmp"), 32, 32);
+  pl::test::WriteGlyph(d, QStringLiteral("g090.bmp"), 96, 24);  // four images of 24
+  pl::test::WriteBytes(d.filePath(QStringLiteral("g091.bmp")), "BM broken");
+  GridFixture f;
+  f.grid->Reset(paths);
+  f.grid->FillFirstPage();
+  QCOMPARE(f.grid->LargestGlyph(), 16);
+  f.grid->Next();  // g050
+  QCOMPARE(f.grid->LargestGlyph(), 32);
+  f.grid->Next();  // g090 and the broken g091
+  QCOMPARE(f.grid->LargestGlyph(), 32);
+  f.grid->Prev();
+  f.grid->Prev();
+  QCOMPARE(f.State(), QStringLiteral("0-41 N+ P-"));
+  QCOMPARE(f.grid->LargestGlyph(), 32);
+
+  // The glyph size counts while SVG or ICO files are listed; another size
+  // goes back to what the page shown needs.
+  pl::TGlyphReadOptions options;
+  options.GlyphSize = 48;
+  f.grid->SetReadOptions(options);
+  QCOMPARE(f.grid->LargestGlyph(), 32);
+  options.Formats |= pl::TGlyphFormat::Svg;
+  f.grid->SetReadOptions(options);
+  QCOMPARE(f.grid->LargestGlyph(), 48);
+  options.GlyphSize = 24;
+  f.grid->SetReadOptions(options);
+  QCOMPARE(f.grid->LargestGlyph(), 24);
+  options = {};
+  f.grid->SetReadOptions(options);
+  QCOMPARE(f.grid->LargestGlyph(), 16);
+
+  // A filter is the same source.
+  f.grid->Next();
+  f.grid->SetNameFilter(pl::TNameFilter(QStringLiteral("g00")));
+  QCOMPARE(f.grid->LargestGlyph(), 32);
+  // A new search, a pack shown directly: from the page they show.
+  f.grid->Reset(paths);
+  f.grid->FillFirstPage();
+  QCOMPARE(f.grid->LargestGlyph(), 16);
+  f.grid->ClearForDirectShow();
+  QCOMPARE(f.grid->LargestGlyph(), 0);
+  QImage wide(48, 24, QImage::Format_RGB32);
+  wide.fill(Qt::blue);
+  f.grid->ShowPackGlyph(0, QStringLiteral("  wide.bmp"), pl::TBitmap(wide));
+  QCOMPARE(f.grid->LargestGlyph(), 24);
 }
 
 QTEST_GUILESS_MAIN(TestGlyphPager)
