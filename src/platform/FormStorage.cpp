@@ -26,6 +26,9 @@ namespace pl {
 
 namespace {
 
+// How long after its frame comes a window is watched for a late move.
+constexpr int kLateMovesMs = 2000;
+
 const QString kFormVersion = QStringLiteral("FormVersion");
 const QString kFlags = QStringLiteral("Flags");
 const QString kShowCmd = QStringLiteral("ShowCmd");
@@ -376,9 +379,15 @@ void TFormStorage::RestorePlacement(const TIniFile& ini, const QString& section)
         WhenFramed(w, [w, place] {
           // Only a client area that still stands where the frame should
           // (not a window moved since, by the user or the program).
-          if (w->geometry().topLeft() == place && w->frameGeometry().topLeft() != place) {
-            w->move(place);
-          }
+          const auto putFrameBack = [w, place] {
+            if (w->geometry().topLeft() == place && w->frameGeometry().topLeft() != place) {
+              w->move(place);
+            }
+          };
+          putFrameBack();
+          // A size asked for before the frame came (a grid that grew) may
+          // reach the window manager after it, with the old place.
+          CheckMovesFor(w, kLateMovesMs, putFrameBack);
           // Its frame, known only now, may reach past the screen's edge.
           KeepOnScreen(w);
         });

@@ -3,6 +3,7 @@
 #include "platform/ScreenFit.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -42,6 +43,32 @@ void WhenFramed(QWidget* window, std::function<void()> framed) {
                      framed();
                    });
   poll->start();
+}
+
+namespace {
+
+class TMoveCheck : public QObject {
+ public:
+  TMoveCheck(QWidget* window, int ms, std::function<void()> check)
+      : QObject(window), check_(std::move(check)) {
+    window->installEventFilter(this);
+    QTimer::singleShot(ms, this, [this] { deleteLater(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Move && watched == parent()) check_();
+    return false;
+  }
+
+ private:
+  std::function<void()> check_;
+};
+
+}  // namespace
+
+void CheckMovesFor(QWidget* window, int ms, std::function<void()> check) {
+  if (window) new TMoveCheck(window, ms, std::move(check));
 }
 
 void KeepOnScreen(QWidget* window) {

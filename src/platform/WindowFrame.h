@@ -16,6 +16,12 @@ namespace pl {
 // window is hidden or gone before.
 void WhenFramed(QWidget* window, std::function<void()> framed);
 
+// Runs `check` at every move of `window` for `ms` milliseconds from now. A
+// window manager may carry out a place or size asked for before it framed
+// the window only after framing it, taking the place for the client area's:
+// a check that runs only once, when the frame comes, can be too early.
+void CheckMovesFor(QWidget* window, int ms, std::function<void()> check);
+
 // Moves `window` wholly onto the screen that holds most of it (FitOnScreen
 // over the screens' available areas, by its frame as far as it is known),
 // and makes a window that can change its size smaller where it cannot fit.
