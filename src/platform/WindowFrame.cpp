@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,6 +20,10 @@ constexpr int kPollMs = 40;
 // How long a window that is on the screen may stay without a frame before
 // there is taken to be no window manager to give it one.
 constexpr int kNoFrameAfterMs = 1000;
+// How long after framing a window manager may still carry out a place asked
+// for before it.
+constexpr int kLateMovesMs = 2000;
+constexpr char kFitPending[] = "plFitOnceFramed";
 
 }  // namespace
 
@@ -87,8 +92,20 @@ void KeepOnScreen(QWidget* window) {
     window->resize(window->size() - (frame.size() - fitted.size()));
   }
   // The place is the frame's, as far as a window manager has framed it.
-  if (QWindow* handle = window->windowHandle()) handle->setFramePosition(fitted.topLeft());
+  QWindow* handle = window->windowHandle();
+  if (handle) handle->setFramePosition(fitted.topLeft());
   window->move(fitted.topLeft());
+  // Not framed yet, the place was reckoned without the caption, and a window
+  // manager may carry it out only after framing: fitted again by the frame.
+  if (handle && window->isVisible() && handle->frameMargins().isNull() &&
+      !window->property(kFitPending).toBool()) {
+    window->setProperty(kFitPending, true);
+    WhenFramed(window, [window] {
+      window->setProperty(kFitPending, false);
+      KeepOnScreen(window);
+      CheckMovesFor(window, kLateMovesMs, [window] { KeepOnScreen(window); });
+    });
+  }
 }
 
 int OuterWidth(const QWidget* window, const QWidget* like) {
