@@ -474,11 +474,14 @@ void TestPackTool::createBuildsWhatTheEditorSaves() {
 }
 
 void TestPackTool::createRefusesAndKeepsTheOldPack_data() {
-  QTest::addColumn<QStringList>("names");  // files made in the folder; "!" marks a non-BMP
+  // Files made in the folder; "!" marks a non-BMP, "~" a BMP cut short, "-" a missing file.
+  QTest::addColumn<QStringList>("names");
   QTest::addColumn<QString>("blamed");
   QTest::addColumn<QByteArray>("err");
   QTest::newRow("not a bitmap") << QStringList{"a.bmp", "!b.bmp", "c.bmp"} << "b.bmp"
                                 << QByteArray(": Bitmap ist ungültig\n");
+  QTest::newRow("cut in its colour table")  // a plain header, yet not a picture
+      << QStringList{"a.bmp", "~b.bmp"} << "b.bmp" << QByteArray(": Bitmap ist ungültig\n");
   QTest::newRow("missing") << QStringList{"a.bmp", "-gone.bmp"} << "gone.bmp"
                            << QByteArray(" kann nicht geöffnet werden.\n");
   QTest::newRow("same name") << QStringList{"Arrow.bmp", "b.bmp", "arrow.BMP"} << "arrow.BMP"
@@ -501,12 +504,16 @@ void TestPackTool::createRefusesAndKeepsTheOldPack() {
   QStringList files;
   for (QString n : names) {  // each in a folder of its own, so that names may repeat
     const QChar mark = n.front();
-    if (mark == QLatin1Char('!') || mark == QLatin1Char('-')) n.remove(0, 1);
+    const bool marked =
+        mark == QLatin1Char('!') || mark == QLatin1Char('-') || mark == QLatin1Char('~');
+    if (marked) n.remove(0, 1);
     const QString dir = src.filePath(QString::number(files.size()));
     QDir().mkpath(dir);
     files << QDir(dir).filePath(n);
     if (mark == QLatin1Char('!')) {
       WriteAll(files.last(), "no bitmap");
+    } else if (mark == QLatin1Char('~')) {
+      WriteAll(files.last(), pl::test::Bmp4().left(100));
     } else if (mark != QLatin1Char('-')) {
       WriteAll(files.last(), pl::test::Bmp4());
     }

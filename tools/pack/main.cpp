@@ -8,6 +8,8 @@
 #include "platform/Bitmap.h"
 #include "platform/BoundedQueue.h"
 #include "platform/Exception.h"
+#include "platform/FileRead.h"
+#include "platform/Memory.h"
 #include "platform/OrderedWork.h"
 #include "platform/StringList.h"
 
@@ -486,9 +488,9 @@ int Create(const QString& pack, const QStringList& files) {
     for (size_t k = b * kBatch; k < std::min((b + 1) * kBatch, n); ++k) {
       TFile file;
       try {
-        pl::TBitmap bitmap;
-        bitmap.LoadFromFile(files[order[k]]);
-        file.bytes = bitmap.SaveToBytes();
+        file.bytes = pl::ReadFileBytes(files[order[k]]);
+        // A file is decoded only when its headers do not show that it would.
+        if (!pl::BmpDecodesByHeader(file.bytes)) pl::TBitmap().LoadFromBytes(file.bytes);
       } catch (...) {
         file.error = std::current_exception();
       }
@@ -529,6 +531,8 @@ int main(int argc, char** argv) {
   // Qt's own BMP reader is all the tool needs: no scan for image plugins,
   // which would cost more than decoding a thousand glyphs.
   QCoreApplication::setLibraryPaths({});
+  // The workers of create and extract make what the writing frees.
+  pl::KeepFreedMemory(size_t(64) << 20);
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
