@@ -266,6 +266,9 @@ void TestPackTool::readFailuresNameTheRecord() {
   }
 }
 
+// A glyph's file is named by the part of its stored name after the last
+// separator, without the blanks around it: "  a.bmp" is the pack editor's
+// list text for the file "a.bmp".
 void TestPackTool::extractWritesByTheLastNamePart() {
   const QByteArray first = pl::test::Bmp4(16, 16, 1);
   const QByteArray second = pl::test::Bmp4(16, 16, 2);
@@ -273,17 +276,20 @@ void TestPackTool::extractWritesByTheLastNamePart() {
   pl::WritePack(pack, {{QStringLiteral("  a.bmp"), FromBytes(first)},
                        {QStringLiteral("C:\\glyphs\\b.bmp"), FromBytes(pl::test::Bmp24(64, 16))},
                        {QStringLiteral("../../c.bmp"), FromBytes(pl::test::Bmp4())},
-                       {QStringLiteral("  a.bmp"), FromBytes(second)}});
+                       {QStringLiteral("  my glyph.bmp  "), FromBytes(pl::test::Bmp4(16, 16, 3))},
+                       {QStringLiteral("a.bmp"), FromBytes(second)}});
   const QString out = tmp_.filePath(QStringLiteral("out/deeper"));  // made when missing
   const TRun r = Run({QStringLiteral("extract"), pack, out});
   QCOMPARE(r.code, 0);
-  QCOMPARE(r.out, QByteArray("4 glyphs\n"));
+  QCOMPARE(r.out, QByteArray("5 glyphs\n"));
   const QDir dir(out);
-  QCOMPARE(
-      dir.entryList(QDir::Files, QDir::Name),
-      QStringList({QStringLiteral("  a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")}));
-  QCOMPARE(ReadAll(dir.filePath(QStringLiteral("  a.bmp"))), second);  // the later one wins
+  QCOMPARE(dir.entryList(QDir::Files, QDir::Name),
+           QStringList({QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp"),
+                        QStringLiteral("my glyph.bmp")}));
+  // The later one wins, as with two equal names.
+  QCOMPARE(ReadAll(dir.filePath(QStringLiteral("a.bmp"))), second);
   QCOMPARE(ReadAll(dir.filePath(QStringLiteral("b.bmp"))), pl::test::Bmp24(64, 16));
+  QCOMPARE(ReadAll(dir.filePath(QStringLiteral("my glyph.bmp"))), pl::test::Bmp4(16, 16, 3));
   QVERIFY(!QFile::exists(tmp_.filePath(QStringLiteral("c.bmp"))));
 }
 
@@ -295,6 +301,8 @@ void TestPackTool::extractNeverLeavesItsFolder_data() {
   QTest::newRow("slash dot dot") << "glyphs/..";
   QTest::newRow("backslash dot") << "glyphs\\.";
   QTest::newRow("trailing slash") << "glyphs/";
+  QTest::newRow("blanks only") << "glyphs\\   ";
+  QTest::newRow("blanks and dot dot") << "  ..";
 }
 
 void TestPackTool::extractNeverLeavesItsFolder() {
@@ -309,7 +317,7 @@ void TestPackTool::extractNeverLeavesItsFolder() {
   QCOMPARE(r.code, 1);
   QVERIFY2(r.err.contains("glyph 2 is named \"" + name.toUtf8() + "\""), r.err.constData());
   QVERIFY(r.err.contains(pack.toUtf8()));
-  QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("  ok.bmp")});
+  QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("ok.bmp")});
   QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
            QStringList({QStringLiteral("out"), QStringLiteral("p.plk")}));
   QVERIFY(QFileInfo(out).isDir());
@@ -334,7 +342,7 @@ void TestPackTool::extractRefusesANameWithANul() {
   QCOMPARE(r.code, 1);
   QVERIFY2(r.err.contains("glyph 2 is named \"" + name + "\", which names no file"),
            r.err.constData());
-  QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("  ok.bmp")});
+  QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("ok.bmp")});
 }
 
 void TestPackTool::extractStopsAtTheFailingRecord_data() {
@@ -369,7 +377,7 @@ void TestPackTool::extractStopsAtTheFailingRecord() {
   WriteAll(pack, bytes);
   const QDir out(root.filePath(QStringLiteral("out")));
   QVERIFY(QDir().mkpath(out.path()));
-  if (fault == QLatin1String("write")) QVERIFY(out.mkdir(items[kBad - 1].Name));
+  if (fault == QLatin1String("write")) QVERIFY(out.mkdir(items[kBad - 1].Name.trimmed()));
 
   const TRun r = Run({QStringLiteral("extract"), pack, out.path()});
   if (repeat) {
@@ -377,7 +385,8 @@ void TestPackTool::extractStopsAtTheFailingRecord() {
     QCOMPARE(r.out, QByteArray("300 glyphs\n"));
     QCOMPARE(out.entryList(QDir::Files).size(), 7);
     for (int i = kGlyphs - 6; i <= kGlyphs; ++i) {  // the last glyph of each name
-      QCOMPARE(ReadAll(out.filePath(items[i - 1].Name)), items[i - 1].Bitmap.SaveToBytes());
+      QCOMPARE(ReadAll(out.filePath(items[i - 1].Name.trimmed())),
+               items[i - 1].Bitmap.SaveToBytes());
     }
     return;
   }
@@ -385,7 +394,7 @@ void TestPackTool::extractStopsAtTheFailingRecord() {
   QVERIFY2(r.err.contains(", glyph 200: ") && r.err.endsWith("(after 199 glyphs)\n"),
            r.err.constData());
   for (int i = 1; i < kBad; ++i) {
-    QCOMPARE(ReadAll(out.filePath(items[i - 1].Name)), items[i - 1].Bitmap.SaveToBytes());
+    QCOMPARE(ReadAll(out.filePath(items[i - 1].Name.trimmed())), items[i - 1].Bitmap.SaveToBytes());
   }
   // A record that was not read is not written. (Files of later records that
   // were written while the failing one was being written may stay.)
@@ -416,7 +425,7 @@ void TestPackTool::fullDiskLeavesNoCutFile() {
   const QString out = disk.Path(QStringLiteral("out"));
   QVERIFY(QDir().mkdir(out));
   const QString target = command == QLatin1String("extract")
-                             ? QDir(out).filePath(QStringLiteral("  a.bmp"))
+                             ? QDir(out).filePath(QStringLiteral("a.bmp"))
                              : QDir(out).filePath(QStringLiteral("new.plk"));
   disk.Fill();  // the file size limit holds for the tool as well
   const TRun r = command == QLatin1String("extract") ? Run({command, pack, out})

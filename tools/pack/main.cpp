@@ -55,8 +55,9 @@ constexpr char kUsage[] =
     "                      folder, fit together in one toolbar; prints one line per\n"
     "                      finding and exits with 1 when there is one.\n"
     "  extract PACK DIR    Writes every glyph into DIR as a BMP file named by the part\n"
-    "                      of its stored name after the last \"\\\" or \"/\"; a later\n"
-    "                      glyph of the same name overwrites an earlier one.\n"
+    "                      of its stored name after the last \"\\\" or \"/\", without\n"
+    "                      the blanks around it; a later glyph of the same name\n"
+    "                      overwrites an earlier one.\n"
     "  create PACK FILE.bmp...\n"
     "                      Builds the pack that the pack editor saves after these\n"
     "                      files were added to it: each named two blanks, the file\n"
@@ -113,9 +114,10 @@ constexpr TCommandHelp kCommandHelp[] = {
      "Usage: pictolumina-pack extract PACK DIR\n"
      "\n"
      "Writes every glyph of PACK into DIR, made when missing, as a BMP file\n"
-     "named by the part of its stored name after the last \"\\\" or \"/\", in pack\n"
-     "order: a later glyph of the same name overwrites an earlier one. A name\n"
-     "that would land outside DIR is refused. Prints \"N glyphs\".\n"
+     "named by the part of its stored name after the last \"\\\" or \"/\", without\n"
+     "the blanks around it (\"  arrow.bmp\" gives arrow.bmp), in pack order: a\n"
+     "later glyph of the same name overwrites an earlier one. A name that would\n"
+     "land outside DIR, or names no file, is refused. Prints \"N glyphs\".\n"
      "\n"
      "Exit status: 0 when every glyph was written, 1 when reading or writing\n"
      "failed (the files written before stay), 2 on wrong usage.\n"},
@@ -387,7 +389,7 @@ int Extract(const QString& pack, const QString& dir) {
       const int record = int(b * kBatch + k + 1);
       try {
         records->Decode(raw[k].second);  // refuses an image that does not load
-        const QString part = pl::StoredNameFilePart(raw[k].first);
+        const QString part = pl::ExtractedFileName(raw[k].first);
         if (!pl::IsSafeFilePart(part)) {
           throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
                               .arg(pack)
