@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QStringList>
 #include <QThread>
@@ -51,9 +52,12 @@ constexpr char kUsage[] =
     "                      in the strip (width div height, 1 to 4), BYTES the size\n"
     "                      of the stored BMP file, NAME the stored name.\n"
     "  verify PACK         Reads every glyph and decodes its image; prints \"N glyphs\".\n"
-    "  check PACK|DIR      Checks that the glyphs of a pack, or the *.bmp files of a\n"
-    "                      folder, fit together in one toolbar; prints one line per\n"
-    "                      finding and exits with 1 when there is one.\n"
+    "  check [--formats LIST] [--size N] PACK|DIR\n"
+    "                      Checks that the glyphs of a pack, or the glyph files of a\n"
+    "                      folder (*.bmp, and the formats LIST names: png, svg, ico,\n"
+    "                      xpm, gif or all), fit together in one toolbar; prints one\n"
+    "                      line per finding and exits with 1 when there is one, or\n"
+    "                      when the folder holds no glyphs.\n"
     "  extract PACK DIR    Writes every glyph into DIR as a BMP file named by the part\n"
     "                      of its stored name after the last \"\\\" or \"/\", without\n"
     "                      the blanks around it; a later glyph of the same name\n"
@@ -99,17 +103,26 @@ constexpr TCommandHelp kCommandHelp[] = {
      "Exit status: 0 when every glyph was read and decoded, 1 when one was not\n"
      "(the message names the pack and the glyph), 2 on wrong usage.\n"},
     {"check",
-     "Usage: pictolumina-pack check PACK|DIR\n"
+     "Usage: pictolumina-pack check [--formats LIST] [--size N] PACK|DIR\n"
      "\n"
-     "Checks that the glyphs of PACK, or the *.bmp files of the folder DIR, fit\n"
+     "Checks that the glyphs of PACK, or the glyph files of the folder DIR, fit\n"
      "together in one toolbar, and prints one line per finding, naming the\n"
      "glyphs involved: a strip whose width is not a multiple of its height,\n"
      "heights that differ within the set, a colour key (the bottom-left pixel)\n"
      "found nowhere else in the first image, identical images under different\n"
-     "names, and names that are equal without regard to case.\n"
+     "names, and names that are equal without regard to case. Each glyph file is\n"
+     "read as the program shows it: a picture drawn by its own transparency\n"
+     "has no colour key, an SVG file is drawn at the glyph size.\n"
+     "\n"
+     "Options (for a folder; a pack holds BMP glyphs only):\n"
+     "  --formats LIST  The formats checked besides BMP, separated by commas:\n"
+     "                  png, svg, ico, xpm, gif, or all. Without it, *.bmp only.\n"
+     "  --size N        The glyph size of SVG and ICO files: 16 (the default),\n"
+     "                  24, 32 or 48.\n"
      "\n"
      "Exit status: 0 when nothing was found, 1 when something was (or the pack\n"
-     "cannot be read), 2 on wrong usage.\n"},
+     "cannot be read, or the folder holds no glyph file of those formats), 2 on\n"
+     "wrong usage.\n"},
     {"extract",
      "Usage: pictolumina-pack extract PACK DIR\n"
      "\n"
@@ -530,9 +543,6 @@ int Create(const QString& pack, const QStringList& files) {
 int main(int argc, char** argv) {
   // Qt's image reader comments on damaged files; the tool's own errors say enough.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  // Qt's own BMP reader is all the tool needs: no scan for image plugins,
-  // which would cost more than decoding a thousand glyphs.
-  QCoreApplication::setLibraryPaths({});
   // The workers of create and extract make what the writing frees.
   pl::KeepFreedMemory(size_t(64) << 20);
   static char buffer[1 << 16];
@@ -568,13 +578,52 @@ int main(int argc, char** argv) {
     return kOk;
   }
 
+  // Qt's own readers of BMP, PNG and XPM files are all the tool needs, but
+  // for the GIF, ICO and SVG glyphs that check may read: no scan for
+  // plugins otherwise, which would cost more than decoding a thousand glyphs.
+  const auto noImagePlugins = [] { QCoreApplication::setLibraryPaths({}); };
   int rc = kMisuse;
+  if (command != QLatin1String("check")) noImagePlugins();
   if (command == QLatin1String("list") || command == QLatin1String("verify")) {
     if (args.size() != 1) return Misuse(command + QStringLiteral(" takes one pack file"));
     rc = command == QLatin1String("list") ? List(args[0]) : Verify(args[0]);
   } else if (command == QLatin1String("check")) {
-    if (args.size() != 1) return Misuse(QStringLiteral("check takes a pack file or a folder"));
-    rc = pl::pack::Check(args[0]);
+    pl::TGlyphReadOptions options;
+    QStringList targets;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+      const QString& arg = args[i];
+      const bool formats = arg == QLatin1String("--formats");
+      if (formats || arg == QLatin1String("--size")) {
+        if (i + 1 == args.size()) return Misuse(arg + QStringLiteral(" takes a value"));
+        const QString value = args[++i];
+        if (formats) {
+          const std::optional<pl::TGlyphFormats> parsed = pl::pack::ParseFormatList(value);
+          if (!parsed) return Misuse(QStringLiteral("unknown format in \"%1\"").arg(value));
+          options.Formats = *parsed;
+        } else {
+          options.GlyphSize = value.toInt();
+          if (!pl::IsGlyphSize(options.GlyphSize)) {
+            return Misuse(
+                QStringLiteral("the size is one of 16, 24, 32 and 48, not \"%1\"").arg(value));
+          }
+        }
+      } else {
+        targets << arg;
+      }
+    }
+    if (targets.size() != 1) return Misuse(QStringLiteral("check takes a pack file or a folder"));
+    // An SVG glyph may hold text, and drawing text takes the fonts of a GUI
+    // application: one on the plugin without a screen, which shows no window.
+    constexpr pl::TGlyphFormats kPlugins =
+        pl::TGlyphFormat::Gif | pl::TGlyphFormat::Ico | pl::TGlyphFormat::Svg;
+    if (!(options.Formats & kPlugins)) noImagePlugins();
+    std::optional<QGuiApplication> gui;
+    int guiArgc = 3;
+    char platform[] = "-platform";
+    char offscreen[] = "offscreen";
+    char* guiArgv[] = {argv[0], platform, offscreen, nullptr};
+    if (options.Formats & pl::TGlyphFormat::Svg) gui.emplace(guiArgc, guiArgv);
+    rc = pl::pack::Check(targets[0], options);
   } else if (command == QLatin1String("extract")) {
     if (args.size() != 2) return Misuse(QStringLiteral("extract takes a pack file and a folder"));
     rc = Extract(args[0], args[1]);
