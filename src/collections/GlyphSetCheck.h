@@ -60,7 +60,8 @@ class TGlyphSetCheck {
   // always; the extension without regard to case; regular files, as links
   // lead to them, hidden ones included), ordered by name, each under its
   // file name and read as the grid reads it (LoadGlyph). A file that cannot
-  // be read is a finding; an empty file is one that holds no picture.
+  // be read is a finding; an empty file is one that holds no picture. An
+  // SVG glyph with text takes a QGuiApplication, as all drawing of text does.
   // Throws EFOpenError when the folder cannot be read.
   void AddFolder(const QString& dir, const TGlyphReadOptions& options = {});
 
