@@ -160,7 +160,7 @@ void TestPackTool::helpAndMisuse_data() {
   QTest::newRow("check, unknown format") << QStringList{"check", "--formats", "png,tiff", "dir"}
                                          << 2 << QByteArray("unknown format in \"png,tiff\"");
   QTest::newRow("check, size not offered")
-      << QStringList{"check", "--size", "20", "dir"} << 2 << QByteArray("one of 16, 24, 32 and 48");
+      << QStringList{"check", "--size=20", "dir"} << 2 << QByteArray("one of 16, 24, 32 and 48");
   QTest::newRow("create without pack") << QStringList{"create"} << 2 << QByteArray("create takes");
   QTest::newRow("create over a bmp") << QStringList{"create", "a.bmp", "b.bmp"} << 2
                                      << QByteArray("a.bmp: a pack file must end in .plk");
@@ -722,7 +722,7 @@ void TestPackTool::checkReadsGlyphsAsTheProgramShowsThem_data() {
   QTest::addColumn<QByteArray>("out");
   const QByteArray svgAt16 = "\"c.svg\": 20 x 16: the width is not a multiple of the height\n";
   QTest::newRow("BMP") << QStringList() << QByteArray();
-  QTest::newRow("PNG and SVG") << QStringList{"--formats", "png,SVG"}
+  QTest::newRow("PNG and SVG") << QStringList{"--formats=png,SVG"}
                                << svgAt16 + "\"a.bmp\", \"d.PNG\": identical images\n";
   QTest::newRow("PNG and SVG at 24")
       << QStringList{"--size", "24", "--formats", "svg,png"}

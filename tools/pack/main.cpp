@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -538,6 +539,55 @@ int Create(const QString& pack, const QStringList& files) {
   return kOk;
 }
 
+// check [--formats LIST] [--size N] PACK|DIR; an option's value may also
+// follow it after "=". Calls noPlugins unless the formats need plugins.
+int RunCheck(const QStringList& args, char* program, const std::function<void()>& noPlugins) {
+  pl::TGlyphReadOptions options;
+  QStringList targets;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    QString option = args[i];
+    std::optional<QString> value;
+    if (const qsizetype equals = option.indexOf(QLatin1Char('='));
+        option.startsWith(QLatin1String("--")) && equals > 0) {
+      value = option.mid(equals + 1);
+      option.truncate(equals);
+    }
+    const bool formats = option == QLatin1String("--formats");
+    if (!formats && option != QLatin1String("--size")) {
+      targets << args[i];
+      continue;
+    }
+    if (!value) {
+      if (i + 1 == args.size()) return Misuse(option + QStringLiteral(" takes a value"));
+      value = args[++i];
+    }
+    if (formats) {
+      const std::optional<pl::TGlyphFormats> parsed = pl::pack::ParseFormatList(*value);
+      if (!parsed) return Misuse(QStringLiteral("unknown format in \"%1\"").arg(*value));
+      options.Formats = *parsed;
+    } else {
+      options.GlyphSize = value->toInt();
+      if (!pl::IsGlyphSize(options.GlyphSize)) {
+        return Misuse(
+            QStringLiteral("the size is one of 16, 24, 32 and 48, not \"%1\"").arg(*value));
+      }
+    }
+  }
+  if (targets.size() != 1) return Misuse(QStringLiteral("check takes a pack file or a folder"));
+  constexpr pl::TGlyphFormats kPlugins =
+      pl::TGlyphFormat::Gif | pl::TGlyphFormat::Ico | pl::TGlyphFormat::Svg;
+  if (!(options.Formats & kPlugins)) noPlugins();
+  // An SVG glyph may hold text, and drawing text takes the fonts of a GUI
+  // application: one on the platform without a screen, which shows no window.
+  std::optional<QGuiApplication> gui;
+  int guiArgc = 3;
+  char platform[] = "-platform";
+  char offscreen[] = "offscreen";
+  char* guiArgv[] = {program, platform, offscreen, nullptr};
+  if (options.Formats & pl::TGlyphFormat::Svg) gui.emplace(guiArgc, guiArgv);
+  return pl::pack::Check(targets[0], options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -578,9 +628,10 @@ int main(int argc, char** argv) {
     return kOk;
   }
 
-  // Qt's own readers of BMP, PNG and XPM files are all the tool needs, but
-  // for the GIF, ICO and SVG glyphs that check may read: no scan for
-  // plugins otherwise, which would cost more than decoding a thousand glyphs.
+  // Qt's own readers of BMP, PNG and XPM files are all the tool needs but
+  // for check's GIF and ICO glyphs, and its SVG glyphs' GUI application: no
+  // scan for plugins otherwise, which would cost more than decoding a
+  // thousand glyphs.
   const auto noImagePlugins = [] { QCoreApplication::setLibraryPaths({}); };
   int rc = kMisuse;
   if (command != QLatin1String("check")) noImagePlugins();
@@ -588,42 +639,7 @@ int main(int argc, char** argv) {
     if (args.size() != 1) return Misuse(command + QStringLiteral(" takes one pack file"));
     rc = command == QLatin1String("list") ? List(args[0]) : Verify(args[0]);
   } else if (command == QLatin1String("check")) {
-    pl::TGlyphReadOptions options;
-    QStringList targets;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-      const QString& arg = args[i];
-      const bool formats = arg == QLatin1String("--formats");
-      if (formats || arg == QLatin1String("--size")) {
-        if (i + 1 == args.size()) return Misuse(arg + QStringLiteral(" takes a value"));
-        const QString value = args[++i];
-        if (formats) {
-          const std::optional<pl::TGlyphFormats> parsed = pl::pack::ParseFormatList(value);
-          if (!parsed) return Misuse(QStringLiteral("unknown format in \"%1\"").arg(value));
-          options.Formats = *parsed;
-        } else {
-          options.GlyphSize = value.toInt();
-          if (!pl::IsGlyphSize(options.GlyphSize)) {
-            return Misuse(
-                QStringLiteral("the size is one of 16, 24, 32 and 48, not \"%1\"").arg(value));
-          }
-        }
-      } else {
-        targets << arg;
-      }
-    }
-    if (targets.size() != 1) return Misuse(QStringLiteral("check takes a pack file or a folder"));
-    // An SVG glyph may hold text, and drawing text takes the fonts of a GUI
-    // application: one on the plugin without a screen, which shows no window.
-    constexpr pl::TGlyphFormats kPlugins =
-        pl::TGlyphFormat::Gif | pl::TGlyphFormat::Ico | pl::TGlyphFormat::Svg;
-    if (!(options.Formats & kPlugins)) noImagePlugins();
-    std::optional<QGuiApplication> gui;
-    int guiArgc = 3;
-    char platform[] = "-platform";
-    char offscreen[] = "offscreen";
-    char* guiArgv[] = {argv[0], platform, offscreen, nullptr};
-    if (options.Formats & pl::TGlyphFormat::Svg) gui.emplace(guiArgc, guiArgv);
-    rc = pl::pack::Check(targets[0], options);
+    rc = RunCheck(args, argv[0], noImagePlugins);
   } else if (command == QLatin1String("extract")) {
     if (args.size() != 2) return Misuse(QStringLiteral("extract takes a pack file and a folder"));
     rc = Extract(args[0], args[1]);
