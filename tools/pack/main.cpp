@@ -484,15 +484,14 @@ int Create(const QString& pack, const QStringList& files) {
   order.reserve(sorted.size());
   for (const QString& name : sorted) order.push_back(seen.value(name.toCaseFolded()));
 
-  // Each glyph is loaded as it is written and let go after it, so memory
+  // Each glyph is read as it is written and let go after it, so memory
   // stays flat however many files there are; a file that does not load
-  // ends the writing and no pack is written. Reading and decoding the files
-  // is what takes the time: the workers read and decode batches of them,
-  // each taking the next batch as it is free, while this one writes them in
-  // the pack's order. The pack holds each file's own bytes, whoever decoded
-  // it.
-  // Only the bytes cross to the writer: the decoded picture, needed only to
-  // refuse a file that does not load, is let go on the thread that made it.
+  // ends the writing and no pack is written. Reading the files is what takes
+  // the time: the workers read batches of them, each taking the next batch
+  // as it is free, while this one writes them in the pack's order. The pack
+  // holds each file's own bytes. A file whose headers do not show that it
+  // decodes is decoded, only to refuse it when it does not; the picture is
+  // let go on the thread that made it.
   struct TFile {
     QByteArray bytes;
     std::exception_ptr error;
