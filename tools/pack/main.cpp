@@ -268,11 +268,17 @@ constexpr size_t kBatch = 64;
 // How many batches the workers may run ahead of the writing.
 constexpr size_t kAhead = 8;
 
-// Threads that read and decode glyphs for the writing: one more than the
-// cores, so a worker that the system holds back, on a machine busy with
-// other work, leaves the others enough to keep the writing fed. A few are
-// enough: the writing is what takes the time.
+// Threads that decode and name the glyphs that extract writes: one more
+// than the cores, so a worker that the system holds back, on a machine busy
+// with other work, leaves the others enough to keep the writing fed. A few
+// are enough: the writing is what takes the time.
 size_t Workers() { return size_t(std::clamp(QThread::idealThreadCount() + 1, 2, 4)); }
+
+// Threads that read the glyph files that create writes: as many as there
+// are cores. Reading a file is a few system calls and, since the headers
+// spare most files their decoding, little else: a thread more only adds
+// switching between them, on a busy machine as on an idle one.
+size_t Readers() { return size_t(std::clamp(QThread::idealThreadCount(), 2, 4)); }
 
 // A glyph file to write, and the number of its record in the pack.
 struct TFileJob {
@@ -518,7 +524,7 @@ int Create(const QString& pack, const QStringList& files) {
   qsizetype loading = -1;
   try {
     pl::WritePack(pack, int(n), [&](pl::TPackWriter& out) {
-      pl::RunOrdered<TBatch>((n + kBatch - 1) / kBatch, Workers(), kAhead, read,
+      pl::RunOrdered<TBatch>((n + kBatch - 1) / kBatch, Readers(), kAhead, read,
                              [&](size_t b, const TBatch& batch) {
                                for (size_t j = 0; j < batch.size(); ++j) {
                                  loading = order[b * kBatch + j];
