@@ -95,6 +95,15 @@ QString StoredNameFilePart(const QString& storedName) {
   return storedName.mid(cut + 1);
 }
 
+QString ExtractedFileName(const QString& storedName) {
+  const QString part = StoredNameFilePart(storedName);
+  qsizetype first = 0;
+  qsizetype end = part.size();
+  while (first < end && part[first] == QLatin1Char(' ')) ++first;
+  while (end > first && part[end - 1] == QLatin1Char(' ')) --end;
+  return part.mid(first, end - first);
+}
+
 bool IsSafeFilePart(const QString& part) {
   return !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String("..") &&
          !part.contains(QChar(u'\0'));

@@ -53,6 +53,12 @@ class TGlyphNames {
 // last "\" or "/", or the whole name. Leading blanks are kept.
 QString StoredNameFilePart(const QString& storedName);
 
+// The file name the pack tool extracts a glyph to: that part without the
+// blanks before and after it. The two leading blanks of a stored name are
+// the pack editor's list text, not part of a file name; the program's own
+// unpacking keeps them, as its hints show the stored name.
+QString ExtractedFileName(const QString& storedName);
+
 // Whether such a part can name a file inside a folder: not empty, not "."
 // and not "..", which would write outside the folder or over it, and without
 // a NUL, at which the system's file calls end the name ("..\0x" is "..").

@@ -63,6 +63,18 @@ TPixels Pixels32(const QImage& image, std::vector<QRgb>& scratch) {
   return p;
 }
 
+// Whether a file of this name is a glyph of one of the formats: its
+// extension, without regard to case, is the format's. BMP is always one.
+bool IsListedFormat(const QString& name, TGlyphFormats formats) {
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return false;
+  const QStringView extension = QStringView(name).mid(dot + 1);
+  return std::any_of(std::begin(kGlyphFormats), std::end(kGlyphFormats), [&](TGlyphFormat f) {
+    return (f == TGlyphFormat::Bmp || formats.testFlag(f)) &&
+           extension.compare(FormatExtension(f), Qt::CaseInsensitive) == 0;
+  });
+}
+
 QString Quoted(const QString& name) {
   const bool plain = std::none_of(name.cbegin(), name.cend(), [](QChar c) {
     return c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('"');
@@ -138,8 +150,8 @@ int CommonHeight(std::span<const int> heights) {
   return best;
 }
 
-void TGlyphSetCheck::Add(const QString& name, const TBitmap& bitmap) {
-  TGlyph g;
+void TGlyphSetCheck::Add(const QString& name, const TBitmap& bitmap, bool alpha) {
+  TSummary g;
   g.name = name;
   g.read = true;
   g.width = bitmap.Width();
@@ -153,6 +165,10 @@ void TGlyphSetCheck::Add(const QString& name, const TBitmap& bitmap) {
     for (size_t& hash : hashes) hash = qHashBits(pixels.bits, size_t(w) * size_t(h) * 4, hash);
     g.hash[0] = hashes[0];
     g.hash[1] = hashes[1];
+    if (alpha) {
+      glyphs_.push_back(std::move(g));
+      return;
+    }
 
     // The first image as a button shows it: width div image count wide.
     // The key usually sits beside itself in the bottom row, so the search
@@ -174,40 +190,47 @@ void TGlyphSetCheck::Add(const QString& name, const TBitmap& bitmap) {
 }
 
 void TGlyphSetCheck::AddUnreadable(const QString& name, const QString& reason) {
-  TGlyph g;
+  TSummary g;
   g.name = name;
   g.reason = reason;
   glyphs_.push_back(std::move(g));
 }
 
-void TGlyphSetCheck::AddFolder(const QString& dir) {
+void TGlyphSetCheck::AddFolder(const QString& dir, const TGlyphReadOptions& options) {
   const QFileInfo info(dir);
   if (!info.isDir() || !info.isReadable()) throw EFOpenError(dir);
   // Devices, pipes and sockets are left out: reading a pipe could wait forever.
   const QList<TSearchRec> entries =
-      ListDirectory(dir, QStringLiteral("*.bmp"), faReadOnly | faHidden | faArchive);
+      ListDirectory(dir, QStringLiteral("*.*"), faReadOnly | faHidden | faArchive);
   QStringList names;
   names.reserve(entries.size());
-  for (const TSearchRec& e : entries) names << e.Name;
+  for (const TSearchRec& e : entries) {
+    if (IsListedFormat(e.Name, options.Formats)) names << e.Name;
+  }
   names.sort();  // by code point: the same report whatever the locale
   const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
   for (const QString& name : names) {
-    TBitmap bitmap;
+    pl::TGlyph glyph;
     try {
-      bitmap.LoadFromFile(prefix + name);
+      glyph = LoadGlyph(prefix + name, options);
     } catch (const Exception& e) {
-      AddUnreadable(name, e.Message());
+      // A reader whose failure is the result: the file's finding.
+      if (QFileInfo(prefix + name).size() == 0) {
+        Add(name, TBitmap());
+      } else {
+        AddUnreadable(name, e.Message());
+      }
       continue;
     }
-    Add(name, bitmap);
+    Add(name, glyph.Bitmap, glyph.Alpha);
   }
 }
 
 std::vector<TGlyphFinding> TGlyphSetCheck::Findings() const {
   using F = TGlyphFinding;
   std::vector<F> out;
-  const auto pictured = [](const TGlyph& g) { return g.read && g.width > 0 && g.height > 0; };
-  const auto add = [&](F::TKind kind, const TGlyph& g) -> F& {
+  const auto pictured = [](const TSummary& g) { return g.read && g.width > 0 && g.height > 0; };
+  const auto add = [&](F::TKind kind, const TSummary& g) -> F& {
     F& f = out.emplace_back();
     f.Kind = kind;
     f.Names = QStringList{g.name};
@@ -216,26 +239,26 @@ std::vector<TGlyphFinding> TGlyphSetCheck::Findings() const {
     return f;
   };
 
-  for (const TGlyph& g : glyphs_) {
+  for (const TSummary& g : glyphs_) {
     if (!g.read) add(F::fkUnreadable, g).Reason = g.reason;
   }
-  for (const TGlyph& g : glyphs_) {
+  for (const TSummary& g : glyphs_) {
     if (g.read && !pictured(g)) add(F::fkNoPicture, g);
   }
-  for (const TGlyph& g : glyphs_) {
+  for (const TSummary& g : glyphs_) {
     if (pictured(g) && g.width % g.height != 0) add(F::fkWidth, g);
   }
 
   std::vector<int> heights;
-  for (const TGlyph& g : glyphs_) {
+  for (const TSummary& g : glyphs_) {
     if (pictured(g)) heights.push_back(g.height);
   }
   const int common = CommonHeight(heights);
-  for (const TGlyph& g : glyphs_) {
+  for (const TSummary& g : glyphs_) {
     if (pictured(g) && g.height != common) add(F::fkHeight, g).SetHeight = common;
   }
 
-  for (const TGlyph& g : glyphs_) {
+  for (const TSummary& g : glyphs_) {
     if (pictured(g) && g.keyAlone) add(F::fkKeyAlone, g).Key = g.key;
   }
 
@@ -246,7 +269,7 @@ std::vector<TGlyphFinding> TGlyphSetCheck::Findings() const {
     if (pictured(glyphs_[i])) order.push_back(i);
   }
   const auto key = [&](int i) {
-    const TGlyph& g = glyphs_[i];
+    const TSummary& g = glyphs_[i];
     return std::tie(g.width, g.height, g.hash[0], g.hash[1]);
   };
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });

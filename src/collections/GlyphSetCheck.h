@@ -6,6 +6,7 @@
 // of any size checks in memory that does not grow with its pictures.
 
 #include "collections/PackFile.h"
+#include "glyphview/GlyphReader.h"
 #include "platform/Bitmap.h"
 
 #include <QRgb>
@@ -50,14 +51,19 @@ int CommonHeight(std::span<const int> heights);
 class TGlyphSetCheck {
  public:
   // Adds a glyph under its name: a stored name, a file name, a list text.
-  void Add(const QString& name, const TBitmap& bitmap);
+  // A glyph drawn by its alpha channel keys out no colour, so its key is
+  // not looked at.
+  void Add(const QString& name, const TBitmap& bitmap, bool alpha = false);
   // Adds a glyph that could not be read; only its name is checked further.
   void AddUnreadable(const QString& name, const QString& reason);
-  // Adds the folder's "*.bmp" files (letter case ignored; regular files, as
-  // links lead to them, hidden ones included), ordered by name, each under
-  // its file name. A file that cannot be read or decoded is a finding.
+  // Adds the folder's glyph files of the formats the options name (BMP
+  // always; the extension without regard to case; regular files, as links
+  // lead to them, hidden ones included), ordered by name, each under its
+  // file name and read as the grid reads it (LoadGlyph). A file that cannot
+  // be read is a finding; an empty file is one that holds no picture. An
+  // SVG glyph with text takes a QGuiApplication, as all drawing of text does.
   // Throws EFOpenError when the folder cannot be read.
-  void AddFolder(const QString& dir);
+  void AddFolder(const QString& dir, const TGlyphReadOptions& options = {});
 
   int Count() const { return int(glyphs_.size()); }
 
@@ -66,7 +72,7 @@ class TGlyphSetCheck {
   std::vector<TGlyphFinding> Findings() const;
 
  private:
-  struct TGlyph {
+  struct TSummary {
     QString name;
     QString reason;  // why it could not be read; empty when it was
     bool read = false;
@@ -78,7 +84,7 @@ class TGlyphSetCheck {
   };
   // A deque: it grows without moving what it holds, and so without touching
   // twice the memory a growing vector would.
-  std::deque<TGlyph> glyphs_;
+  std::deque<TSummary> glyphs_;
   std::vector<QRgb> scratch_;  // the pixels of a colour-table glyph, reused
 };
 

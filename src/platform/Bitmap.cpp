@@ -37,6 +37,39 @@ bool PlausiblePictureSize(const QByteArray& bmp) {
 
 }  // namespace
 
+bool BmpDecodesByHeader(const QByteArray& bmpFile) {
+  constexpr qsizetype kFileHeader = 14;
+  constexpr qsizetype kInfoHeader = 40;
+  constexpr qint64 kMaxSide = 16384;
+  constexpr qint64 kMaxPixels = qint64(1) << 20;  // below what PlausiblePictureSize refuses
+  if (bmpFile.size() < kFileHeader + kInfoHeader || !bmpFile.startsWith("BM")) return false;
+  const auto* p = reinterpret_cast<const uchar*>(bmpFile.constData());
+  const qint64 dataStart = qFromLittleEndian<quint32>(p + 10);
+  const uchar* info = p + kFileHeader;
+  if (qFromLittleEndian<quint32>(info) != quint32(kInfoHeader)) return false;
+  const qint64 width = qFromLittleEndian<qint32>(info + 4);
+  const qint64 rows = std::abs(qint64(qFromLittleEndian<qint32>(info + 8)));  // < 0: top-down
+  const quint16 planes = qFromLittleEndian<quint16>(info + 12);
+  const quint16 bits = qFromLittleEndian<quint16>(info + 14);
+  const quint32 compression = qFromLittleEndian<quint32>(info + 16);
+  const quint32 coloursUsed = qFromLittleEndian<quint32>(info + 32);
+  if (planes != 1 || compression != 0) return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  if (width <= 0 || rows == 0 || width > kMaxSide || rows > kMaxSide || width * rows > kMaxPixels) {
+    return false;
+  }
+  qint64 colours = 0;
+  if (bits <= 8) {
+    colours = coloursUsed != 0 ? qint64(coloursUsed) : qint64(1) << bits;
+    if (colours > 256) return false;
+  }
+  // The rows start after the colour table, so that the table is followed by
+  // more bytes, as the reader demands of it.
+  const qint64 stride = (width * bits + 31) / 32 * 4;
+  return dataStart >= kFileHeader + kInfoHeader + colours * 4 &&
+         dataStart + stride * rows <= bmpFile.size();
+}
+
 void TBitmap::LoadFromFile(const QString& fileName) { LoadFromBytes(ReadFileBytes(fileName)); }
 
 void TBitmap::LoadFromBytes(const QByteArray& bmpFile) {

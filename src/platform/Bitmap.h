@@ -46,6 +46,15 @@ class TBitmap {
   QImage image_;
 };
 
+// Whether the headers alone show that TBitmap::LoadFromBytes decodes these
+// bytes: an uncompressed BMP file with the common 40-byte header, 1, 4, 8,
+// 16, 24 or 32 bits a pixel, of a glyph's size (up to 2^20 pixels), whose
+// colour table and rows all lie within the bytes. Qt's reader decodes every
+// such file. False says only that the headers do not show it. For those who
+// need a glyph file's bytes but not its picture: the check costs a small part
+// of decoding.
+bool BmpDecodesByHeader(const QByteArray& bmpFile);
+
 // The number of button images in a glyph strip, as the grid shows it: width
 // div height, 1 to 4; 1 for a strip narrower than high or without a picture.
 inline int ImageCount(const TBitmap& glyph) {

@@ -11,6 +11,8 @@ class TestGlyphName : public QObject {
   void itemText();
   void filePart_data();
   void filePart();
+  void extractedFileName_data();
+  void extractedFileName();
   void orderAndSameTextIgnoreCase();
   void namesOfASource_data();
   void namesOfASource();
@@ -81,6 +83,31 @@ void TestGlyphName::filePart() {
   QFETCH(bool, safe);
   QCOMPARE(pl::StoredNameFilePart(stored), part);
   QCOMPARE(pl::IsSafeFilePart(part), safe);
+}
+
+void TestGlyphName::extractedFileName_data() {
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<QString>("file");
+  QTest::newRow("list text") << "  arrow.bmp"
+                             << "arrow.bmp";
+  QTest::newRow("blanks after the last separator") << "C:\\glyphs\\  b.bmp  "
+                                                   << "b.bmp";
+  QTest::newRow("blanks inside stay") << "  my glyph.bmp"
+                                      << "my glyph.bmp";
+  QTest::newRow("only blanks go") << "\ta.bmp\t"
+                                  << "\ta.bmp\t";
+  QTest::newRow("nothing but blanks") << "dir/   "
+                                      << "";
+  QTest::newRow("blanks and dots") << "  .."
+                                   << "..";
+}
+
+// What the pack tool names an extracted file; the program's own unpacking
+// keeps the blanks (StoredNameFilePart).
+void TestGlyphName::extractedFileName() {
+  QFETCH(QString, stored);
+  QFETCH(QString, file);
+  QCOMPARE(pl::ExtractedFileName(stored), file);
 }
 
 void TestGlyphName::orderAndSameTextIgnoreCase() {

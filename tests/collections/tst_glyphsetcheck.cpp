@@ -6,6 +6,7 @@
 #include "common/GlyphImage.h"
 #include "platform/Exception.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,6 +51,14 @@ QImage IndexedWithKeyTwice() {
   return image;
 }
 
+QByteArray PngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
 const QString kWidth = QStringLiteral("the width is not a multiple of the height");
 const QString kSameName = QStringLiteral("the same name without regard to case");
 
@@ -63,6 +72,8 @@ class TestGlyphSetCheck : public QObject {
   void commonHeightIgnoresOrder();
   void folderChecksItsBmpFiles();
   void folderThatCannotBeRead();
+  void folderReadsItsGlyphsAsTheGridDoes_data();
+  void folderReadsItsGlyphsAsTheGridDoes();
 };
 
 void TestGlyphSetCheck::rules_data() {
@@ -217,6 +228,56 @@ void TestGlyphSetCheck::folderThatCannotBeRead() {
   QVERIFY_THROWS_EXCEPTION(pl::EFOpenError, check.AddFolder(dir.filePath(QStringLiteral("gone"))));
   pl::test::WriteAll(dir.filePath(QStringLiteral("file")), "x");
   QVERIFY_THROWS_EXCEPTION(pl::EFOpenError, check.AddFolder(dir.filePath(QStringLiteral("file"))));
+}
+
+void TestGlyphSetCheck::folderReadsItsGlyphsAsTheGridDoes_data() {
+  QTest::addColumn<int>("formats");  // TGlyphFormats
+  QTest::addColumn<int>("size");
+  QTest::addColumn<QStringList>("findings");
+  const auto png = int(pl::TGlyphFormats(pl::TGlyphFormat::Png));
+  const auto pngSvg = int(pl::TGlyphFormat::Png | pl::TGlyphFormat::Svg);
+  QTest::newRow("BMP only") << 0 << 16 << QStringList();
+  QTest::newRow("PNG") << png << 16 << QStringList{"\"a.bmp\", \"d.PNG\": identical images"};
+  QTest::newRow("PNG and SVG") << pngSvg << 16
+                               << QStringList{"\"e.svg\": cannot be read: Bitmap ist ungültig",
+                                              "\"c.svg\": 20 x 16: " + kWidth,
+                                              "\"a.bmp\", \"d.PNG\": identical images"};
+  QTest::newRow("PNG and SVG at 24")
+      << pngSvg << 24
+      << QStringList{"\"e.svg\": cannot be read: Bitmap ist ungültig",
+                     "\"c.svg\": 30 x 24: " + kWidth,
+                     "\"c.svg\": 24 pixels high, where most of the set is 16",
+                     "\"a.bmp\", \"d.PNG\": identical images"};
+}
+
+// The formats chosen are listed (BMP always), each file read as the grid
+// reads it: an SVG at the glyph size, a picture with transparent pixels
+// drawn by its alpha and so with no key to look at.
+void TestGlyphSetCheck::folderReadsItsGlyphsAsTheGridDoes() {
+  QFETCH(int, formats);
+  QFETCH(int, size);
+  QFETCH(QStringList, findings);
+  QTemporaryDir dir;
+  const QImage picture = GlyphImage(16, 16, kOlive, 1);
+  pl::test::WriteAll(dir.filePath(QStringLiteral("a.bmp")), TBitmap(picture).SaveToBytes());
+  // Its bottom-left colour is nowhere else: a finding, were it keyed.
+  QImage alpha(16, 16, QImage::Format_ARGB32);
+  alpha.fill(Qt::transparent);
+  alpha.setPixel(0, 15, 0xffff0000);
+  alpha.setPixel(8, 8, 0xff0000ff);
+  pl::test::WriteAll(dir.filePath(QStringLiteral("b.png")), PngBytes(alpha));
+  pl::test::WriteAll(dir.filePath(QStringLiteral("c.svg")),
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 16\">"
+                     "<rect x=\"2\" y=\"2\" width=\"16\" height=\"12\" fill=\"#000080\"/></svg>");
+  pl::test::WriteAll(dir.filePath(QStringLiteral("d.PNG")), PngBytes(picture));
+  pl::test::WriteAll(dir.filePath(QStringLiteral("e.svg")), "not a picture");
+  pl::test::WriteAll(dir.filePath(QStringLiteral("f.txt")), "not a glyph");
+  pl::TGlyphReadOptions options;
+  options.Formats = pl::TGlyphFormats::fromInt(formats);
+  options.GlyphSize = size;
+  TGlyphSetCheck check;
+  check.AddFolder(dir.path(), options);
+  QCOMPARE(Lines(check), findings);
 }
 
 QTEST_GUILESS_MAIN(TestGlyphSetCheck)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +24,8 @@ class TestBitmap : public QObject {
   void hugePictureClaims_data();
   void hugePictureClaims();
   void imageMadeOtherwiseIsWrittenAsBmp();
+  void headerCheckVouchesForPlainGlyphs();
+  void headerCheckNeverVouchesForAFileThatFails();
   void fileErrorsNameTheFile();
   void savingOnAFullDiskLeavesNoCutFile_data();
   void savingOnAFullDiskLeavesNoCutFile();
@@ -138,6 +141,72 @@ void TestBitmap::imageMadeOtherwiseIsWrittenAsBmp() {
   QCOMPARE(back.Width(), 32);
   QCOMPARE(back.Height(), 16);
   QCOMPARE(back.Image().pixelColor(5, 5), QColor(Qt::red));
+}
+
+// The files that glyph tools and Qt's own writer make are shown to decode by
+// their headers alone, so that a tool which needs only their bytes may skip
+// decoding them.
+void TestBitmap::headerCheckVouchesForPlainGlyphs() {
+  QImage indexed(16, 16, QImage::Format_Indexed8);
+  indexed.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0)});
+  indexed.fill(1);
+  QImage mono(16, 16, QImage::Format_Mono);
+  mono.fill(1);
+  QImage rgb(64, 16, QImage::Format_RGB32);
+  rgb.fill(Qt::red);
+  for (const QByteArray& bmp :
+       {pl::test::Bmp4(), pl::test::Bmp24(64, 16), TBitmap(indexed).SaveToBytes(),
+        TBitmap(mono).SaveToBytes(), TBitmap(rgb).SaveToBytes(),
+        ReadAll(QStringLiteral(PL_TEST_DATA "/bmpsuite/g/pal8topdown.bmp")),
+        ReadAll(QStringLiteral(PL_TEST_DATA "/bmpsuite/g/rgb16.bmp"))}) {
+    QVERIFY(pl::BmpDecodesByHeader(bmp));
+  }
+  QVERIFY(!pl::BmpDecodesByHeader(
+      ReadAll(QStringLiteral(PL_TEST_DATA "/bmpsuite/g/pal8rle.bmp"))));  // left to the decoder
+  QVERIFY(!pl::BmpDecodesByHeader(pl::test::Bmp4().left(200)));           // rows cut short
+}
+
+// What the headers vouch for, Qt's reader decodes: every file of the test
+// suite (good, bad and questionable), each with every header byte set to
+// values that break it, and cut at every length.
+void TestBitmap::headerCheckNeverVouchesForAFileThatFails() {
+  QList<QByteArray> files = {pl::test::Bmp4(), pl::test::Bmp24(20, 16), pl::test::Bmp4(3, 5)};
+  for (const char* folder : {"g", "b", "q"}) {
+    const QDir dir(QStringLiteral(PL_TEST_DATA "/bmpsuite/") + QLatin1String(folder));
+    for (const QString& name : dir.entryList({QStringLiteral("*.bmp")}, QDir::Files)) {
+      if (QFileInfo(dir.filePath(name)).size() < 65536) files << ReadAll(dir.filePath(name));
+    }
+  }
+  QVERIFY(files.size() > 40);
+  const auto vouchedDecodes = [](const QByteArray& bmp) {
+    if (!pl::BmpDecodesByHeader(bmp)) return true;
+    try {
+      TBitmap().LoadFromBytes(bmp);
+    } catch (const pl::Exception&) {
+      return false;
+    }
+    return true;
+  };
+  int vouched = 0;
+  for (const QByteArray& file : files) {
+    vouched += pl::BmpDecodesByHeader(file) ? 1 : 0;
+    QVERIFY(vouchedDecodes(file));
+    for (qsizetype at = 0; at < std::min<qsizetype>(file.size(), 14 + 40 + 8); ++at) {
+      for (const int value :
+           {0x00, 0x01, 0x02, 0x03, 0x04, 0x08, 0x10, 0x18, 0x20, 0x28, 0x36, 0x40, 0x7f, 0x80,
+            0xff, (uchar(file[at]) + 1) & 0xff, (uchar(file[at]) + 0xff) & 0xff}) {
+        QByteArray mutated = file;
+        mutated[at] = char(value);
+        QVERIFY2(vouchedDecodes(mutated),
+                 qPrintable(QStringLiteral("byte %1 = %2").arg(at).arg(value)));
+      }
+    }
+    for (qsizetype length = 0; length < file.size(); length += length < 1200 ? 1 : 61) {
+      QVERIFY2(vouchedDecodes(file.left(length)),
+               qPrintable(QStringLiteral("cut at %1").arg(length)));
+    }
+  }
+  QVERIFY(vouched > 10);  // the check is not one that vouches for nothing
 }
 
 void TestBitmap::fileErrorsNameTheFile() {

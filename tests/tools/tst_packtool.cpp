@@ -7,8 +7,10 @@
 #include "common/Files.h"
 #include "common/GlyphImage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -60,6 +62,36 @@ QByteArray PackWithCount(int count, const std::vector<TPackItem>& items) {
   return bytes;
 }
 
+QByteArray Encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter(&buffer, format).write(image);
+  return bytes;
+}
+
+// A glyph file of each kind the check may read, by its extension; an SVG
+// with text, which takes fonts to draw.
+QByteArray GlyphFile(const QString& name) {
+  const QImage picture = pl::test::GlyphImage(16, 16, pl::test::kOlive, 1);
+  if (name.endsWith(QLatin1String(".bmp"))) return TBitmap(picture).SaveToBytes();
+  if (name.endsWith(QLatin1String(".ico"))) return Encoded(picture, "ico");
+  if (name.endsWith(QLatin1String(".svg"))) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 16\">"
+           "<text x=\"1\" y=\"13\" font-size=\"12\">Ab</text></svg>";
+  }
+  if (name.endsWith(QLatin1String(".PNG"))) return Encoded(picture, "png");
+  if (name.endsWith(QLatin1String(".png"))) {
+    // Its bottom-left colour is nowhere else: a finding, were it keyed.
+    QImage alpha(16, 16, QImage::Format_ARGB32);
+    alpha.fill(Qt::transparent);
+    alpha.setPixel(0, 15, 0xffff0000);
+    alpha.setPixel(8, 8, 0xff0000ff);
+    return Encoded(alpha, "png");
+  }
+  return "not a glyph";
+}
+
 std::vector<TPackItem> ReadBack(const QString& path) {
   std::vector<TPackItem> items;
   pl::ReadPack(path, [&](const QString& name, TBitmap b) {
@@ -98,6 +130,10 @@ class TestPackTool : public QObject {
   void checkFolderNamesAFileThatDoesNotRead();
   void checkGivesNoReportOfHalfAPack_data();
   void checkGivesNoReportOfHalfAPack();
+  void checkOfNoGlyphs_data();
+  void checkOfNoGlyphs();
+  void checkReadsGlyphsAsTheProgramShowsThem_data();
+  void checkReadsGlyphsAsTheProgramShowsThem();
 
  private:
   QTemporaryDir tmp_;
@@ -119,6 +155,12 @@ void TestPackTool::helpAndMisuse_data() {
   QTest::newRow("check without target") << QStringList{"check"} << 2 << QByteArray("check takes");
   QTest::newRow("check with two") << QStringList{"check", "a", "b"} << 2
                                   << QByteArray("check takes");
+  QTest::newRow("check, --formats without a list")
+      << QStringList{"check", "dir", "--formats"} << 2 << QByteArray("--formats takes a value");
+  QTest::newRow("check, unknown format") << QStringList{"check", "--formats", "png,tiff", "dir"}
+                                         << 2 << QByteArray("unknown format in \"png,tiff\"");
+  QTest::newRow("check, size not offered")
+      << QStringList{"check", "--size=20", "dir"} << 2 << QByteArray("one of 16, 24, 32 and 48");
   QTest::newRow("create without pack") << QStringList{"create"} << 2 << QByteArray("create takes");
   QTest::newRow("create over a bmp") << QStringList{"create", "a.bmp", "b.bmp"} << 2
                                      << QByteArray("a.bmp: a pack file must end in .plk");
@@ -134,7 +176,7 @@ void TestPackTool::commandHelpAndVersion_data() {
   QTest::addColumn<QStringList>("args");
   QTest::addColumn<QByteArray>("starts");
   QTest::newRow("help") << QStringList{"help"} << QByteArray("Usage: pictolumina-pack COMMAND");
-  for (const char* command : {"list", "verify", "extract", "create"}) {
+  for (const char* command : {"list", "verify", "check", "extract", "create"}) {
     const QByteArray usage = "Usage: pictolumina-pack " + QByteArray(command) + ' ';
     QTest::newRow(QByteArray("help " + QByteArray(command)).constData())
         << QStringList{"help", command} << usage;
@@ -266,6 +308,9 @@ void TestPackTool::readFailuresNameTheRecord() {
   }
 }
 
+// A glyph's file is named by the part of its stored name after the last
+// separator, without the blanks around it: "  a.bmp" is the pack editor's
+// list text for the file "a.bmp".
 void TestPackTool::extractWritesByTheLastNamePart() {
   const QByteArray first = pl::test::Bmp4(16, 16, 1);
   const QByteArray second = pl::test::Bmp4(16, 16, 2);
@@ -273,17 +318,20 @@ void TestPackTool::extractWritesByTheLastNamePart() {
   pl::WritePack(pack, {{QStringLiteral("  a.bmp"), FromBytes(first)},
                        {QStringLiteral("C:\\glyphs\\b.bmp"), FromBytes(pl::test::Bmp24(64, 16))},
                        {QStringLiteral("../../c.bmp"), FromBytes(pl::test::Bmp4())},
-                       {QStringLiteral("  a.bmp"), FromBytes(second)}});
+                       {QStringLiteral("  my glyph.bmp  "), FromBytes(pl::test::Bmp4(16, 16, 3))},
+                       {QStringLiteral("a.bmp"), FromBytes(second)}});
   const QString out = tmp_.filePath(QStringLiteral("out/deeper"));  // made when missing
   const TRun r = Run({QStringLiteral("extract"), pack, out});
   QCOMPARE(r.code, 0);
-  QCOMPARE(r.out, QByteArray("4 glyphs\n"));
+  QCOMPARE(r.out, QByteArray("5 glyphs\n"));
   const QDir dir(out);
-  QCOMPARE(
-      dir.entryList(QDir::Files, QDir::Name),
-      QStringList({QStringLiteral("  a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")}));
-  QCOMPARE(ReadAll(dir.filePath(QStringLiteral("  a.bmp"))), second);  // the later one wins
+  QCOMPARE(dir.entryList(QDir::Files, QDir::Name),
+           QStringList({QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp"),
+                        QStringLiteral("my glyph.bmp")}));
+  // The later one wins, as with two equal names.
+  QCOMPARE(ReadAll(dir.filePath(QStringLiteral("a.bmp"))), second);
   QCOMPARE(ReadAll(dir.filePath(QStringLiteral("b.bmp"))), pl::test::Bmp24(64, 16));
+  QCOMPARE(ReadAll(dir.filePath(QStringLiteral("my glyph.bmp"))), pl::test::Bmp4(16, 16, 3));
   QVERIFY(!QFile::exists(tmp_.filePath(QStringLiteral("c.bmp"))));
 }
 
@@ -295,6 +343,8 @@ void TestPackTool::extractNeverLeavesItsFolder_data() {
   QTest::newRow("slash dot dot") << "glyphs/..";
   QTest::newRow("backslash dot") << "glyphs\\.";
   QTest::newRow("trailing slash") << "glyphs/";
+  QTest::newRow("blanks only") << "glyphs\\   ";
+  QTest::newRow("blanks and dot dot") << "  ..";
 }
 
 void TestPackTool::extractNeverLeavesItsFolder() {
@@ -309,7 +359,7 @@ void TestPackTool::extractNeverLeavesItsFolder() {
   QCOMPARE(r.code, 1);
   QVERIFY2(r.err.contains("glyph 2 is named \"" + name.toUtf8() + "\""), r.err.constData());
   QVERIFY(r.err.contains(pack.toUtf8()));
-  QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("  ok.bmp")});
+  QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("ok.bmp")});
   QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
            QStringList({QStringLiteral("out"), QStringLiteral("p.plk")}));
   QVERIFY(QFileInfo(out).isDir());
@@ -334,7 +384,7 @@ void TestPackTool::extractRefusesANameWithANul() {
   QCOMPARE(r.code, 1);
   QVERIFY2(r.err.contains("glyph 2 is named \"" + name + "\", which names no file"),
            r.err.constData());
-  QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("  ok.bmp")});
+  QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("ok.bmp")});
 }
 
 void TestPackTool::extractStopsAtTheFailingRecord_data() {
@@ -369,7 +419,7 @@ void TestPackTool::extractStopsAtTheFailingRecord() {
   WriteAll(pack, bytes);
   const QDir out(root.filePath(QStringLiteral("out")));
   QVERIFY(QDir().mkpath(out.path()));
-  if (fault == QLatin1String("write")) QVERIFY(out.mkdir(items[kBad - 1].Name));
+  if (fault == QLatin1String("write")) QVERIFY(out.mkdir(items[kBad - 1].Name.trimmed()));
 
   const TRun r = Run({QStringLiteral("extract"), pack, out.path()});
   if (repeat) {
@@ -377,7 +427,8 @@ void TestPackTool::extractStopsAtTheFailingRecord() {
     QCOMPARE(r.out, QByteArray("300 glyphs\n"));
     QCOMPARE(out.entryList(QDir::Files).size(), 7);
     for (int i = kGlyphs - 6; i <= kGlyphs; ++i) {  // the last glyph of each name
-      QCOMPARE(ReadAll(out.filePath(items[i - 1].Name)), items[i - 1].Bitmap.SaveToBytes());
+      QCOMPARE(ReadAll(out.filePath(items[i - 1].Name.trimmed())),
+               items[i - 1].Bitmap.SaveToBytes());
     }
     return;
   }
@@ -385,7 +436,7 @@ void TestPackTool::extractStopsAtTheFailingRecord() {
   QVERIFY2(r.err.contains(", glyph 200: ") && r.err.endsWith("(after 199 glyphs)\n"),
            r.err.constData());
   for (int i = 1; i < kBad; ++i) {
-    QCOMPARE(ReadAll(out.filePath(items[i - 1].Name)), items[i - 1].Bitmap.SaveToBytes());
+    QCOMPARE(ReadAll(out.filePath(items[i - 1].Name.trimmed())), items[i - 1].Bitmap.SaveToBytes());
   }
   // A record that was not read is not written. (Files of later records that
   // were written while the failing one was being written may stay.)
@@ -416,7 +467,7 @@ void TestPackTool::fullDiskLeavesNoCutFile() {
   const QString out = disk.Path(QStringLiteral("out"));
   QVERIFY(QDir().mkdir(out));
   const QString target = command == QLatin1String("extract")
-                             ? QDir(out).filePath(QStringLiteral("  a.bmp"))
+                             ? QDir(out).filePath(QStringLiteral("a.bmp"))
                              : QDir(out).filePath(QStringLiteral("new.plk"));
   disk.Fill();  // the file size limit holds for the tool as well
   const TRun r = command == QLatin1String("extract") ? Run({command, pack, out})
@@ -474,11 +525,14 @@ void TestPackTool::createBuildsWhatTheEditorSaves() {
 }
 
 void TestPackTool::createRefusesAndKeepsTheOldPack_data() {
-  QTest::addColumn<QStringList>("names");  // files made in the folder; "!" marks a non-BMP
+  // Files made in the folder; "!" marks a non-BMP, "~" a BMP cut short, "-" a missing file.
+  QTest::addColumn<QStringList>("names");
   QTest::addColumn<QString>("blamed");
   QTest::addColumn<QByteArray>("err");
   QTest::newRow("not a bitmap") << QStringList{"a.bmp", "!b.bmp", "c.bmp"} << "b.bmp"
                                 << QByteArray(": Bitmap ist ungültig\n");
+  QTest::newRow("cut in its colour table")  // a plain header, yet not a picture
+      << QStringList{"a.bmp", "~b.bmp"} << "b.bmp" << QByteArray(": Bitmap ist ungültig\n");
   QTest::newRow("missing") << QStringList{"a.bmp", "-gone.bmp"} << "gone.bmp"
                            << QByteArray(" kann nicht geöffnet werden.\n");
   QTest::newRow("same name") << QStringList{"Arrow.bmp", "b.bmp", "arrow.BMP"} << "arrow.BMP"
@@ -501,12 +555,16 @@ void TestPackTool::createRefusesAndKeepsTheOldPack() {
   QStringList files;
   for (QString n : names) {  // each in a folder of its own, so that names may repeat
     const QChar mark = n.front();
-    if (mark == QLatin1Char('!') || mark == QLatin1Char('-')) n.remove(0, 1);
+    const bool marked =
+        mark == QLatin1Char('!') || mark == QLatin1Char('-') || mark == QLatin1Char('~');
+    if (marked) n.remove(0, 1);
     const QString dir = src.filePath(QString::number(files.size()));
     QDir().mkpath(dir);
     files << QDir(dir).filePath(n);
     if (mark == QLatin1Char('!')) {
       WriteAll(files.last(), "no bitmap");
+    } else if (mark == QLatin1Char('~')) {
+      WriteAll(files.last(), pl::test::Bmp4().left(100));
     } else if (mark != QLatin1Char('-')) {
       WriteAll(files.last(), pl::test::Bmp4());
     }
@@ -538,7 +596,6 @@ void TestPackTool::checkPackOrFolder_data() {
                                  << QList<QImage>{GlyphImage(16, 16, pl::test::kOlive, 1),
                                                   GlyphImage(32, 16, pl::test::kSilver, 2)}
                                  << 0 << QByteArray();
-  QTest::newRow("no glyphs") << QStringList{} << QList<QImage>{} << 0 << QByteArray();
   QImage keyAlone(16, 16, QImage::Format_RGB32);
   keyAlone.fill(pl::test::kTeal);
   keyAlone.setPixel(0, 15, pl::test::kOlive);
@@ -619,6 +676,78 @@ void TestPackTool::checkGivesNoReportOfHalfAPack() {
   QVERIFY2(r.err.startsWith("pictolumina-pack: "), r.err.constData());
   QVERIFY2(r.err.contains(pack.toUtf8()), r.err.constData());
   QVERIFY2(r.err.endsWith(err), r.err.constData());
+}
+
+void TestPackTool::checkOfNoGlyphs_data() {
+  QTest::addColumn<bool>("pack");
+  QTest::addColumn<QStringList>("files");  // the folder's
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<int>("code");
+  QTest::addColumn<QByteArray>("err");  // after the target's name
+  const QByteArray bmpOnly = ": found no glyphs (*.bmp; --formats names others)\n";
+  QTest::newRow("empty pack") << true << QStringList() << QStringList() << 0 << QByteArray();
+  QTest::newRow("empty folder") << false << QStringList() << QStringList() << 1 << bmpOnly;
+  QTest::newRow("PNG and SVG, not asked for")
+      << false << QStringList{"a.png", "b.svg", "c.bmp.txt"} << QStringList() << 1 << bmpOnly;
+  QTest::newRow("SVG, PNG asked for")
+      << false << QStringList{"b.svg", "c.txt"} << QStringList{"--formats", "png"} << 1
+      << QByteArray(": found no glyphs (*.bmp, *.png)\n");
+}
+
+// Nothing to check in a folder is said, not passed as a clean set: the
+// folder is likely not the one meant. A pack without glyphs is what it holds.
+void TestPackTool::checkOfNoGlyphs() {
+  QFETCH(bool, pack);
+  QFETCH(QStringList, files);
+  QFETCH(QStringList, options);
+  QFETCH(int, code);
+  QFETCH(QByteArray, err);
+  QTemporaryDir dir;
+  QString target = dir.filePath(QStringLiteral("glyphs"));
+  if (pack) {
+    target += QStringLiteral(".plk");
+    pl::WritePack(target, std::vector<TPackItem>{});
+  } else {
+    QVERIFY(QDir().mkpath(target));
+    for (const QString& name : files) WriteAll(QDir(target).filePath(name), GlyphFile(name));
+  }
+  const TRun r = Run(QStringList{QStringLiteral("check")} + options + QStringList{target});
+  QCOMPARE(r.code, code);
+  QCOMPARE(r.out, QByteArray());
+  QCOMPARE(r.err, err.isEmpty() ? err : "pictolumina-pack: " + target.toUtf8() + err);
+}
+
+void TestPackTool::checkReadsGlyphsAsTheProgramShowsThem_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<QByteArray>("out");
+  const QByteArray svgAt16 = "\"c.svg\": 20 x 16: the width is not a multiple of the height\n";
+  QTest::newRow("BMP") << QStringList() << QByteArray();
+  QTest::newRow("PNG and SVG") << QStringList{"--formats=png,SVG"}
+                               << svgAt16 + "\"a.bmp\", \"d.PNG\": identical images\n";
+  QTest::newRow("PNG and SVG at 24")
+      << QStringList{"--size", "24", "--formats", "svg,png"}
+      << QByteArray(
+             "\"c.svg\": 30 x 24: the width is not a multiple of the height\n"
+             "\"c.svg\": 24 pixels high, where most of the set is 16\n"
+             "\"a.bmp\", \"d.PNG\": identical images\n");
+  QTest::newRow("all") << QStringList{"--formats", "all"}
+                       << svgAt16 + "\"a.bmp\", \"d.PNG\", \"e.ico\": identical images\n";
+}
+
+// A folder's PNG, SVG and ICO glyphs are checked when asked for, each read
+// as the program reads it: an SVG at the glyph size (with its text), a
+// picture with transparent pixels by its alpha, so with no key to look at.
+void TestPackTool::checkReadsGlyphsAsTheProgramShowsThem() {
+  QFETCH(QStringList, options);
+  QFETCH(QByteArray, out);
+  QTemporaryDir dir;
+  for (const char* name : {"a.bmp", "b.png", "c.svg", "d.PNG", "e.ico", "f.txt"}) {
+    WriteAll(dir.filePath(name), GlyphFile(name));
+  }
+  const TRun r = Run(QStringList{QStringLiteral("check")} + options + QStringList{dir.path()});
+  QCOMPARE(r.err, QByteArray());
+  QCOMPARE(r.out, out);
+  QCOMPARE(r.code, out.isEmpty() ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestPackTool)

@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -20,11 +21,31 @@ void Err(const QString& text) {
 
 }  // namespace
 
-int Check(const QString& target) {
+std::optional<TGlyphFormats> ParseFormatList(const QString& list) {
+  TGlyphFormats formats = TGlyphFormat::Bmp;
+  if (list.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
+    for (const TGlyphFormat f : kGlyphFormats) formats |= f;
+    return formats;
+  }
+  for (const QString& name : list.split(QLatin1Char(','))) {
+    bool known = false;
+    for (const TGlyphFormat f : kGlyphFormats) {
+      if (name.compare(FormatExtension(f), Qt::CaseInsensitive) == 0) {
+        formats |= f;
+        known = true;
+      }
+    }
+    if (!known) return std::nullopt;
+  }
+  return formats;
+}
+
+int Check(const QString& target, const TGlyphReadOptions& options) {
   TGlyphSetCheck check;
+  const bool folder = QFileInfo(target).isDir();
   try {
-    if (QFileInfo(target).isDir()) {
-      check.AddFolder(target);
+    if (folder) {
+      check.AddFolder(target, options);
     } else {
       ReadPack(target,
                [&](const QString& name, const TBitmap& bitmap) { check.Add(name, bitmap); });
@@ -35,6 +56,15 @@ int Check(const QString& target) {
   } catch (const Exception& e) {
     // Half a pack would give half a report: none is given.
     Err(QStringLiteral("%1: %2 (after %3 glyphs)").arg(target, e.Message()).arg(check.Count()));
+    return 1;
+  }
+  if (folder && check.Count() == 0) {
+    // Nothing checked is no finding: the folder is likely not the one meant,
+    // or its glyphs are of a format not asked for.
+    const QString mask = options.SearchMask().replace(QLatin1Char(';'), QStringLiteral(", "));
+    Err(options.Formats == TGlyphFormats(TGlyphFormat::Bmp)
+            ? QStringLiteral("%1: found no glyphs (%2; --formats names others)").arg(target, mask)
+            : QStringLiteral("%1: found no glyphs (%2)").arg(target, mask));
     return 1;
   }
   const std::vector<TGlyphFinding> findings = check.Findings();

@@ -8,6 +8,8 @@
 #include "platform/Bitmap.h"
 #include "platform/BoundedQueue.h"
 #include "platform/Exception.h"
+#include "platform/FileRead.h"
+#include "platform/Memory.h"
 #include "platform/OrderedWork.h"
 #include "platform/StringList.h"
 
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QStringList>
 #include <QThread>
@@ -24,6 +27,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -49,12 +53,16 @@ constexpr char kUsage[] =
     "                      in the strip (width div height, 1 to 4), BYTES the size\n"
     "                      of the stored BMP file, NAME the stored name.\n"
     "  verify PACK         Reads every glyph and decodes its image; prints \"N glyphs\".\n"
-    "  check PACK|DIR      Checks that the glyphs of a pack, or the *.bmp files of a\n"
-    "                      folder, fit together in one toolbar; prints one line per\n"
-    "                      finding and exits with 1 when there is one.\n"
+    "  check [--formats LIST] [--size N] PACK|DIR\n"
+    "                      Checks that the glyphs of a pack, or the glyph files of a\n"
+    "                      folder (*.bmp, and the formats LIST names: png, svg, ico,\n"
+    "                      xpm, gif or all), fit together in one toolbar; prints one\n"
+    "                      line per finding and exits with 1 when there is one, or\n"
+    "                      when the folder holds no glyphs.\n"
     "  extract PACK DIR    Writes every glyph into DIR as a BMP file named by the part\n"
-    "                      of its stored name after the last \"\\\" or \"/\"; a later\n"
-    "                      glyph of the same name overwrites an earlier one.\n"
+    "                      of its stored name after the last \"\\\" or \"/\", without\n"
+    "                      the blanks around it; a later glyph of the same name\n"
+    "                      overwrites an earlier one.\n"
     "  create PACK FILE.bmp...\n"
     "                      Builds the pack that the pack editor saves after these\n"
     "                      files were added to it: each named two blanks, the file\n"
@@ -96,24 +104,34 @@ constexpr TCommandHelp kCommandHelp[] = {
      "Exit status: 0 when every glyph was read and decoded, 1 when one was not\n"
      "(the message names the pack and the glyph), 2 on wrong usage.\n"},
     {"check",
-     "Usage: pictolumina-pack check PACK|DIR\n"
+     "Usage: pictolumina-pack check [--formats LIST] [--size N] PACK|DIR\n"
      "\n"
-     "Checks that the glyphs of PACK, or the *.bmp files of the folder DIR, fit\n"
+     "Checks that the glyphs of PACK, or the glyph files of the folder DIR, fit\n"
      "together in one toolbar, and prints one line per finding, naming the\n"
      "glyphs involved: a strip whose width is not a multiple of its height,\n"
      "heights that differ within the set, a colour key (the bottom-left pixel)\n"
      "found nowhere else in the first image, identical images under different\n"
-     "names, and names that are equal without regard to case.\n"
+     "names, and names that are equal without regard to case. Each glyph file is\n"
+     "read as the program shows it: a picture drawn by its own transparency\n"
+     "has no colour key, an SVG file is drawn at the glyph size.\n"
+     "\n"
+     "Options (for a folder; a pack holds BMP glyphs only):\n"
+     "  --formats LIST  The formats checked besides BMP, separated by commas:\n"
+     "                  png, svg, ico, xpm, gif, or all. Without it, *.bmp only.\n"
+     "  --size N        The glyph size of SVG and ICO files: 16 (the default),\n"
+     "                  24, 32 or 48.\n"
      "\n"
      "Exit status: 0 when nothing was found, 1 when something was (or the pack\n"
-     "cannot be read), 2 on wrong usage.\n"},
+     "cannot be read, or the folder holds no glyph file of those formats), 2 on\n"
+     "wrong usage.\n"},
     {"extract",
      "Usage: pictolumina-pack extract PACK DIR\n"
      "\n"
      "Writes every glyph of PACK into DIR, made when missing, as a BMP file\n"
-     "named by the part of its stored name after the last \"\\\" or \"/\", in pack\n"
-     "order: a later glyph of the same name overwrites an earlier one. A name\n"
-     "that would land outside DIR is refused. Prints \"N glyphs\".\n"
+     "named by the part of its stored name after the last \"\\\" or \"/\", without\n"
+     "the blanks around it (\"  arrow.bmp\" gives arrow.bmp), in pack order: a\n"
+     "later glyph of the same name overwrites an earlier one. A name that would\n"
+     "land outside DIR, or names no file, is refused. Prints \"N glyphs\".\n"
      "\n"
      "Exit status: 0 when every glyph was written, 1 when reading or writing\n"
      "failed (the files written before stay), 2 on wrong usage.\n"},
@@ -250,11 +268,17 @@ constexpr size_t kBatch = 64;
 // How many batches the workers may run ahead of the writing.
 constexpr size_t kAhead = 8;
 
-// Threads that read and decode glyphs for the writing: one more than the
-// cores, so a worker that the system holds back, on a machine busy with
-// other work, leaves the others enough to keep the writing fed. A few are
-// enough: the writing is what takes the time.
+// Threads that decode and name the glyphs that extract writes: one more
+// than the cores, so a worker that the system holds back, on a machine busy
+// with other work, leaves the others enough to keep the writing fed. A few
+// are enough: the writing is what takes the time.
 size_t Workers() { return size_t(std::clamp(QThread::idealThreadCount() + 1, 2, 4)); }
+
+// Threads that read the glyph files that create writes: as many as there
+// are cores. Reading a file is a few system calls and, since the headers
+// spare most files their decoding, little else: a thread more only adds
+// switching between them, on a busy machine as on an idle one.
+size_t Readers() { return size_t(std::clamp(QThread::idealThreadCount(), 2, 4)); }
 
 // A glyph file to write, and the number of its record in the pack.
 struct TFileJob {
@@ -385,7 +409,7 @@ int Extract(const QString& pack, const QString& dir) {
       const int record = int(b * kBatch + k + 1);
       try {
         records->Decode(raw[k].second);  // refuses an image that does not load
-        const QString part = pl::StoredNameFilePart(raw[k].first);
+        const QString part = pl::ExtractedFileName(raw[k].first);
         if (!pl::IsSafeFilePart(part)) {
           throw ToolError(QStringLiteral("%1: glyph %2 is named \"%3\", which names no file in %4")
                               .arg(pack)
@@ -466,15 +490,14 @@ int Create(const QString& pack, const QStringList& files) {
   order.reserve(sorted.size());
   for (const QString& name : sorted) order.push_back(seen.value(name.toCaseFolded()));
 
-  // Each glyph is loaded as it is written and let go after it, so memory
+  // Each glyph is read as it is written and let go after it, so memory
   // stays flat however many files there are; a file that does not load
-  // ends the writing and no pack is written. Reading and decoding the files
-  // is what takes the time: the workers read and decode batches of them,
-  // each taking the next batch as it is free, while this one writes them in
-  // the pack's order. The pack holds each file's own bytes, whoever decoded
-  // it.
-  // Only the bytes cross to the writer: the decoded picture, needed only to
-  // refuse a file that does not load, is let go on the thread that made it.
+  // ends the writing and no pack is written. Reading the files is what takes
+  // the time: the workers read batches of them, each taking the next batch
+  // as it is free, while this one writes them in the pack's order. The pack
+  // holds each file's own bytes. A file whose headers do not show that it
+  // decodes is decoded, only to refuse it when it does not; the picture is
+  // let go on the thread that made it.
   struct TFile {
     QByteArray bytes;
     std::exception_ptr error;
@@ -486,9 +509,9 @@ int Create(const QString& pack, const QStringList& files) {
     for (size_t k = b * kBatch; k < std::min((b + 1) * kBatch, n); ++k) {
       TFile file;
       try {
-        pl::TBitmap bitmap;
-        bitmap.LoadFromFile(files[order[k]]);
-        file.bytes = bitmap.SaveToBytes();
+        file.bytes = pl::ReadFileBytes(files[order[k]]);
+        // A file is decoded only when its headers do not show that it would.
+        if (!pl::BmpDecodesByHeader(file.bytes)) pl::TBitmap().LoadFromBytes(file.bytes);
       } catch (...) {
         file.error = std::current_exception();
       }
@@ -501,7 +524,7 @@ int Create(const QString& pack, const QStringList& files) {
   qsizetype loading = -1;
   try {
     pl::WritePack(pack, int(n), [&](pl::TPackWriter& out) {
-      pl::RunOrdered<TBatch>((n + kBatch - 1) / kBatch, Workers(), kAhead, read,
+      pl::RunOrdered<TBatch>((n + kBatch - 1) / kBatch, Readers(), kAhead, read,
                              [&](size_t b, const TBatch& batch) {
                                for (size_t j = 0; j < batch.size(); ++j) {
                                  loading = order[b * kBatch + j];
@@ -521,14 +544,62 @@ int Create(const QString& pack, const QStringList& files) {
   return kOk;
 }
 
+// check [--formats LIST] [--size N] PACK|DIR; an option's value may also
+// follow it after "=". Calls noPlugins unless the formats need plugins.
+int RunCheck(const QStringList& args, char* program, const std::function<void()>& noPlugins) {
+  pl::TGlyphReadOptions options;
+  QStringList targets;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    QString option = args[i];
+    std::optional<QString> value;
+    if (const qsizetype equals = option.indexOf(QLatin1Char('='));
+        option.startsWith(QLatin1String("--")) && equals > 0) {
+      value = option.mid(equals + 1);
+      option.truncate(equals);
+    }
+    const bool formats = option == QLatin1String("--formats");
+    if (!formats && option != QLatin1String("--size")) {
+      targets << args[i];
+      continue;
+    }
+    if (!value) {
+      if (i + 1 == args.size()) return Misuse(option + QStringLiteral(" takes a value"));
+      value = args[++i];
+    }
+    if (formats) {
+      const std::optional<pl::TGlyphFormats> parsed = pl::pack::ParseFormatList(*value);
+      if (!parsed) return Misuse(QStringLiteral("unknown format in \"%1\"").arg(*value));
+      options.Formats = *parsed;
+    } else {
+      options.GlyphSize = value->toInt();
+      if (!pl::IsGlyphSize(options.GlyphSize)) {
+        return Misuse(
+            QStringLiteral("the size is one of 16, 24, 32 and 48, not \"%1\"").arg(*value));
+      }
+    }
+  }
+  if (targets.size() != 1) return Misuse(QStringLiteral("check takes a pack file or a folder"));
+  constexpr pl::TGlyphFormats kPlugins =
+      pl::TGlyphFormat::Gif | pl::TGlyphFormat::Ico | pl::TGlyphFormat::Svg;
+  if (!(options.Formats & kPlugins)) noPlugins();
+  // An SVG glyph may hold text, and drawing text takes the fonts of a GUI
+  // application: one on the platform without a screen, which shows no window.
+  std::optional<QGuiApplication> gui;
+  int guiArgc = 3;
+  char platform[] = "-platform";
+  char offscreen[] = "offscreen";
+  char* guiArgv[] = {program, platform, offscreen, nullptr};
+  if (options.Formats & pl::TGlyphFormat::Svg) gui.emplace(guiArgc, guiArgv);
+  return pl::pack::Check(targets[0], options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Qt's image reader comments on damaged files; the tool's own errors say enough.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  // Qt's own BMP reader is all the tool needs: no scan for image plugins,
-  // which would cost more than decoding a thousand glyphs.
-  QCoreApplication::setLibraryPaths({});
+  // The workers of create and extract make what the writing frees.
+  pl::KeepFreedMemory(size_t(64) << 20);
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
@@ -562,13 +633,18 @@ int main(int argc, char** argv) {
     return kOk;
   }
 
+  // Qt's own readers of BMP, PNG and XPM files are all the tool needs but
+  // for check's GIF and ICO glyphs, and its SVG glyphs' GUI application: no
+  // scan for plugins otherwise, which would cost more than decoding a
+  // thousand glyphs.
+  const auto noImagePlugins = [] { QCoreApplication::setLibraryPaths({}); };
   int rc = kMisuse;
+  if (command != QLatin1String("check")) noImagePlugins();
   if (command == QLatin1String("list") || command == QLatin1String("verify")) {
     if (args.size() != 1) return Misuse(command + QStringLiteral(" takes one pack file"));
     rc = command == QLatin1String("list") ? List(args[0]) : Verify(args[0]);
   } else if (command == QLatin1String("check")) {
-    if (args.size() != 1) return Misuse(QStringLiteral("check takes a pack file or a folder"));
-    rc = pl::pack::Check(args[0]);
+    rc = RunCheck(args, argv[0], noImagePlugins);
   } else if (command == QLatin1String("extract")) {
     if (args.size() != 2) return Misuse(QStringLiteral("extract takes a pack file and a folder"));
     rc = Extract(args[0], args[1]);
