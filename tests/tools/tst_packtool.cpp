@@ -492,7 +492,8 @@ void TestPackTool::createBuildsWhatTheEditorSaves() {
   // orders them without regard to it, in every locale.
   const QStringList names = {"Zeta.bmp",  "alpha.BMP",  "Tool.Open.bmp", "Beta.bmp",
                              "über.bmp",  "_under.bmp", "a10.bmp",       "a9.bmp",
-                             "Ärger.bmp", "Ölfass.bmp", "öde.bmp"};
+                             "Ärger.bmp", "Ölfass.bmp", "öde.bmp",  "arrow.Left.bmp",
+                             "arrow.right.bmp"};
   QStringList files;
   for (qsizetype i = 0; i < names.size(); ++i) {
     files << src.filePath(names[i]);
@@ -506,8 +507,14 @@ void TestPackTool::createBuildsWhatTheEditorSaves() {
   QCOMPARE(r.out, QByteArray::number(names.size()) + " glyphs\n");
   QVERIFY(r.err.isEmpty());
 
+  // Names that would meet at their first dot keep theirs up to the last.
+  auto itemText = [](const QString& n) {
+    return n.startsWith(QLatin1String("arrow."))
+               ? QStringLiteral("  ") + n.chopped(4).toLower() + QStringLiteral(".bmp")
+               : pl::GlyphItemText(n);
+  };
   QStringList expected;
-  for (const QString& n : names) expected << pl::GlyphItemText(n);
+  for (const QString& n : names) expected << itemText(n);
   std::sort(expected.begin(), expected.end(),
             [](const QString& a, const QString& b) { return pl::CompareGlyphText(a, b) < 0; });
   const std::vector<TPackItem> items = ReadBack(pack);
@@ -515,10 +522,11 @@ void TestPackTool::createBuildsWhatTheEditorSaves() {
   for (const TPackItem& item : items) got << item.Name;
   QCOMPARE(got, expected);
   QVERIFY(got.contains(QStringLiteral("  tool.bmp")) &&
-          got.contains(QStringLiteral("  Ärger.bmp")));
+          got.contains(QStringLiteral("  Ärger.bmp")) &&
+          got.contains(QStringLiteral("  arrow.left.bmp")));
   QHash<QString, QByteArray> bytesByName;
   for (qsizetype i = 0; i < names.size(); ++i)
-    bytesByName[pl::GlyphItemText(names[i])] = ReadAll(files[i]);
+    bytesByName[itemText(names[i])] = ReadAll(files[i]);
   for (const TPackItem& item : items) {  // each glyph keeps its file's own bytes
     QCOMPARE(item.Bitmap.SaveToBytes(), bytesByName.value(item.Name));
   }
@@ -537,8 +545,8 @@ void TestPackTool::createRefusesAndKeepsTheOldPack_data() {
                            << QByteArray(" kann nicht geöffnet werden.\n");
   QTest::newRow("same name") << QStringList{"Arrow.bmp", "b.bmp", "arrow.BMP"} << "arrow.BMP"
                              << QByteArray("gives the name \"  arrow.bmp\", which ");
-  QTest::newRow("same name from the first dot")
-      << QStringList{"x.one.bmp", "X.two.bmp"} << "X.two.bmp"
+  QTest::newRow("same name but for the extension")
+      << QStringList{"x.one.bmp", "X.one.BMP"} << "X.one.BMP"
       << QByteArray("gives the name \"  x.bmp\"");
   QTest::newRow("same name, a letter folded to ASCII")  // the Kelvin sign folds to k
       << QStringList{"k.bmp", "\u212A.bmp"} << "\u212A.bmp" << QByteArray("gives the name");

@@ -141,7 +141,9 @@ constexpr TCommandHelp kCommandHelp[] = {
      "Builds the pack that the pack editor saves after these files were added\n"
      "to it: each glyph is named two blanks, the file name before its first \".\"\n"
      "with A-Z lowered, and \".bmp\", sorted by that name without regard to case.\n"
-     "Two files that give the same name are refused. PACK must end in \".plk\";\n"
+     "Files whose names would meet that way (\"arrow.left.bmp\", \"arrow.right.bmp\")\n"
+     "keep their names up to the last \".\" instead. Two files that still give the\n"
+     "same name are refused. PACK must end in \".plk\";\n"
      "an existing pack is replaced only when the new one is complete. Prints\n"
      "\"N glyphs\".\n"
      "\n"
@@ -450,11 +452,14 @@ int Extract(const QString& pack, const QString& dir) {
 }
 
 int Create(const QString& pack, const QStringList& files) {
+  QStringList fileNames;
+  fileNames.reserve(files.size());
+  for (const QString& file : files) fileNames << file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
+  // Named as the program names the glyphs of a folder that holds them all.
+  const pl::TGlyphNames glyphNames(fileNames);
   QStringList names;
   names.reserve(files.size());
-  for (const QString& file : files) {
-    names << pl::GlyphItemText(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
-  }
+  for (const QString& name : fileNames) names << glyphNames.ItemText(name);
 
   // The pack editor refuses a glyph whose text its list holds already.
   QHash<QString, qsizetype> seen;
