@@ -1,7 +1,7 @@
 // Any bytes as a BMP file: what BmpDecodesByHeader vouches for must decode,
 // or a pack could hold a glyph that no one can show.
-#include "platform/Bitmap.h"
-#include "platform/Exception.h"
+#include "platform/files/Bitmap.h"
+#include "platform/files/Exception.h"
 
 #include <QCoreApplication>
 

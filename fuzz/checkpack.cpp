@@ -4,7 +4,7 @@
 #include "collections/GlyphSetCheck.h"
 #include "collections/ImageListExport.h"
 #include "collections/PackFile.h"
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 
 #include <QBuffer>
 

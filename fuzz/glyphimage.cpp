@@ -4,7 +4,7 @@
 // the BMP strip a pack would hold, which must read back.
 #include "glyphview/BmpStrip.h"
 #include "glyphview/GlyphReader.h"
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 
 #include <QGuiApplication>
 

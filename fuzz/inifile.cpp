@@ -1,7 +1,7 @@
 // Parses any bytes as an ini file, rewrites them and checks what a rewrite
 // must keep; then stores the input itself as a value and checks that it
 // reads back and adds no section or key.
-#include "platform/IniFile.h"
+#include "platform/store/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>

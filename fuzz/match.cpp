@@ -6,8 +6,8 @@
 // rest decides where the subject is cut into pieces), byte 1 the pattern's
 // length (mod 48), then the pattern's bytes (UTF-8), then the subject's bytes.
 #include "search/Match.h"
-#include "platform/DirList.h"
-#include "platform/Wildcard.h"
+#include "platform/files/DirList.h"
+#include "platform/files/Wildcard.h"
 #include "search/ContentPattern.h"
 
 #include <QString>

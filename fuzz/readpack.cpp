@@ -2,7 +2,7 @@
 // pipe (size unknown): the two must deliver the same glyphs and fail alike.
 #include "collections/PackFile.h"
 #include "common/SequentialDevice.h"
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 
 #include <QBuffer>
 

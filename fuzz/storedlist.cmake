@@ -2,6 +2,6 @@
 # longer than the items the file holds.
 pl_fuzzer(storedlist
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/storedlist.cpp
-  LIBS pl_platform
+  LIBS pl_store
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/storedlist
 )

@@ -1,7 +1,7 @@
 // Reads any bytes as a settings file and its list section as the settings
 // store does: the list may never grow far beyond the items the file holds,
 // and every item present within the count comes back in order.
-#include "platform/IniFile.h"
+#include "platform/store/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>

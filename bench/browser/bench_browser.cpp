@@ -13,8 +13,8 @@
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 #include "common/GlyphBench.h"
-#include "platform/FormStorage.h"
-#include "platform/GlyphSpeedButton.h"
+#include "glyphwidgets/GlyphSpeedButton.h"
+#include "platform/store/FormStorage.h"
 
 #include "search/FileFind.h"
 #include "sources/GlyphSourceController.h"

@@ -4,9 +4,9 @@
 //   bench_glyphview open DIR     the main window lists DIR with PNG chosen and fills its first page
 //   bench_glyphview decode DIR   the anchor: lists DIR's PNG files and decodes every one
 #include "browser/Glyphmain.h"
+#include "browser/ViewMenu.h"
 #include "common/GlyphBench.h"
-#include "glyphview/ViewMenu.h"
-#include "platform/FormStorage.h"
+#include "platform/store/FormStorage.h"
 #include "sources/GlyphSourceController.h"
 
 #include <QApplication>

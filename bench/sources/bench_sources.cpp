@@ -7,9 +7,9 @@
 // TMP stands for the folder beside the program. It prints the glyphs found
 // and the times, measured from the choice of the pack.
 #include "browser/Glyphmain.h"
-#include "platform/Exception.h"
-#include "platform/FormStorage.h"
-#include "platform/GlyphSpeedButton.h"
+#include "glyphwidgets/GlyphSpeedButton.h"
+#include "platform/files/Exception.h"
+#include "platform/store/FormStorage.h"
 #include "search/FileFind.h"
 #include "sources/GlyphSourceController.h"
 

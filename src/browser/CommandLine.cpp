@@ -1,8 +1,8 @@
 #include "browser/CommandLine.h"
 
 #include "BuildInfo.h"
-#include "platform/Exception.h"
-#include "platform/FileAccess.h"
+#include "platform/files/Exception.h"
+#include "platform/files/FileAccess.h"
 #include "sources/PackSource.h"
 
 #include <QDir>

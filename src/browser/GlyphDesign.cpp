@@ -3,14 +3,14 @@
 // selection, which shows the grid's face.
 #include "browser/Glyphmain.h"
 
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
+#include "browser/ViewMenu.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 #include "design/MagnifierForm.h"
-#include "design/Placement.h"
-#include "glyphview/ViewMenu.h"
-#include "platform/GlyphSpeedButton.h"
+#include "glyphwidgets/GlyphSpeedButton.h"
+#include "platform/widgets/Placement.h"
 
 namespace pl {
 
@@ -29,7 +29,10 @@ TDesignGlyph DesignGlyphOf(const TGlyphSpeedButton* b) {
 void TGlyphMainForm::ConnectDesignWindows() {
   ConnectGuarded(viewMenu_, &TViewMenu::MagnifierRequested, this,
                  [this] { MagnifierClick(viewMenu_); });
+  ConnectGuarded(viewMenu_, &TViewMenu::FaceChosen, this,
+                 [this](const QColor& face) { PutFace(face); });
   ConnectGuarded(viewMenu_, &TViewMenu::Applied, this, [this] {
+    if (!viewMenu_->Options().ShowColourKey) HideColourKey();
     // The glyph size may ask for another grid (a pack's glyphs are not read again).
     FitGrid();
     ShowPressedGlyph();
@@ -57,24 +60,23 @@ void TGlyphMainForm::ShowPressedGlyph() {
 
 void TGlyphMainForm::MagnifierClick(QObject*) {
   if (!magnifier_) {
-    magnifier_ = new TMagnifierForm(this);
     // Its settings live in this window's settings file.
-    magnifier_->Storage()->SetIniFileName(Store()->IniFileName());
+    magnifier_ = new TMagnifierForm(this, Store()->IniFileName());
   }
   ShowPressedGlyph();
   // Beside the list window that stands beside this one, else where that
   // would stand.
-  QWidget* list = nullptr;
+  TGlyphListWindow* list = nullptr;
   if (packForm_ && packForm_->isVisible()) list = packForm_;
   if (tmpForm_ && tmpForm_->isVisible()) list = tmpForm_;
   if (list) {
     MakeRoomFor(list);  // for both: the magnifier is open now
-    PlaceBeside(list);
+    list->PlaceBeside(this);
     ShowRightOf(magnifier_, list);
   } else {
     MakeRoomFor(magnifier_);
     magnifier_->show();
-    PlaceBeside(magnifier_);
+    magnifier_->PlaceBeside(this);
     magnifier_->raise();
   }
 }

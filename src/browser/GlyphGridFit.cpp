@@ -7,9 +7,9 @@
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 #include "glyphview/GridGeometry.h"
-#include "platform/GlyphSpeedButton.h"
-#include "platform/StatusBar.h"
-#include "platform/WindowFrame.h"
+#include "glyphwidgets/GlyphSpeedButton.h"
+#include "platform/widgets/Placement.h"
+#include "platform/widgets/StatusBar.h"
 #include "sources/GlyphSourceController.h"
 
 #include <QScreen>
@@ -25,12 +25,12 @@ void TGlyphMainForm::FitGrid() {
   SetGridSide(pl::GridSide(glyph, devicePixelRatioF(), room, kClassicWindow + frame));
 }
 
-std::vector<QWidget*> TGlyphMainForm::WindowsBeside() const {
-  std::vector<QWidget*> beside;
+std::vector<TSideWindow*> TGlyphMainForm::WindowsBeside() const {
+  std::vector<TSideWindow*> beside;
   const QRect me = frameGeometry();
-  for (QWidget* side :
-       {static_cast<QWidget*>(tmpForm_.data()), static_cast<QWidget*>(packForm_.data()),
-        static_cast<QWidget*>(magnifier_.data())}) {
+  for (TSideWindow* side :
+       {static_cast<TSideWindow*>(tmpForm_.data()), static_cast<TSideWindow*>(packForm_.data()),
+        static_cast<TSideWindow*>(magnifier_.data())}) {
     if (side && side->isVisible() &&
         side->frameGeometry().topLeft() == QPoint(me.left() + me.width(), me.top())) {
       beside.push_back(side);
@@ -44,7 +44,7 @@ void TGlyphMainForm::SetGridSide(int side) {
   const QSize before = TGridGeometry(gridSide_).Growth();
   const TGridGeometry grid(side);
   const QSize grow = grid.Growth() - before;
-  const std::vector<QWidget*> beside = WindowsBeside();
+  const std::vector<TSideWindow*> beside = WindowsBeside();
   gridSide_ = side;
   ui_->Panel1->resize(grid.Panel());
   for (int k = 0; k < kButtons; ++k) buttons_[k]->setGeometry(grid.Button(k));
@@ -66,9 +66,9 @@ void TGlyphMainForm::SetGridSide(int side) {
   ui_->SBar->SetPanelWidth(0, kClassicSourcePanel + grid.Growth().width());
   setFixedSize(kClassicWindow + grid.Growth());
   KeepOnScreen(this);
-  for (QWidget* w : beside) {
+  for (TSideWindow* w : beside) {
     MakeRoomFor(w);
-    PlaceBeside(w);
+    w->PlaceBeside(this);
   }
 }
 

@@ -2,19 +2,19 @@
 // button, its commands act on the button it was opened for.
 #include "browser/Glyphmain.h"
 
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include "collections/GlyphName.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 #include "glyphview/BmpStrip.h"
-#include "platform/Bitmap.h"
-#include "platform/Dialogs.h"
-#include "platform/Exception.h"
-#include "platform/FileName.h"
-#include "platform/GlyphSpeedButton.h"
-#include "platform/SavePictureDialog.h"
-#include "platform/TextCompare.h"
+#include "glyphwidgets/GlyphSpeedButton.h"
+#include "glyphwidgets/SavePictureDialog.h"
+#include "platform/files/Bitmap.h"
+#include "platform/files/Exception.h"
+#include "platform/files/FileName.h"
+#include "platform/files/TextCompare.h"
+#include "platform/widgets/Dialogs.h"
 #include "resources/Resources.h"
 #include "sources/GlyphSourceController.h"
 
@@ -164,7 +164,7 @@ void TGlyphMainForm::AddToSelectionClick(QObject*) {
   if (!tmpForm_->isVisible()) {
     MakeRoomFor(tmpForm_);
     tmpForm_->show();
-    PlaceBeside(tmpForm_);
+    tmpForm_->PlaceBeside(this);
     KeepMagnifierBeside(tmpForm_);
   }
   tmpForm_->AddGlyph(text, copy, own);
@@ -202,7 +202,7 @@ void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
     try {
       glyph = LoadGlyph(path, sources_->Pager().ReadOptions());
     } catch (const Exception& e) {
-      // Its failure is the result: named with the others, and the run goes on.
+      // A reading failure is a finding: named with the others, and the run goes on.
       refused.push_back({name, QStringLiteral("cannot be read: ") + e.Message()});
       continue;
     }

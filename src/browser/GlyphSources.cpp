@@ -4,14 +4,14 @@
 // opens what is chosen.
 #include "browser/Glyphmain.h"
 
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include "browser/CommandLine.h"
-#include "platform/CheckListBox.h"
-#include "platform/Dialogs.h"
-#include "platform/MRUManager.h"
-#include "platform/StatusBar.h"
-#include "platform/TextCompare.h"
+#include "platform/files/TextCompare.h"
+#include "platform/store/MRUManager.h"
+#include "platform/widgets/CheckListBox.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/StatusBar.h"
 #include "search/FileFind.h"
 #include "settings/Global.h"
 #include "settings/GlyphFavos.h"

@@ -1,25 +1,26 @@
 #include "browser/Glyphmain.h"
 
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
+#include "browser/ViewMenu.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
+#include "glyphview/GlyphImage.h"
 #include "glyphview/GlyphScale.h"
-#include "glyphview/ViewMenu.h"
-#include "platform/AppPaths.h"
-#include "platform/Application.h"
-#include "platform/Bitmap.h"
-#include "platform/Dialogs.h"
-#include "platform/FormStorage.h"
-#include "platform/GlyphDrag.h"
-#include "platform/GlyphImage.h"
-#include "platform/GlyphSpeedButton.h"
-#include "platform/Help.h"
-#include "platform/MRUManager.h"
-#include "platform/SavePictureDialog.h"
-#include "platform/StatusBar.h"
-#include "platform/TextCompare.h"
-#include "platform/WindowFrame.h"
+#include "glyphview/ViewOptions.h"
+#include "glyphwidgets/GlyphDrag.h"
+#include "glyphwidgets/GlyphSpeedButton.h"
+#include "glyphwidgets/SavePictureDialog.h"
+#include "platform/files/AppPaths.h"
+#include "platform/files/Bitmap.h"
+#include "platform/files/TextCompare.h"
+#include "platform/store/FormStorage.h"
+#include "platform/store/MRUManager.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Help.h"
+#include "platform/widgets/Placement.h"
+#include "platform/widgets/StatusBar.h"
 
 #include "resources/Resources.h"
 #include "search/FileFind.h"
@@ -86,8 +87,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   SetUpGrid();
   SetUpCommandButtons();
   SetUpComponents();
-  viewMenu_ =
-      new TViewMenu(this, ui_->SBar, *sources_, {buttons_.begin(), buttons_.end()}, Store());
+  viewMenu_ = new TViewMenu(this, ui_->SBar, *sources_, Store());
   ConnectDesignWindows();
   BuildGlyphMenu();
   ConnectCommands();
@@ -194,18 +194,25 @@ void TGlyphMainForm::SetSideWindows(TTmpForm* tmpForm, TPackForm* packForm) {
   tmpForm_ = tmpForm;
   packForm_ = packForm;
   if (tmpForm_) {
-    tmpForm_->SetSaveDialog(save_);
+    ConnectGuarded(
+        tmpForm_.data(), &TTmpForm::SaveGlyphRequested, this,
+        [this](const QString& text, const TBitmap& bitmap) { save_->SaveGlyph(text, bitmap); });
     tmpForm_->SetMockupFace(FaceColourOf(viewMenu_->Options()));
   }
   if (packForm_) {
-    packForm_->OnFormClose = [this](QObject*) { SwitchMenuToPack(false); };
+    ConnectGuarded(packForm_.data(), &TPackForm::Closed, this, [this] { SwitchMenuToPack(false); });
   }
 }
 
 void TGlyphMainForm::SetFavorites(std::unique_ptr<TFavorites> favorites) {
   favorites_ = std::move(favorites);
   if (!favorites_) return;
-  favorites_->SetOwner([this] { return CurrentSource(); }, favmru_, [this] { UpdatePathsMenu(); });
+  favorites_->SetOwner([this] { return CurrentSource(); });
+  ConnectGuarded(favorites_.get(), &TFavorites::SourcesChosen, this,
+                 [this](const QStringList& sources) {
+                   favmru_->Assign(sources);
+                   UpdatePathsMenu();
+                 });
 }
 
 void TGlyphMainForm::FormCreate() { Store()->SetIniFileName(SettingsFilePath()); }
@@ -240,6 +247,10 @@ void TGlyphMainForm::closeEvent(QCloseEvent* event) {
   }
   QWidget::closeEvent(event);
   if (!event->isAccepted()) return;
+  // Its values are saved before its close handler removes "Tmp" and ends the
+  // favourites window; the source saved is the pack, not its folder.
+  Guard([this] { sources_->EndBrowsing(); });
+  Store()->SaveOnClose();
   Guard([this] { FormClose(); });
   emit Closed();
 }
@@ -349,6 +360,8 @@ bool TGlyphMainForm::DragFromGrid(TGlyphSpeedButton* b, QEvent* event) {
 bool TGlyphMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (auto* b = qobject_cast<TGlyphSpeedButton*>(watched)) {
     if (DragFromGrid(b, event)) return true;
+    if (event->type() == QEvent::Enter) ShowColourKey(viewMenu_->ColourKeyFor(b));
+    if (event->type() == QEvent::Leave) HideColourKey();
   }
   if (event->type() == QEvent::ToolTip) {
     if (auto* b = qobject_cast<TGlyphSpeedButton*>(watched)) {
@@ -358,6 +371,31 @@ bool TGlyphMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TGlyphMainForm::ShowColourKey(const QString& text) {
+  if (text.isEmpty()) {
+    HideColourKey();
+    return;
+  }
+  if (!keyShown_) barText_ = ui_->SBar->Panel(0).Text;
+  keyShown_ = true;
+  keyText_ = text;
+  ui_->SBar->SetPanelText(0, text);
+}
+
+void TGlyphMainForm::HideColourKey() {
+  if (!keyShown_) return;
+  keyShown_ = false;
+  // Unless the source changed meanwhile and wrote its own text.
+  if (ui_->SBar->Panel(0).Text == keyText_) ui_->SBar->SetPanelText(0, barText_);
+}
+
+void TGlyphMainForm::PutFace(const QColor& face) {
+  for (TGlyphSpeedButton* b : buttons_) {
+    // The system's face is the one the button inherits.
+    b->setPalette(face.isValid() ? FacePalette(face, b->parentWidget()->palette()) : QPalette());
+  }
 }
 
 void TGlyphMainForm::FlatBtnClick(QObject*) {
@@ -398,41 +436,13 @@ void TGlyphMainForm::AboutBtnClick(QObject*) {
 void TGlyphMainForm::ExitBtnClick(QObject*) { close(); }
 
 void TGlyphMainForm::MakeRoomFor(QWidget* side) {
-  const QScreen* s = screen();
-  if (!s) return;
-  const QRect screenRect = s->geometry();
-  const int screenRight = screenRect.x() + screenRect.width();
-  const QRect me = frameGeometry();
   // A side window never shown has no frame yet: it will get one like ours.
   // An open magnifier stands right of a list window: room for it as well.
   int sideWidth = OuterWidth(side, this);
   if (magnifier_ && side != magnifier_ && magnifier_->isVisible()) {
     sideWidth += OuterWidth(magnifier_, this);
   }
-  if (me.left() + me.width() + sideWidth >= screenRight) {
-    move(screenRight - me.width() - sideWidth - 10, me.top());
-    // A screen too narrow for both: this window stays whole on it.
-    KeepOnScreen(this);
-  }
-}
-
-void TGlyphMainForm::PlaceBeside(QWidget* side) {
-  auto place = [this, side] {
-    const QRect me = frameGeometry();
-    // The side window's outer height matches this window's; its frame may
-    // differ (a tool window's caption is smaller), so its client area takes
-    // up the difference.
-    const int sideFrameExtra = side->frameGeometry().height() - side->height();
-    side->setFixedHeight(me.height() - sideFrameExtra);
-    if (QWindow* handle = side->windowHandle())
-      handle->setFramePosition(me.topRight() + QPoint(1, 0));
-    side->move(me.left() + me.width(), me.top());
-    KeepOnScreen(side);
-  };
-  place();
-  // Shown for the first time, it has no frame until the window manager gives
-  // it one: placed by its outer size once it has.
-  WhenFramed(side, place);
+  MakeRoomRightOf(this, sideWidth);
 }
 
 void TGlyphMainForm::PackBtnClick(QObject*) {
@@ -441,7 +451,7 @@ void TGlyphMainForm::PackBtnClick(QObject*) {
   MakeRoomFor(packForm_);
   SwitchMenuToPack(true);
   packForm_->show();
-  PlaceBeside(packForm_);
+  packForm_->PlaceBeside(this);
   KeepMagnifierBeside(packForm_);
 }
 

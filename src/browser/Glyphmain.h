@@ -1,8 +1,9 @@
 #pragma once
 
 #include "design/MagnifierForm.h"
-#include "platform/FormStorage.h"
+#include "platform/store/FormStorage.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -135,7 +136,6 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   // The two halves of placing a side window beside this one: room is made
   // before it is shown, it is put in place after.
   void MakeRoomFor(QWidget* side);
-  void PlaceBeside(QWidget* side);
   // A source named on the command line becomes the current source as if
   // chosen from the recent list, and joins that list. Given before the first
   // show, it is opened in place of the stored source when the settings are
@@ -154,6 +154,12 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   // takes its last character off, Esc clears it.
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The colour key of the glyph under the mouse stands in for the source's
+  // text in the status bar while shown.
+  void ShowColourKey(const QString& text);
+  void HideColourKey();
+  // The face the view menu chose, on the grid's buttons.
+  void PutFace(const QColor& face);
 
  private:
   void SetUpGrid();
@@ -172,7 +178,7 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   // places to it, and side windows standing beside it follow.
   void SetGridSide(int side);
   // The side windows shown that stand right beside this window.
-  std::vector<QWidget*> WindowsBeside() const;
+  std::vector<TSideWindow*> WindowsBeside() const;
   void ShowStatus(const QString& source, const QString& count);
   void ShowFilterStatus(const QString& filter, const QString& count);
   // A left press and move on a grid button far enough drags its glyph out.
@@ -230,6 +236,9 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   QPointer<TTmpForm> tmpForm_;
   QPointer<TPackForm> packForm_;
   QPointer<TGlyphSpeedButton> pressed_;
+  bool keyShown_ = false;
+  QString keyText_;  // the colour key shown
+  QString barText_;  // the status bar's text it stands in for
   QPointer<TMagnifierForm> magnifier_;
   QPoint pressedAt_;  // where the left button went down on a grid button
   bool dragReady_ = false;

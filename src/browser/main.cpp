@@ -2,8 +2,8 @@
 #include "browser/Glyphmain.h"
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
-#include "platform/Application.h"
-#include "platform/Help.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Help.h"
 #include "resources/Resources.h"
 #include "settings/GlyphFavos.h"
 

@@ -1,7 +1,7 @@
 #include "collections/GlyphListBox.h"
 
 #include "collections/GlyphName.h"
-#include "platform/GlyphDrag.h"
+#include "glyphwidgets/GlyphDrag.h"
 
 #include <QMimeData>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "collections/GlyphListWindow.h"
 
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
-#include "platform/AppPaths.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/Help.h"
+#include "platform/files/AppPaths.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Help.h"
 
 #include "collections/ImageListExport.h"
 
@@ -18,10 +18,7 @@
 namespace pl {
 
 TGlyphListWindow::TGlyphListWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      exportDlg_(new TSaveDialog(this)) {
-  setFont(FormFont());
+    : TSideWindow(parent, Qt::MSWindowsFixedSizeDialogHint), exportDlg_(new TSaveDialog(this)) {
   exportDlg_->setObjectName(QStringLiteral("ExportDlg"));
   // An export writes several files: the window asks about all that exist,
   // not the dialog about the one named.

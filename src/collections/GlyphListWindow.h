@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include <QWidget>
+#include "platform/widgets/SideWindow.h"
 
 class QAbstractButton;
 class QAction;
@@ -20,7 +20,7 @@ class TSaveDialog;
 // list's popup menu, each button sharing its handler with the menu item of
 // the same command. The commands follow the list: UpdateState runs after
 // every change, whoever made it.
-class TGlyphListWindow : public QWidget {
+class TGlyphListWindow : public TSideWindow {
   Q_OBJECT
  public:
   // The glyph list of the window.

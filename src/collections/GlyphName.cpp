@@ -1,7 +1,7 @@
 #include "collections/GlyphName.h"
 
-#include "platform/FileName.h"
-#include "platform/TextCompare.h"
+#include "platform/files/FileName.h"
+#include "platform/files/TextCompare.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "collections/GlyphSetCheck.h"
 
-#include "platform/DirList.h"
-#include "platform/Exception.h"
+#include "platform/files/DirList.h"
+#include "platform/files/Exception.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -214,7 +214,7 @@ void TGlyphSetCheck::AddFolder(const QString& dir, const TGlyphReadOptions& opti
     try {
       glyph = LoadGlyph(prefix + name, options);
     } catch (const Exception& e) {
-      // A reader whose failure is the result: the file's finding.
+      // A reading failure is the file's finding.
       if (QFileInfo(prefix + name).size() == 0) {
         Add(name, TBitmap());
       } else {

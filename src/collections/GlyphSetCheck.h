@@ -7,7 +7,7 @@
 
 #include "collections/PackFile.h"
 #include "glyphview/GlyphReader.h"
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 
 #include <QRgb>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "collections/GlyphName.h"
 #include "collections/GlyphSetCheck.h"
-#include "platform/Bitmap.h"
-#include "platform/SafeFileGroup.h"
+#include "platform/files/Bitmap.h"
+#include "platform/files/SafeFileGroup.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -33,7 +33,7 @@
 // them, and every file that was there as it was.
 
 #include "collections/PackFile.h"
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 
 #include <QImage>
 #include <QRgb>

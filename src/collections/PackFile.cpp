@@ -1,8 +1,8 @@
 #include "collections/PackFile.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Exception.h"
-#include "platform/SafeFile.h"
+#include "platform/files/Cp1252.h"
+#include "platform/files/Exception.h"
+#include "platform/files/SafeFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -282,6 +282,7 @@ auto NamingPack(const QString& packName, F&& read) {
   try {
     return read();
   } catch (Exception& e) {
+    // Thrown on, naming the pack.
     e.NameFile(packName);
     throw;
   }

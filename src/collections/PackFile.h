@@ -15,7 +15,7 @@
 // form when writing, any form when reading. Tagged string: 06 + uint8 length
 // | 0C + int32 LE length, then the bytes. Nothing follows the last record.
 
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 
 #include <QByteArray>
 #include <QImage>

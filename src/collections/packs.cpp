@@ -1,13 +1,13 @@
 #include "collections/packs.h"
 
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
-#include "platform/AppPaths.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/FormStorage.h"
-#include "platform/Help.h"
-#include "platform/TextCompare.h"
+#include "platform/files/AppPaths.h"
+#include "platform/files/TextCompare.h"
+#include "platform/store/FormStorage.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Help.h"
 
 #include "collections/CheckReport.h"
 #include "collections/GlyphSetCheck.h"
@@ -208,7 +208,7 @@ bool TPackForm::FormCloseQuery() { return QueryUnsavedGlyphs(); }
 
 void TPackForm::FormClose() {
   ListBox()->Clear();
-  if (OnFormClose) OnFormClose(this);
+  emit Closed();
 }
 
 void TPackForm::showEvent(QShowEvent* event) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "collections/GlyphListWindow.h"
-#include "platform/Events.h"
-#include "platform/FormStorage.h"
+#include "platform/files/Events.h"
+#include "platform/store/FormStorage.h"
 
 #include <memory>
 
@@ -49,10 +49,6 @@ class TPackForm : public TGlyphListWindow, private TStoredWindow {
   TOpenDialog* LoadDlg() const { return loadDlg_; }
   TSaveDialog* SaveDlg() const { return saveDlg_; }
 
-  // Raised when the window has closed, after its list was emptied: the main
-  // window switches its glyph menu back from the pack commands.
-  TNotifyEvent OnFormClose;
-
   void OpenBtnClick(QObject* sender);
   void SavebtnClick(QObject* sender);
   // Save, telling whether the pack was written (false: the dialog was
@@ -77,6 +73,11 @@ class TPackForm : public TGlyphListWindow, private TStoredWindow {
   // The list text of a glyph read from a pack: two blanks and the stored name
   // with A-Z lowered, unless the name begins with the two blanks already.
   static QString ListTextOfStoredName(const QString& name);
+
+ signals:
+  // The window has closed and emptied its list: the main window switches its
+  // glyph menu back from the pack commands.
+  void Closed();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,9 +1,8 @@
 #include "collections/tmpsel.h"
 
 #include "design/MockupForm.h"
-#include "design/Placement.h"
-#include "platform/ErrorReport.h"
-#include "platform/SavePictureDialog.h"
+#include "platform/widgets/ErrorReport.h"
+#include "platform/widgets/Placement.h"
 
 #include "resources/Resources.h"
 
@@ -62,9 +61,9 @@ void TTmpForm::CopyGlyphClick(QObject*) {
 
 void TTmpForm::SaveGlyphClick(QObject*) {
   const int i = ListBox()->ItemIndex();
-  if (i < 0 || !save_) return;
+  if (i < 0) return;
   const TGlyphListModel::TItem& item = ListBox()->Items().Item(i);
-  save_->SaveGlyph(item.Text, item.Bitmap);
+  emit SaveGlyphRequested(item.Text, item.Bitmap);
 }
 
 // The list's ItemsChanged brings the commands up to date.

@@ -14,8 +14,6 @@ class TTmpForm;
 
 namespace pl {
 
-class TSavePictureDialog;
-
 // The current selection: a throw-away list of glyphs beside the main window,
 // from which they are copied and saved one by one.
 class TTmpForm : public TGlyphListWindow {
@@ -23,9 +21,6 @@ class TTmpForm : public TGlyphListWindow {
  public:
   explicit TTmpForm(QWidget* parent = nullptr);
   ~TTmpForm() override;
-
-  // The main window's glyph save dialog, which this window saves through too.
-  void SetSaveDialog(TSavePictureDialog* save) { save_ = save; }
 
   // Enables the commands that need an item while the list holds one.
   void UpdateSelectionState();
@@ -46,6 +41,11 @@ class TTmpForm : public TGlyphListWindow {
   // The mock-up, once it was opened.
   TMockupForm* Mockup() const { return mockup_; }
 
+ signals:
+  // Save Glyph: the main window saves it through its glyph save dialog, which
+  // keeps the folder last used for both windows.
+  void SaveGlyphRequested(const QString& text, const TBitmap& bitmap);
+
  protected:
   void UpdateState() override { UpdateSelectionState(); }
   // Once the mock-up was opened, in the order the designer gave it there.
@@ -53,7 +53,6 @@ class TTmpForm : public TGlyphListWindow {
 
  private:
   std::unique_ptr<::Ui::TTmpForm> ui_;
-  TSavePictureDialog* save_ = nullptr;
   QAction* copyGlyph_;
   QAction* saveGlyph_;
   QAction* deleteGlyph_;

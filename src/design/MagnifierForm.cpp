@@ -1,7 +1,7 @@
 #include "design/MagnifierForm.h"
 
-#include "platform/AppPaths.h"
-#include "platform/Application.h"
+#include "platform/files/AppPaths.h"
+#include "platform/widgets/Application.h"
 
 #include "ui_MagnifierForm.h"
 
@@ -85,21 +85,19 @@ void TMagnifierView::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
 }
 
-TMagnifierForm::TMagnifierForm(QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+TMagnifierForm::TMagnifierForm(QWidget* parent, const QString& settingsFile)
+    : TSideWindow(parent),
       TStoredWindow(this, QStringLiteral("Storage")),
       ui_(new ::Ui::TMagnifierForm) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("MagnifierForm"));
-  setFont(FormFont());
   ui_->ZoomBox->setRange(kMinZoom, kMaxZoom);
   ui_->ZoomBox->setValue(kDefaultZoom);
   // The zoom is kept; the main window places the window at every showing.
   Store()->SetIniSection(QStringLiteral("Magnifier"));
   Store()->SetOptions({});
   Store()->SetStoredProps({QStringLiteral("ZoomBox.value")});
-  Store()->SetIniFileName(SettingsFilePath());
+  Store()->SetIniFileName(settingsFile.isEmpty() ? SettingsFilePath() : settingsFile);
   connect(ui_->ZoomBox, &QSpinBox::valueChanged, ui_->View, &TMagnifierView::SetZoom);
   connect(ui_->View, &TMagnifierView::PixelPointed, ui_->PixelText, &QLabel::setText);
   ShowImages();

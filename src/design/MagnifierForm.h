@@ -2,7 +2,8 @@
 
 #include "design/DesignGlyph.h"
 #include "design/Magnifier.h"
-#include "platform/FormStorage.h"
+#include "platform/store/FormStorage.h"
+#include "platform/widgets/SideWindow.h"
 
 #include <QWidget>
 
@@ -52,10 +53,11 @@ class TMagnifierView : public QWidget {
 // pressed in the grid, enlarged, in every state side by side on the face the
 // grid has, and the value of the pixel under the mouse. Keeps its zoom in
 // its own section of the settings file, written only once it was shown.
-class TMagnifierForm : public QWidget, private TStoredWindow {
+class TMagnifierForm : public TSideWindow, private TStoredWindow {
   Q_OBJECT
  public:
-  explicit TMagnifierForm(QWidget* parent = nullptr);
+  // Its zoom is kept in `settingsFile` (empty: the program's settings file).
+  explicit TMagnifierForm(QWidget* parent = nullptr, const QString& settingsFile = {});
   ~TMagnifierForm() override;
 
   // The glyph to show (an empty one shows a note) and the colours of the

@@ -3,11 +3,11 @@
 #include "glyphview/GlyphScale.h"
 #include "glyphview/GlyphStates.h"
 #include "glyphview/ViewOptions.h"
-#include "platform/AppPaths.h"
-#include "platform/Application.h"
-#include "platform/Bitmap.h"
-#include "platform/ErrorReport.h"
-#include "platform/GlyphSpeedButton.h"
+#include "glyphwidgets/GlyphSpeedButton.h"
+#include "platform/files/AppPaths.h"
+#include "platform/files/Bitmap.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/ErrorReport.h"
 
 #include "ui_MockupForm.h"
 
@@ -25,13 +25,11 @@ const char* const kIndex = "MockupIndex";
 }  // namespace
 
 TMockupForm::TMockupForm(QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : TSideWindow(parent),
       TStoredWindow(this, QStringLiteral("Storage")),
       ui_(new ::Ui::TMockupForm) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("MockupForm"));
-  setFont(FormFont());
   for (int scale : kMockupScales) ui_->ScaleBox->addItem(QStringLiteral("%1:1").arg(scale), scale);
   // The scale is kept; the selection window places the window.
   Store()->SetIniSection(QStringLiteral("Mockup"));

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "design/Mockup.h"
-#include "platform/FormStorage.h"
+#include "platform/store/FormStorage.h"
+#include "platform/widgets/SideWindow.h"
 
 #include <QColor>
 #include <QPointer>
@@ -25,7 +26,7 @@ class TGlyphSpeedButton;
 // glyph there in every row; the order is the mock-up's own, since the
 // selection keeps its glyphs sorted. Keeps its scale in its own section of
 // the settings file, written only once it was shown.
-class TMockupForm : public QWidget, private TStoredWindow {
+class TMockupForm : public TSideWindow, private TStoredWindow {
   Q_OBJECT
  public:
   explicit TMockupForm(QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "glyphview/GlyphReader.h"
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 
 #include <QColor>
 #include <QImage>

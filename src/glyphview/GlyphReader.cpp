@@ -1,8 +1,8 @@
 #include "glyphview/GlyphReader.h"
 
 #include "glyphview/SvgGlyph.h"
-#include "platform/Exception.h"
-#include "platform/FileStamp.h"
+#include "platform/files/Exception.h"
+#include "platform/files/FileStamp.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "glyphview/GlyphFormats.h"
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 
 #include <QByteArray>
 #include <QColor>

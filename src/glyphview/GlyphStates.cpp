@@ -1,6 +1,6 @@
 #include "glyphview/GlyphStates.h"
 
-#include "platform/GlyphImage.h"
+#include "glyphview/GlyphImage.h"
 
 namespace pl {
 

@@ -1,6 +1,6 @@
 #include "glyphview/ViewOptions.h"
 
-#include "platform/IniFile.h"
+#include "platform/store/IniFile.h"
 
 namespace pl {
 

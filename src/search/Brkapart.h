@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StringList.h"
+#include "platform/store/StringList.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "search/ContentPattern.h"
 
-#include "platform/Exception.h"
-#include "platform/FileRead.h"
+#include "platform/files/Exception.h"
+#include "platform/files/FileRead.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "search/FileFind.h"
 
-#include "platform/DirList.h"
+#include "platform/files/DirList.h"
 #include "search/Brkapart.h"
 
 #include <QCoreApplication>

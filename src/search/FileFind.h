@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Events.h"
-#include "platform/StringList.h"
-#include "platform/Thread.h"
+#include "platform/files/Events.h"
+#include "platform/files/Thread.h"
+#include "platform/store/StringList.h"
 #include "search/FindThread.h"
 
 #include <QFlags>

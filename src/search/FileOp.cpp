@@ -1,9 +1,9 @@
 #include "search/FileOp.h"
 
-#include "platform/CurrentDir.h"
-#include "platform/DirList.h"
-#include "platform/FileSystem.h"
-#include "platform/FileTree.h"
+#include "platform/files/CurrentDir.h"
+#include "platform/files/DirList.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/FileTree.h"
 
 #include <QDir>
 #include <QFile>

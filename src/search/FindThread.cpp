@@ -1,9 +1,9 @@
 #include "search/FindThread.h"
 
-#include "platform/CurrentDir.h"
-#include "platform/DirList.h"
-#include "platform/FileName.h"
-#include "platform/FileRead.h"
+#include "platform/files/CurrentDir.h"
+#include "platform/files/DirList.h"
+#include "platform/files/FileName.h"
+#include "platform/files/FileRead.h"
 #include "search/ContentPattern.h"
 
 #include <QDir>
@@ -175,6 +175,7 @@ TFindOutcome TFindWalk::Run() {
     }
     impl.Walk();
   } catch (const TMatchCancelled&) {
+    // The worker's end and failure are carried to the GUI thread as its outcome.
     outcome.Cancelled = true;
   } catch (const Exception& e) {
     outcome.Failure = e.Message();
@@ -188,7 +189,7 @@ TFindOutcome TFindWalk::Run() {
       SortUniqueByAnsiText(outcome.Files, params_.SortCaseSensitive);
       outcome.Sorted = true;
     } catch (const std::bad_alloc&) {
-      // The main thread's sorted list sorts what is left unsorted.
+      // Not a failure: the main thread's sorted list sorts what is left unsorted.
     }
   }
   return outcome;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Exception.h"
-#include "platform/StringList.h"
-#include "platform/Thread.h"
+#include "platform/files/Exception.h"
+#include "platform/files/Thread.h"
+#include "platform/store/StringList.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "search/Match.h"
 
-#include "platform/FileRead.h"
+#include "platform/files/FileRead.h"
 #include "search/Brkapart.h"
 
 namespace pl {

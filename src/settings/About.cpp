@@ -1,9 +1,9 @@
 #include "settings/About.h"
 
-#include "platform/Application.h"
-#include "platform/Bevel.h"
-#include "platform/LinkLabel.h"
-#include "platform/ShadowLabel.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Bevel.h"
+#include "platform/widgets/LinkLabel.h"
+#include "platform/widgets/ShadowLabel.h"
 #include "resources/Resources.h"
 #include "ui_About.h"
 

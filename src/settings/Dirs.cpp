@@ -1,9 +1,9 @@
 #include "settings/Dirs.h"
 
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
-#include "platform/Dialogs.h"
-#include "platform/FileCtrls.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/FileCtrls.h"
 #include "settings/Global.h"
 
 #include "ui_Dirs.h"

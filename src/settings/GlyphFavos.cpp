@@ -1,14 +1,13 @@
 #include "settings/GlyphFavos.h"
 
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
-#include "platform/AppPaths.h"
-#include "platform/CheckListBox.h"
-#include "platform/Dialogs.h"
-#include "platform/DropDownButton.h"
-#include "platform/FileCtrls.h"
-#include "platform/FormStorage.h"
-#include "platform/MRUManager.h"
+#include "platform/files/AppPaths.h"
+#include "platform/store/FormStorage.h"
+#include "platform/widgets/CheckListBox.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/DropDownButton.h"
+#include "platform/widgets/FileCtrls.h"
 #include "resources/Resources.h"
 #include "settings/Dirs.h"
 #include "settings/Global.h"
@@ -65,11 +64,8 @@ TFavorites::TFavorites(QWidget* owner)
 
 TFavorites::~TFavorites() = default;
 
-void TFavorites::SetOwner(std::function<QString()> currentSource, TMRUManager* favmru,
-                          std::function<void()> updatePathsMenu) {
+void TFavorites::SetOwner(std::function<QString()> currentSource) {
   currentSource_ = std::move(currentSource);
-  favmru_ = favmru;
-  updatePathsMenu_ = std::move(updatePathsMenu);
 }
 
 QStringList TFavorites::Sources() const { return tree_->Items(); }
@@ -111,8 +107,7 @@ void TFavorites::CloseBtnClick(QObject*) {
     SelectedPath.clear();
   } else {
     SelectedPath = tree_->Strings(tree_->CheckedIndex());
-    if (favmru_) favmru_->Assign(tree_->Items());
-    if (updatePathsMenu_) updatePathsMenu_();
+    emit SourcesChosen(tree_->Items());
   }
   close();
 }

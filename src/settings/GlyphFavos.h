@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/FormDialog.h"
-#include "platform/FormStorage.h"
+#include "platform/store/FormStorage.h"
+#include "platform/widgets/FormDialog.h"
 
-#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -16,7 +15,6 @@ class Favorites;
 namespace pl {
 
 class TCheckListBox;
-class TMRUManager;
 class TOpenDialog;
 
 // The favourites window: the user's glyph sources (directories and pack
@@ -26,8 +24,8 @@ class TOpenDialog;
 // then. OK also replaces the recent-sources list by the favourites. Every
 // showing centres it on the screen; Esc does nothing.
 //
-// It knows its owner only through the hooks of SetOwner, which the main
-// window sets at start-up.
+// It knows its owner only through SetOwner, which the main window calls at
+// start-up, and the signal it sends.
 class TFavorites : public TFormDialog, private TStoredWindow {
   Q_OBJECT
  public:
@@ -35,11 +33,8 @@ class TFavorites : public TFormDialog, private TStoredWindow {
   ~TFavorites() override;
 
   // currentSource: the owner's current source (a directory or a pack path;
-  // empty: none). favmru: the recent-sources list that OK replaces by the
-  // favourites. updatePathsMenu: marks the current source in the owner's
-  // recent-sources menu; OK calls it after replacing the list.
-  void SetOwner(std::function<QString()> currentSource, TMRUManager* favmru,
-                std::function<void()> updatePathsMenu);
+  // empty: none), whose entry is checked at every showing.
+  void SetOwner(std::function<QString()> currentSource);
 
   // The favourites, in list order; adding one already there changes nothing.
   QStringList Sources() const;
@@ -62,13 +57,16 @@ class TFavorites : public TFormDialog, private TStoredWindow {
   // OK: the checked favourite becomes the choice.
   void CloseBtnClick(QObject* sender);
 
+ signals:
+  // OK with a favourite checked, once SelectedPath holds it: the owner's
+  // recent-sources list becomes the favourites.
+  void SourcesChosen(const QStringList& sources);
+
  private:
   std::unique_ptr<Ui::Favorites> ui_;
   TCheckListBox* tree_;
   TOpenDialog* loadDlg_;
   std::function<QString()> currentSource_;
-  QPointer<TMRUManager> favmru_;
-  std::function<void()> updatePathsMenu_;
 };
 
 }  // namespace pl

@@ -1,8 +1,8 @@
 #include "sources/GlyphPager.h"
 
-#include "platform/Exception.h"
-#include "platform/FileName.h"
-#include "platform/GlyphImage.h"
+#include "glyphview/GlyphImage.h"
+#include "platform/files/Exception.h"
+#include "platform/files/FileName.h"
 
 #include <QStringBuilder>
 
@@ -18,13 +18,7 @@ const QString kBreak = QStringLiteral("\n\r");
 }  // namespace
 
 // As QFileInfo gives it: a page shows 42 of them at every click.
-QString TGlyphPager::FileNameOf(const QString& path) {
-  qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-  cut = std::max(cut, path.lastIndexOf(QLatin1Char('\\')));
-#endif
-  return path.mid(cut + 1);
-}
+QString TGlyphPager::FileNameOf(const QString& path) { return FileNamePart(path).toString(); }
 
 QString TGlyphPager::GlyphHint(const QString& name, int numGlyphs, int number) {
   // Built in one piece: a page makes 42 of them as it is drawn.
@@ -255,6 +249,7 @@ TLoadedGlyph TGlyphPager::LoadGlyph(const QString& path, const TGlyphReadOptions
     out.Own = std::move(glyph.Own);
     out.First = GlyphImage(out.Glyph.Image(), ImageCount(out.Glyph), 0, !out.Alpha);
   } catch (const Exception& e) {
+    // A reading failure is the cell's broken mark, its message the tooltip.
     out.Glyph = TBitmap();
     out.Failure = e.Message();
   }
@@ -268,6 +263,7 @@ TLoadedGlyph TGlyphPager::DecodeGlyph(const QByteArray& bmpFile) {
     if (out.Glyph.Height() <= 0) throw EInvalidGraphic();
     out.First = GlyphImage(out.Glyph.Image(), ImageCount(out.Glyph), 0);
   } catch (const Exception& e) {
+    // A reading failure is the cell's broken mark, its message the tooltip.
     out.Glyph = TBitmap();
     out.Failure = e.Message();
   }

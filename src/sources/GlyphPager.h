@@ -2,7 +2,7 @@
 
 #include "collections/GlyphName.h"
 #include "glyphview/GlyphReader.h"
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 #include "sources/NameFilter.h"
 
 #include <QImage>
@@ -36,10 +36,10 @@ struct TGlyphCell {
 // A glyph as a cell gets it: decoded, or why it cannot be shown.
 struct TLoadedGlyph {
   TBitmap Glyph;
-  QImage First;         // image 1 as the button draws it
-  QString Failure;      // empty when the glyph is shown
-  bool Alpha = false;   // drawn by its alpha channel, not by a colour key
-  TOwnPicture Own{};    // of an Alpha glyph: its own picture, apart from the face
+  QImage First;        // image 1 as the button draws it
+  QString Failure;     // empty when the glyph is shown
+  bool Alpha = false;  // drawn by its alpha channel, not by a colour key
+  TOwnPicture Own{};   // of an Alpha glyph: its own picture, apart from the face
 };
 
 // One glyph of the first page of a list that is still being made: its file

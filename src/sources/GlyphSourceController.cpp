@@ -1,10 +1,10 @@
 #include "sources/GlyphSourceController.h"
 
 #include "collections/PackFile.h"
-#include "platform/AppPaths.h"
-#include "platform/DirList.h"
-#include "platform/Exception.h"
-#include "platform/TextCompare.h"
+#include "platform/files/AppPaths.h"
+#include "platform/files/DirList.h"
+#include "platform/files/Exception.h"
+#include "platform/files/TextCompare.h"
 #include "search/FileFind.h"
 #include "search/FileOp.h"
 #include "sources/PageCache.h"
@@ -152,7 +152,9 @@ bool TGlyphSourceController::UnpackInBackground(const QString& path, const QStri
   try {
     records = ReadPackIndex(*pack, path);
   } catch (const Exception&) {
-    return false;  // unpacked the slow way, which reports it where it fails
+    // The fast way only: the plain unpacking meets the same failure at the
+    // glyph where it lies, and reports it.
+    return false;
   }
   packPath_ = path;
   packBrowsing_ = true;
@@ -195,7 +197,8 @@ void TGlyphSourceController::PreviewFirstPage(QFile& pack, const std::vector<TPa
           {file, TGlyphPager::DecodeGlyph(ReadPackImage(pack, records[size_t(record)]))});
     }
   } catch (const Exception&) {
-    return;  // the unpacking meets it too, and reports it
+    // The preview only: the unpacking meets the same failure and reports it.
+    return;
   }
   pager_.ShowPreview(page, list->Files);
   emit PageChanged();
@@ -396,6 +399,11 @@ void TGlyphSourceController::ReadAhead() {
 }
 
 void TGlyphSourceController::Close() {
+  EndBrowsing();
+  RemoveTmpFolder();
+}
+
+void TGlyphSourceController::EndBrowsing() {
   // Closed while the folder of an unpacked pack is searched: the pack is the
   // source that is stored, and the search, whose folder goes now, reports to
   // nobody.
@@ -407,7 +415,6 @@ void TGlyphSourceController::Close() {
     emit PageChanged();
   }
   StopSearch();
-  RemoveTmpFolder();
 }
 
 void TGlyphSourceController::RemoveTmpFolder() { tmp_.Remove(*delete_); }

@@ -111,8 +111,10 @@ class TGlyphSourceController : public QObject {
   // would: the first page, and the list that paging and "Add all" go by.
   void ShowFound(const QStringList& entries);
 
-  // The program ends: the source stored is the pack, not its folder; the
-  // search stops and the folder goes.
+  // The program is about to end: the source to store is the pack, not its
+  // folder, and the search stops. Close does it too.
+  void EndBrowsing();
+  // The program ends: EndBrowsing, and the folder goes.
   void Close();
   // Deletes the "Tmp" folder, silently, when it is the program's own.
   void RemoveTmpFolder();

@@ -1,20 +1,12 @@
 #include "sources/NameFilter.h"
 
+#include "platform/files/FileName.h"
+
 #include <algorithm>
 
 namespace pl {
 
 namespace {
-
-// The file name of a full path, without asking the file system: a filter
-// looks at every name of the list at each key.
-QStringView FileNameOf(const QString& path) {
-  qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-  cut = std::max(cut, path.lastIndexOf(QLatin1Char('\\')));
-#endif
-  return QStringView(path).mid(cut + 1);
-}
 
 // Without regard to case, as QStringView::contains folds it, for a needle
 // of ASCII characters already folded: a name's ASCII letters are lowered
@@ -62,7 +54,7 @@ QStringList TNameFilter::Apply(const QStringList& entries) const {
   if (text_.isEmpty()) return entries;
   QStringList kept;
   for (const QString& path : entries) {
-    const QStringView name = FileNameOf(path);
+    const QStringView name = FileNamePart(path);
     if (Matches(name)) kept.append(path);
   }
   return kept;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Wildcard.h"
+#include "platform/files/Wildcard.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,13 +2,13 @@
 
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
-#include "platform/Bitmap.h"
-#include "platform/BoundedQueue.h"
-#include "platform/DirList.h"
-#include "platform/Exception.h"
-#include "platform/FileName.h"
-#include "platform/SafeFile.h"
-#include "platform/StringList.h"
+#include "platform/files/Bitmap.h"
+#include "platform/files/BoundedQueue.h"
+#include "platform/files/DirList.h"
+#include "platform/files/Exception.h"
+#include "platform/files/FileName.h"
+#include "platform/files/SafeFile.h"
+#include "platform/store/StringList.h"
 #include "search/FileOp.h"
 
 #include <QDir>
@@ -25,10 +25,7 @@
 namespace pl {
 
 bool IsPackPath(const QString& path) {
-  qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-  cut = std::max(cut, path.lastIndexOf(QLatin1Char('\\')));
-#endif
+  const qsizetype cut = LastSeparator(path);
   const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
   return dot > cut && QStringView(path).mid(dot) == QLatin1String(".plk");
 }
@@ -187,7 +184,8 @@ void TPackUnpacker::Run(const std::atomic<bool>& cancelled) {
         try {
           batch->Images.push_back(images.Read(records_[size_t(k)]));
         } catch (Exception& e) {
-          e.NameFile(packName_);  // as ReadPack names the pack
+          // Carried to the GUI thread, naming the pack as ReadPack does.
+          e.NameFile(packName_);
           readFailure.Set(k);
           break;
         }
@@ -205,6 +203,7 @@ void TPackUnpacker::Run(const std::atomic<bool>& cancelled) {
         try {
           TBitmap().LoadFromBytes((*batch)->Images[j]);  // as ReadPack decodes each
         } catch (Exception& e) {
+          // Carried to the GUI thread, naming the pack as ReadPack does.
           e.NameFile(packName_);
           decodeFailure.Set(k);
           undecodable.store(k);
@@ -232,6 +231,7 @@ void TPackUnpacker::Run(const std::atomic<bool>& cancelled) {
       try {
         if (!name.isEmpty() && !WriteFile(prefix + name, (*batch)->Images[j])) going = false;
       } catch (const Exception&) {
+        // Carried to the GUI thread.
         writeFailure.Set(k);
         writing.store(false);
         going = false;
@@ -251,11 +251,18 @@ void TPackUnpacker::Run(const std::atomic<bool>& cancelled) {
   if (decodeFailure.Record < first->Record) first = &decodeFailure;
   if (writeFailure.Record < first->Record) first = &writeFailure;
   if (!first->Error) return;
+  std::exception_ptr failure = first->Error;
   if (first == &decodeFailure && written > first->Record) {
-    PutBack(first->Record, written, prefix);
+    try {
+      PutBack(first->Record, written, prefix);
+    } catch (const Exception&) {
+      // Carried to the GUI thread in place of the glyph that did not decode:
+      // the folder now holds files that the pack does not give.
+      failure = std::current_exception();
+    }
   }
   std::lock_guard lock(mutex_);
-  if (!stopped_) failure_ = first->Error;
+  if (!stopped_) failure_ = failure;
 }
 
 void TPackUnpacker::PutBack(int from, int to, const QString& prefix) {
@@ -270,14 +277,10 @@ void TPackUnpacker::PutBack(int from, int to, const QString& prefix) {
     if (name.isEmpty() || done.contains(name)) continue;
     done.insert(name);
     const auto it = before.constFind(name);
-    try {
-      const bool going = it == before.cend()
-                             ? RemoveFile(prefix + name)
-                             : WriteFile(prefix + name, images.Read(records_[size_t(*it)]));
-      if (!going) return;
-    } catch (const Exception&) {
-      // Best effort: the failure to report is the glyph that did not decode.
-    }
+    const bool going = it == before.cend()
+                           ? RemoveFile(prefix + name)
+                           : WriteFile(prefix + name, images.Read(records_[size_t(*it)]));
+    if (!going) return;
   }
 }
 

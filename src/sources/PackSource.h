@@ -5,7 +5,7 @@
 // folder that is then searched like a directory of glyph files.
 
 #include "collections/PackFile.h"
-#include "platform/FolderLock.h"
+#include "platform/files/FolderLock.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // The program's command line: what it asks for, and which sources it takes.
 #include "browser/CommandLine.h"
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,18 +3,18 @@
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 #include "glyphview/GridGeometry.h"
-#include "platform/AppPaths.h"
-#include "platform/Dialogs.h"
-#include "platform/Exception.h"
-#include "platform/FormStorage.h"
-#include "platform/GlyphDrag.h"
-#include "platform/GlyphSpeedButton.h"
-#include "platform/Help.h"
-#include "platform/IniFile.h"
-#include "platform/MRUManager.h"
-#include "platform/SavePictureDialog.h"
-#include "platform/StatusBar.h"
-#include "platform/TextCompare.h"
+#include "glyphwidgets/GlyphDrag.h"
+#include "glyphwidgets/GlyphSpeedButton.h"
+#include "glyphwidgets/SavePictureDialog.h"
+#include "platform/files/AppPaths.h"
+#include "platform/files/Exception.h"
+#include "platform/files/TextCompare.h"
+#include "platform/store/FormStorage.h"
+#include "platform/store/IniFile.h"
+#include "platform/store/MRUManager.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Help.h"
+#include "platform/widgets/StatusBar.h"
 #include "settings/GlyphFavos.h"
 
 #include "common/Files.h"
@@ -123,6 +123,7 @@ class TestGlyphMain : public QObject {
   void packsMakesRoomAndSwitchesTheMenu();
   void closingThePackEditorSwitchesTheMenuBack();
   void exitClosesAndDestroysTheFavourites();
+  void closeSavesBeforeItsHandlerEndsTheFavourites();
   void placementAndSaveFolderOutliveTheWindow();
   void aboutShowsAFreshBoxAtEveryClick();
   void closingRemovesTheTmpFolder();
@@ -742,6 +743,21 @@ void TestGlyphMain::exitClosesAndDestroysTheFavourites() {
   QVERIFY(p.main.isHidden());
   QCOMPARE(closed.size(), 1);
   QVERIFY(watch.isNull());
+}
+
+void TestGlyphMain::closeSavesBeforeItsHandlerEndsTheFavourites() {
+  Program p;
+  auto favorites = std::make_unique<pl::TFavorites>();
+  QString visibleThen = QStringLiteral("<not ended>");
+  QObject::connect(favorites.get(), &QObject::destroyed, [&] {
+    visibleThen = pl::TIniFile(p.IniFile())
+                      .ReadString(QStringLiteral("TGlyphMainForm"), QStringLiteral("Visible"),
+                                  QStringLiteral("<not saved>"));
+  });
+  p.main.SetFavorites(std::move(favorites));
+  p.main.show();
+  p.main.close();
+  QCOMPARE(visibleThen, QStringLiteral("0"));
 }
 
 void TestGlyphMain::placementAndSaveFolderOutliveTheWindow() {

@@ -4,13 +4,14 @@
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Exception.h"
-#include "platform/FileRead.h"
-#include "platform/FormStorage.h"
-#include "platform/GlyphDrag.h"
-#include "platform/Help.h"
-#include "platform/SavePictureDialog.h"
+#include "glyphwidgets/GlyphDrag.h"
+#include "glyphwidgets/SavePictureDialog.h"
+#include "platform/files/Exception.h"
+#include "platform/files/FileRead.h"
+#include "platform/store/FormStorage.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/ErrorReport.h"
+#include "platform/widgets/Help.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,11 +228,10 @@ void TestGlyphLists::packEditorCloseEmptiesListAndTellsOwner() {
   form.Storage()->SetIniFileName(settings.filePath(QStringLiteral("pl.ini")));
   QCOMPARE(form.windowTitle(), QStringLiteral("Pack Editor"));
   int told = 0;
-  form.OnFormClose = [&](QObject* sender) {
-    QCOMPARE(sender, &form);
+  QObject::connect(&form, &pl::TPackForm::Closed, &form, [&] {
     QCOMPARE(form.ListBox()->Count(), 0);
     ++told;
-  };
+  });
   form.show();
   form.ListBox()->Add(QStringLiteral("  a.bmp"), Strip(16, 16, Qt::red));
   form.SetPackModified(true);
@@ -266,7 +266,11 @@ void TestGlyphLists::selectionCommandsActOnTheSelectedItem() {
   QTemporaryDir dir;
   pl::TTmpForm form;
   pl::TSavePictureDialog save;
-  form.SetSaveDialog(&save);
+  // Saved through the owner's dialog, as the main window does.
+  pl::ConnectGuarded(&form, &pl::TTmpForm::SaveGlyphRequested, &save,
+                     [&save](const QString& text, const TBitmap& bitmap) {
+                       save.SaveGlyph(text, bitmap);
+                     });
   form.show();
   const TBitmap wide = Strip(32, 16, Qt::darkCyan);
   form.ListBox()->Add(QStringLiteral("  b.bmp"), Strip(16, 16, Qt::red));
@@ -614,8 +618,7 @@ void TestGlyphLists::exportCommandsFollowTheList() {
   const qsizetype at = help - menu.begin();
   QVERIFY(at + 1 + items.size() < menu.size());
   QVERIFY(menu[at + 1]->isSeparator());
-  for (qsizetype i = 0; i < items.size(); ++i)
-    QCOMPARE(menu[at + 2 + i]->objectName(), items[i]);
+  for (qsizetype i = 0; i < items.size(); ++i) QCOMPARE(menu[at + 2 + i]->objectName(), items[i]);
 }
 
 void TestGlyphLists::exportWritesWhatTheDialogNames_data() {
@@ -782,7 +785,11 @@ void TestGlyphLists::collectedGlyphsHandOnTheirOwnPicture() {
   QTemporaryDir dir;
   pl::TTmpForm form;
   pl::TSavePictureDialog save;
-  form.SetSaveDialog(&save);
+  // Saved through the owner's dialog, as the main window does.
+  pl::ConnectGuarded(&form, &pl::TTmpForm::SaveGlyphRequested, &save,
+                     [&save](const QString& text, const TBitmap& bitmap) {
+                       save.SaveGlyph(text, bitmap);
+                     });
   form.show();
   QImage own(16, 16, QImage::Format_ARGB32);
   own.fill(qRgba(0, 0, 0, 0));

@@ -1,5 +1,5 @@
 #include "collections/GlyphName.h"
-#include "platform/TextCompare.h"
+#include "platform/files/TextCompare.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

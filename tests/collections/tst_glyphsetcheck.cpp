@@ -4,7 +4,7 @@
 #include "common/BmpMaker.h"
 #include "common/Files.h"
 #include "common/GlyphImage.h"
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "common/DiskFaults.h"
 #include "common/Files.h"
 #include "common/GlyphImage.h"
-#include "platform/Exception.h"
-#include "platform/SafeFile.h"
+#include "platform/files/Exception.h"
+#include "platform/files/SafeFile.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -4,7 +4,7 @@
 #include "common/FailingDevice.h"
 #include "common/Files.h"
 #include "common/SequentialDevice.h"
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 
 #include <QBuffer>
 #include <QDir>

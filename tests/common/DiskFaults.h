@@ -14,7 +14,7 @@
 // Unwritable: chmod for a user; for root, whom permissions do not stop, the
 // immutable flag. SkipReason() says when neither works here.
 
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -8,7 +8,7 @@
 // controls are recognised by their class name and read through Qt's API and
 // properties; only the status bar is read through the inline accessors of its
 // header, which are compiled into this library.
-#include "platform/StatusBar.h"
+#include "platform/widgets/StatusBar.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #include "common/BmpMaker.h"
 #include "common/DiskFaults.h"
-#include "platform/Bitmap.h"
-#include "platform/Exception.h"
+#include "platform/files/Bitmap.h"
+#include "platform/files/Exception.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/CheckListBox.h"
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
+#include "platform/widgets/CheckListBox.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "platform/DirList.h"
-#include "platform/FileName.h"
-#include "platform/FileRead.h"
-#include "platform/FileStamp.h"
-#include "platform/Wildcard.h"
+#include "platform/files/DirList.h"
+#include "platform/files/FileName.h"
+#include "platform/files/FileRead.h"
+#include "platform/files/FileStamp.h"
+#include "platform/files/Wildcard.h"
 
 #include <QDir>
 #include <QFile>

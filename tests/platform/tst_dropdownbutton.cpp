@@ -1,4 +1,4 @@
-#include "platform/DropDownButton.h"
+#include "platform/widgets/DropDownButton.h"
 
 #include <QMenu>
 #include <QTimer>

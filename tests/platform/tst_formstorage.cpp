@@ -1,11 +1,11 @@
 #include "common/Files.h"
-#include "platform/CheckListBox.h"
-#include "platform/Dialogs.h"
-#include "platform/Exception.h"
-#include "platform/FormStorage.h"
-#include "platform/IniFile.h"
-#include "platform/MRUManager.h"
-#include "platform/ScreenFit.h"
+#include "platform/files/Exception.h"
+#include "platform/store/FormStorage.h"
+#include "platform/store/IniFile.h"
+#include "platform/store/MRUManager.h"
+#include "platform/widgets/CheckListBox.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -4,13 +4,13 @@
 #include "common/BmpMaker.h"
 #include "common/DiskFaults.h"
 #include "common/Files.h"
-#include "platform/Application.h"
-#include "platform/Bitmap.h"
-#include "platform/Dialogs.h"
-#include "platform/Exception.h"
-#include "platform/FormStorage.h"
-#include "platform/SavePictureDialog.h"
-#include "platform/Thread.h"
+#include "glyphwidgets/SavePictureDialog.h"
+#include "platform/files/Bitmap.h"
+#include "platform/files/Exception.h"
+#include "platform/files/Thread.h"
+#include "platform/store/FormStorage.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QFileDialog>
 #include <QLabel>

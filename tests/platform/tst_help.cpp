@@ -1,7 +1,7 @@
-#include "platform/AppPaths.h"
-#include "platform/Dialogs.h"
-#include "platform/Exception.h"
-#include "platform/Help.h"
+#include "platform/files/AppPaths.h"
+#include "platform/files/Exception.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/Help.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "common/DiskFaults.h"
 #include "common/Files.h"
-#include "platform/Exception.h"
-#include "platform/IniFile.h"
+#include "platform/files/Exception.h"
+#include "platform/store/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

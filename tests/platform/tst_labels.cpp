@@ -1,5 +1,5 @@
-#include "platform/Bevel.h"
-#include "platform/ShadowLabel.h"
+#include "platform/widgets/Bevel.h"
+#include "platform/widgets/ShadowLabel.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "platform/MRUManager.h"
+#include "platform/store/MRUManager.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "platform/OrderedWork.h"
+#include "platform/files/OrderedWork.h"
 
 #include <QtTest>
 

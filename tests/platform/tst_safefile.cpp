@@ -5,9 +5,9 @@
 #include "common/DiskFaults.h"
 #include "common/FailingDevice.h"
 #include "common/Files.h"
-#include "platform/Exception.h"
-#include "platform/SafeFile.h"
-#include "platform/SafeFileGroup.h"
+#include "platform/files/Exception.h"
+#include "platform/files/SafeFile.h"
+#include "platform/files/SafeFileGroup.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "platform/StringList.h"
-#include "platform/TextCompare.h"
+#include "platform/files/TextCompare.h"
+#include "platform/store/StringList.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
-#include "platform/Exception.h"
-#include "platform/Thread.h"
+#include "platform/files/Exception.h"
+#include "platform/files/Thread.h"
 
 #include <QThread>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "platform/FileName.h"
-#include "platform/FileRead.h"
-#include "platform/TextCompare.h"
+#include "platform/files/FileName.h"
+#include "platform/files/FileRead.h"
+#include "platform/files/TextCompare.h"
 #include "search/FileFind.h"
 #include "search/FileOp.h"
 

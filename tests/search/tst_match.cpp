@@ -1,5 +1,5 @@
 #include "common/Files.h"
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 #include "search/Match.h"
 
 #include <QDir>

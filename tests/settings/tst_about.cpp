@@ -1,7 +1,7 @@
-#include "platform/Bevel.h"
-#include "platform/Dialogs.h"
-#include "platform/LinkLabel.h"
-#include "platform/ShadowLabel.h"
+#include "platform/widgets/Bevel.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/LinkLabel.h"
+#include "platform/widgets/ShadowLabel.h"
 #include "settings/About.h"
 
 #include <QLabel>

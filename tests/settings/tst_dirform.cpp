@@ -1,5 +1,5 @@
-#include "platform/Dialogs.h"
-#include "platform/FileCtrls.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/FileCtrls.h"
 #include "settings/Dirs.h"
 #include "settings/Global.h"
 

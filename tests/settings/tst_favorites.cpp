@@ -1,12 +1,12 @@
 #include "common/Files.h"
-#include "platform/AppPaths.h"
-#include "platform/CheckListBox.h"
-#include "platform/Dialogs.h"
-#include "platform/DropDownButton.h"
-#include "platform/FileCtrls.h"
-#include "platform/FormStorage.h"
-#include "platform/IniFile.h"
-#include "platform/MRUManager.h"
+#include "platform/files/AppPaths.h"
+#include "platform/store/FormStorage.h"
+#include "platform/store/IniFile.h"
+#include "platform/store/MRUManager.h"
+#include "platform/widgets/CheckListBox.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/DropDownButton.h"
+#include "platform/widgets/FileCtrls.h"
 #include "settings/Dirs.h"
 #include "settings/Global.h"
 #include "settings/GlyphFavos.h"
@@ -65,9 +65,12 @@ std::unique_ptr<TFavorites> TestFavorites::Make() {
   auto favorites = std::make_unique<TFavorites>();
   if (favorites->Storage()->IniFileName() != SettingsFilePath()) qFatal("not the settings file");
   favorites->Storage()->SetIniFileName(path_);
-  favorites->SetOwner(
-      [this] { return source_; }, mru_,
-      [this] { calls_ << QStringLiteral("UpdatePathsMenu %1").arg(mru_->Count()); });
+  favorites->SetOwner([this] { return source_; });
+  QObject::connect(favorites.get(), &TFavorites::SourcesChosen, mru_,
+                   [this](const QStringList& sources) {
+                     mru_->Assign(sources);
+                     calls_ << QStringLiteral("UpdatePathsMenu %1").arg(mru_->Count());
+                   });
   return favorites;
 }
 

@@ -1,5 +1,5 @@
 #include "browser/GlyphFiles.h"
-#include "platform/GlyphImage.h"
+#include "glyphview/GlyphImage.h"
 #include "sources/GlyphPager.h"
 
 #include <QTemporaryDir>

@@ -3,10 +3,10 @@
 #include "browser/GlyphFiles.h"
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
-#include "platform/Exception.h"
-#include "platform/FolderLock.h"
-#include "platform/TextCompare.h"
-#include "platform/Thread.h"
+#include "platform/files/Exception.h"
+#include "platform/files/FolderLock.h"
+#include "platform/files/TextCompare.h"
+#include "platform/files/Thread.h"
 #include "search/FileFind.h"
 
 #include <QScopeGuard>

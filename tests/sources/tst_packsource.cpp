@@ -2,7 +2,7 @@
 
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 
 #include <QDir>
 #include <QFile>

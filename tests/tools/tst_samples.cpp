@@ -1,4 +1,4 @@
-#include "platform/Bitmap.h"
+#include "platform/files/Bitmap.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 // pl_gallery [SAMPLES_DIR]: rows of glyph speed buttons (raised, flat,
 // disabled, pressed, down) over sample strips, the picture buttons, every
 // picture, and buttons that open the about box and the help.
-#include "platform/AppPaths.h"
+#include "platform/files/AppPaths.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Dialogs.h"
-#include "platform/DropDownButton.h"
-#include "platform/ErrorReport.h"
-#include "platform/GlyphSpeedButton.h"
-#include "platform/Help.h"
+#include "glyphwidgets/GlyphSpeedButton.h"
+#include "platform/files/Bitmap.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/DropDownButton.h"
+#include "platform/widgets/ErrorReport.h"
+#include "platform/widgets/Help.h"
 #include "resources/Resources.h"
 #include "settings/About.h"
 
@@ -25,8 +25,9 @@ pl::TBitmap Load(const QString& dir, const QString& name) {
   try {
     b.LoadFromFile(QDir(dir).filePath(name));
   } catch (const std::exception&) {
+    // A reading failure is a finding: a missing sample leaves its row empty.
   }
-  return b;  // a missing sample leaves its row of buttons empty
+  return b;
 }
 
 }  // namespace

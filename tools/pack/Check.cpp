@@ -2,7 +2,7 @@
 
 #include "collections/GlyphSetCheck.h"
 #include "collections/PackFile.h"
-#include "platform/Exception.h"
+#include "platform/files/Exception.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -51,6 +51,7 @@ int Check(const QString& target, const TGlyphReadOptions& options) {
                [&](const QString& name, const TBitmap& bitmap) { check.Add(name, bitmap); });
     }
   } catch (const EFOpenError& e) {
+    // The tool's report: standard error and the exit status.
     Err(e.Message());  // names the file already
     return 1;
   } catch (const Exception& e) {

@@ -5,13 +5,13 @@
 #include "Check.h"
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
-#include "platform/Bitmap.h"
-#include "platform/BoundedQueue.h"
-#include "platform/Exception.h"
-#include "platform/FileRead.h"
-#include "platform/Memory.h"
-#include "platform/OrderedWork.h"
-#include "platform/StringList.h"
+#include "platform/files/Bitmap.h"
+#include "platform/files/BoundedQueue.h"
+#include "platform/files/Exception.h"
+#include "platform/files/FileRead.h"
+#include "platform/files/Memory.h"
+#include "platform/files/OrderedWork.h"
+#include "platform/store/StringList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -199,6 +199,7 @@ bool HeaderFails(const QString& pack) {
   try {
     pl::ReadPackHeader(file);
   } catch (const pl::Exception&) {
+    // Its failure is the answer.
     return true;
   }
   return false;
@@ -211,6 +212,7 @@ int ReportFailure(const QString& pack, const std::exception_ptr& error, int done
   try {
     std::rethrow_exception(error);
   } catch (const pl::Exception& e) {
+    // The tool's report: standard error and the exit status.
     if (dynamic_cast<const pl::EFOpenError*>(&e) || dynamic_cast<const ToolError*>(&e)) {
       Err(e.Message());  // names the pack, or the pack and the glyph, already
     } else {
@@ -236,6 +238,7 @@ int ReadAll(
       ++*count;
     });
   } catch (const pl::Exception&) {
+    // The tool's report: standard error and the exit status.
     return ReportFailure(pack, std::current_exception(), *count);
   }
   return kOk;
@@ -340,6 +343,7 @@ class TFileWriters {
         try {
           pl::WriteFileBytes(job.path, job.bytes);
         } catch (...) {
+          // Carried to the writing thread, which reports the first.
           const std::lock_guard lock(mutex_);
           if (job.record < failedAt_) {
             failedAt_ = job.record;
@@ -372,6 +376,7 @@ int Extract(const QString& pack, const QString& dir) {
     if (!file.open(QIODevice::ReadOnly)) throw pl::EFOpenError(pack);
     records.emplace(file, pack);
   } catch (const pl::Exception&) {
+    // The tool's report: standard error and the exit status.
     return ReportFailure(pack, std::current_exception(), 0);
   }
 
@@ -400,6 +405,7 @@ int Extract(const QString& pack, const QString& dir) {
           }
         }
       } catch (...) {
+        // Carried to the writing thread, which reports the first.
         batch.error = std::current_exception();
         ended = true;
       }
@@ -420,7 +426,8 @@ int Extract(const QString& pack, const QString& dir) {
         }
         batch.glyphs.push_back({record, prefix + part, std::move(raw[k].second)});
       } catch (...) {
-        batch.error = std::current_exception();  // comes before a later record's
+        // Carried to the writing thread; it comes before a later record's.
+        batch.error = std::current_exception();
         break;
       }
     }
@@ -477,6 +484,7 @@ int Create(const QString& pack, const QStringList& files) {
       try {
         pl::TBitmap().LoadFromFile(files[j]);
       } catch (const pl::Exception& e) {
+        // The tool's report: standard error and the exit status.
         Err(Describe(files[j], e));
         return kFailed;
       }
@@ -518,6 +526,7 @@ int Create(const QString& pack, const QStringList& files) {
         // A file is decoded only when its headers do not show that it would.
         if (!pl::BmpDecodesByHeader(file.bytes)) pl::TBitmap().LoadFromBytes(file.bytes);
       } catch (...) {
+        // Carried to the writing thread, which reports the first.
         file.error = std::current_exception();
       }
       batch.push_back(std::move(file));
@@ -542,6 +551,7 @@ int Create(const QString& pack, const QStringList& files) {
                              });
     });
   } catch (const pl::Exception& e) {
+    // The tool's report: standard error and the exit status.
     Err(Describe(loading >= 0 ? files[loading] : pack, e));
     return kFailed;
   }
