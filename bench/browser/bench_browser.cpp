@@ -48,8 +48,7 @@ int Make(const QString& dir, int n) {
 }
 
 int Page(const QString& dir) {
-  pl::TGlyphMainForm form;
-  form.Storage()->SetActive(false);  // no stored source, no first-run prompt
+  pl::TGlyphMainForm form{nullptr, {{}, false}};  // no stored source, no first-run prompt
   form.show();
   form.Sources().ShowFound(Glyphs(dir));
   QCoreApplication::processEvents();
@@ -92,8 +91,7 @@ class TStopAtOwnEvent : public QObject {
 };
 
 int Click(const QString& dir) {
-  pl::TGlyphMainForm form;
-  form.Storage()->SetActive(false);
+  pl::TGlyphMainForm form{nullptr, {{}, false}};
   form.show();
   form.Sources().ShowFound(Glyphs(dir));
   QCoreApplication::processEvents();
@@ -145,26 +143,22 @@ int Load(const QString& dir) {
 }
 
 int Show(const QString& dir) {
-  pl::TGlyphMainForm form;
+  // A look, not a session: no settings read or written.
+  pl::TGlyphMainForm form{nullptr, {{}, false}};
   pl::TTmpForm tmp;
   pl::TPackForm pack;
   form.SetSideWindows(&tmp, &pack);
-  // A look, not a session: no settings read or written.
-  form.Storage()->SetActive(false);
   pack.Storage()->SetActive(false);
   form.show();
-  form.Find()->SetStartDir(dir);
-  form.Find()->StartSearch();
+  form.Sources().StartDirectorySearch(dir);
   return QApplication::exec();
 }
 
 int Search(const QString& dir) {
-  pl::TGlyphMainForm form;
-  form.Storage()->SetActive(false);
+  pl::TGlyphMainForm form{nullptr, {{}, false}};
   form.show();
   const qint64 fillNs = bench::FirstPageNs(form, [&] {
-    form.Find()->SetStartDir(dir);
-    form.Find()->StartSearch();
+    form.Sources().StartDirectorySearch(dir);
   });
   // The end of the search to the first page drawn, without the walk itself.
   std::printf("%d glyphs, first page %.2f ms\n", form.GlyphCount(), fillNs / 1e6);

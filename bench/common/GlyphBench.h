@@ -5,6 +5,7 @@
 
 #include "browser/Glyphmain.h"
 #include "search/FileFind.h"
+#include "sources/GlyphSourceController.h"
 
 #include <QApplication>
 #include <QColor>
@@ -52,10 +53,10 @@ inline int WriteGlyphs(const QString& dir, int n, const char* format,
 // it ends; the nanoseconds from its end until the first page was drawn,
 // without the walk itself.
 inline qint64 FirstPageNs(pl::TGlyphMainForm& form, const std::function<void()>& start) {
-  const auto terminated = form.Find()->OnTerminated;
+  const auto terminated = form.Sources().Find().OnTerminated;
   QElapsedTimer clock;
   qint64 fillNs = 0;
-  form.Find()->OnTerminated = [&](QObject* sender) {
+  form.Sources().Find().OnTerminated = [&](QObject* sender) {
     clock.start();
     terminated(sender);
     form.repaint();
@@ -64,7 +65,7 @@ inline qint64 FirstPageNs(pl::TGlyphMainForm& form, const std::function<void()>&
   };
   start();
   QApplication::exec();
-  form.Find()->OnTerminated = terminated;  // no handler left holding this frame
+  form.Sources().Find().OnTerminated = terminated;  // no handler left holding this frame
   return fillNs;
 }
 

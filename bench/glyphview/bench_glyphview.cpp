@@ -25,11 +25,10 @@ int Make(const QString& dir, int n) {
 }
 
 int Open(const QString& dir) {
-  pl::TGlyphMainForm form;
-  form.Storage()->SetActive(false);  // no stored source, no first-run prompt
+  pl::TGlyphMainForm form{nullptr, {{}, false}};  // no stored source, no first-run prompt
   pl::TViewOptions options;
   options.Read.Formats |= pl::TGlyphFormat::Png;
-  form.ViewMenu()->SetOptions(options);
+  form.findChild<pl::TViewMenu*>()->SetOptions(options);
   form.show();
   const qint64 fillNs = bench::FirstPageNs(form, [&] { form.Sources().StartDirectorySearch(dir); });
   std::printf("%d glyphs, first page %.2f ms\n", form.GlyphCount(), fillNs / 1e6);

@@ -55,13 +55,13 @@ int main(int argc, char** argv) {
   pl::TGlyphSourceController sources;
   QEventLoop ended;
   QObject::connect(&sources, &pl::TGlyphSourceController::PageChanged, &ended, [&] {
-    if (!sources.Find().Searching()) ended.quit();
+    if (!sources.Searching()) ended.quit();
   });
   const long base = PeakKiB();
   QElapsedTimer clock;
   clock.start();
   sources.StartDirectorySearch(args[2]);
-  if (sources.Find().Searching()) ended.exec();
+  if (sources.Searching()) ended.exec();
   const double firstMs = clock.nsecsElapsed() / 1e6;
   const int found = sources.Pager().GlyphCount();
   const long grown = PeakKiB() - base;

@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool whole = args[1] == QLatin1String("open");
-  pl::TGlyphMainForm form;
-  form.Storage()->SetActive(false);  // no stored source, no first-run prompt
+  pl::TGlyphMainForm form{nullptr, {{}, false}};  // no stored source, no first-run prompt
   form.SetTmpFolder(args[3]);
   form.show();
   QCoreApplication::processEvents();
@@ -40,8 +39,8 @@ int main(int argc, char** argv) {
   // A loop of its own: the application's quit would close the window, whose
   // close removes Tmp, which is no part of opening the pack.
   QEventLoop complete;
-  const auto terminated = form.Find()->OnTerminated;
-  form.Find()->OnTerminated = [&](QObject* sender) {
+  const auto terminated = form.Sources().Find().OnTerminated;
+  form.Sources().Find().OnTerminated = [&](QObject* sender) {
     terminated(sender);
     form.repaint();
     completeNs = clock.nsecsElapsed();
@@ -60,9 +59,9 @@ int main(int argc, char** argv) {
     std::printf("first page %.1f ms\n", firstNs / 1e6);
     // The unpacking stops with the window; what it wrote stays for the next run's
     // preparation to remove.
-    return form.GridButton(1)->isVisible() ? 0 : 1;
+    return form.findChild<pl::TGlyphSpeedButton*>(QStringLiteral("SpeedButton1"))->isVisible() ? 0 : 1;
   }
-  if (form.Find()->Searching()) complete.exec();  // a pack of one page has no search
+  if (form.Sources().Searching()) complete.exec();  // a pack of one page has no search
   std::printf("%d glyphs: first page %.1f ms, complete %.1f ms\n", form.GlyphCount(), firstNs / 1e6,
               completeNs / 1e6);
   return form.GlyphCount() > 0 ? 0 : 1;

@@ -193,14 +193,14 @@ void TGlyphMainForm::AddAllGlyphsToPackClick(QObject*) {
   std::vector<TRefusedGlyph> refused;
   for (const QString& path : entries) {
     const QString text = sources_->EntryItemText(path);
-    const QString name = DisplayFileName(TGlyphPager::FileNameOf(path));
+    const QString name = sources_->DescribeEntry(path);
     if (packForm_->ListBox()->IndexOf(text) >= 0) {
       refused.push_back({name, QStringLiteral("already in the pack")});
       continue;
     }
     TGlyph glyph;
     try {
-      glyph = LoadGlyph(path, sources_->Pager().ReadOptions());
+      glyph = sources_->ReadEntry(path);
     } catch (const Exception& e) {
       // A reading failure is a finding: named with the others, and the run goes on.
       refused.push_back({name, QStringLiteral("cannot be read: ") + e.Message()});

@@ -12,11 +12,9 @@
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/StatusBar.h"
-#include "search/FileFind.h"
 #include "settings/Global.h"
 #include "settings/GlyphFavos.h"
 #include "sources/GlyphSourceController.h"
-#include "sources/PackSource.h"
 
 #include "ui_Glyphmain.h"
 
@@ -39,13 +37,13 @@ void TGlyphMainForm::PathBtnClick(QObject*) {
   if (chosen.isEmpty()) {
     ShowMessage(QStringLiteral("Please select a Directory"));
   } else {
-    sources_->OpenChosen(chosen);
+    sources_->Open(chosen);
   }
 }
 
 void TGlyphMainForm::FavmruClick(QObject*, const QString& recentName, const QString&, int) {
   const auto marked = qScopeGuard([this] { UpdatePathsMenu(); });
-  sources_->OpenRecent(recentName);
+  sources_->Open(recentName);
 }
 
 void TGlyphMainForm::FavmruChange(QObject*) { UpdatePathsMenu(); }
@@ -82,16 +80,13 @@ void TGlyphMainForm::OpenStoredSource(QObject*) {
   // A source from the command line wins over the stored one, which is then
   // not opened at all.
   if (OpenCommandLineSource()) return;
-  const QString stored = Find()->StartDir();
-  if (IsPackPath(stored)) {
-    if (favorites_) favorites_->AddSource(stored);
+  const TGlyphSource stored = sources_->Source();
+  if (!stored.Empty()) {
+    // A pack kept as the source joins the favourites.
+    if (stored.IsPack() && favorites_) favorites_->AddSource(stored.Path);
     favmru_->SetRecentMenu(mru_);
     UpdatePathsMenu();
-    sources_->OpenPack(stored);
-  } else if (!stored.isEmpty()) {
-    favmru_->SetRecentMenu(mru_);
-    UpdatePathsMenu();
-    sources_->SearchStartDir();
+    sources_->Open(stored);
   } else {
     MessageDlg(QStringLiteral(" No Directorys stored!\n\rSelect your Glyph Dir(s) now!"),
                TMsgDlgType::mtInformation, mbYes);
@@ -104,6 +99,18 @@ void TGlyphMainForm::OpenStoredSource(QObject*) {
     });
     PathBtnClick(this);
   }
+}
+
+TSourceStoreLink::TSourceStoreLink(TGlyphSourceController& sources) : sources_(sources) {}
+
+void TSourceStoreLink::LoadFromStorage(TFormStorage& storage) {
+  sources_.RestoreSource(
+      storage.ReadString(storage.FormSection(), QLatin1String(kKey), sources_.CurrentSource()));
+}
+
+void TSourceStoreLink::SaveToStorage(TFormStorage& storage) {
+  storage.WriteString(storage.FormSection(), QLatin1String(kKey),
+                      sources_.Source().StoredText());
 }
 
 }  // namespace pl

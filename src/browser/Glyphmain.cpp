@@ -66,13 +66,14 @@ TWaitCursor::~TWaitCursor() {
   if (wait_) QGuiApplication::restoreOverrideCursor();
 }
 
-TGlyphMainForm::TGlyphMainForm(QWidget* parent)
+TGlyphMainForm::TGlyphMainForm(QWidget* parent, const TMainSettings& settings)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       TStoredWindow(this, QStringLiteral("FormStorage1")),
       ui_(new ::Ui::TGlyphMainForm),
       sources_(new TGlyphSourceController(this)),
+      sourceLink_(*sources_),
       save_(new TSavePictureDialog(this)),
       favmru_(new TMRUManager(this)),
       mru_(new QMenu(this)),
@@ -93,7 +94,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent)
   ConnectCommands();
   // In the middle of the screen until a stored placement says otherwise.
   CenterOnScreen(this);
-  FormCreate();
+  FormCreate(settings);
 }
 
 void TGlyphMainForm::SetUpGrid() {
@@ -151,7 +152,9 @@ void TGlyphMainForm::SetUpComponents() {
   // The window's placement and two of its values live in the settings file;
   // the file is named in FormCreate.
   Store()->SetOptions(TPlacementOptions(fpState) | fpPosition);
-  Store()->SetStoredProps({QStringLiteral("Find.StartDir"), QStringLiteral("Save.InitialDir")});
+  // The source first, before the recent list's own section.
+  Store()->AddLink(&sourceLink_);
+  Store()->SetStoredProps({QStringLiteral("Save.InitialDir")});
   Store()->OnRestorePlacement = [this](QObject* sender) { OpenStoredSource(sender); };
 
   favmru_->setObjectName(QStringLiteral("Favmru"));
@@ -181,9 +184,11 @@ void TGlyphMainForm::ConnectCommands() {
   click(ui_->PathBtn, &TGlyphMainForm::PathBtnClick);
 }
 
-TGlyphMainForm::~TGlyphMainForm() = default;
+TGlyphMainForm::~TGlyphMainForm() {
+  // Destroyed while open: saved while the source's link still stands.
+  Store()->FormDestroy();
+}
 
-TFileFind* TGlyphMainForm::Find() const { return &sources_->Find(); }
 int TGlyphMainForm::GlyphCount() const { return sources_->Pager().GlyphCount(); }
 int TGlyphMainForm::GlyphIndex() const { return sources_->Pager().GlyphIndex(); }
 const QString& TGlyphMainForm::TmpFolder() const { return sources_->TmpFolder(); }
@@ -215,7 +220,11 @@ void TGlyphMainForm::SetFavorites(std::unique_ptr<TFavorites> favorites) {
                  });
 }
 
-void TGlyphMainForm::FormCreate() { Store()->SetIniFileName(SettingsFilePath()); }
+void TGlyphMainForm::FormCreate(const TMainSettings& settings) {
+  Store()->SetIniFileName(settings.File.isEmpty() ? SettingsFilePath() : settings.File);
+  Store()->SetActive(settings.Kept);
+  if (!settings.OpensSource) Store()->OnRestorePlacement = {};
+}
 
 void TGlyphMainForm::FormClose() {
   sources_->Close();

@@ -23,7 +23,6 @@ class TGlyphMainForm;
 namespace pl {
 
 class TFavorites;
-class TFileFind;
 class TGlyphSourceController;
 class TGlyphSpeedButton;
 class TMRUManager;
@@ -32,6 +31,28 @@ class TSavePictureDialog;
 class TTmpForm;
 class TViewMenu;
 struct TOwnPicture;
+
+// The current source in the main window's settings: its stored text under
+// the key the search component's start folder has always had, so settings
+// files of every version read the same.
+class TSourceStoreLink : public TStorageLink {
+ public:
+  explicit TSourceStoreLink(TGlyphSourceController& sources);
+  void LoadFromStorage(TFormStorage& storage) override;
+  void SaveToStorage(TFormStorage& storage) override;
+
+ private:
+  static constexpr const char* kKey = "Find_StartDir";
+  TGlyphSourceController& sources_;
+};
+
+// Where the main window keeps its settings, and what it does once they are
+// restored.
+struct TMainSettings {
+  QString File;             // the settings file; empty: the program's own
+  bool Kept = true;         // false: nothing is read or written
+  bool OpensSource = true;  // the stored source opens (or one is asked for)
+};
 
 // The wait cursor for as long as it lives, when told to wait.
 class TWaitCursor {
@@ -57,7 +78,7 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   static constexpr QSize kClassicWindow{287, 289};
   static constexpr int kClassicSourcePanel = 210;
 
-  explicit TGlyphMainForm(QWidget* parent = nullptr);
+  explicit TGlyphMainForm(QWidget* parent = nullptr, const TMainSettings& settings = {});
   ~TGlyphMainForm() override;
 
   // The windows that the main routine creates after this one.
@@ -66,22 +87,13 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   void SetFavorites(std::unique_ptr<TFavorites> favorites);
   TFavorites* Favorites() const { return favorites_.get(); }
 
-  // What the window is made of, for the main routine and tests.
+  // The source of the grid: what is shown, and the intents that change it.
   TGlyphSourceController& Sources() const { return *sources_; }
-  TFileFind* Find() const;
-  TFormStorage* Storage() const { return Store(); }
-  TMRUManager* Favmru() const { return favmru_; }
-  QMenu* MRU() const { return mru_; }
-  TSavePictureDialog* Save() const { return save_; }
-  // The view menu (formats, glyph size, background, colour key).
-  TViewMenu* ViewMenu() const { return viewMenu_; }
   // The magnifier, once it was opened.
   TMagnifierForm* Magnifier() const { return magnifier_; }
   // The side of the grid's buttons: 25, or more while the glyphs shown (or
   // the view's glyph size) need more.
   int GridSide() const { return gridSide_; }
-  // SpeedButton1 to SpeedButton42 by number.
-  TGlyphSpeedButton* GridButton(int number) const { return buttons_.at(number - 1); }
 
   // The state of the window.
   bool GlyphsFlat() const { return glyphsFlat_; }
@@ -98,7 +110,7 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   // About button is "RxSpeedButton1"; the glyph menu's items are "cm1glyph"
   // to "cm4Glyph", "cmCopy", "SaveGlyph1", "AddtoSelection1", "AddtoPack1"
   // and "AddallGlypstoPack1".
-  void FormCreate();
+  void FormCreate(const TMainSettings& settings);
   void FormClose();
   void FlatBtnClick(QObject* sender);
   void DisableBtnClick(QObject* sender);
@@ -162,6 +174,8 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   void PutFace(const QColor& face);
 
  private:
+  // SpeedButton1 to SpeedButton42 by number.
+  TGlyphSpeedButton* GridButton(int number) const { return buttons_.at(number - 1); }
   void SetUpGrid();
   void SetUpCommandButtons();
   void SetUpComponents();
@@ -212,6 +226,7 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   std::array<TGlyphSpeedButton*, kButtons> buttons_{};
   std::array<std::uint64_t, kButtons> drawn_{};  // the cell serial each button shows
   TGlyphSourceController* sources_;
+  TSourceStoreLink sourceLink_;
   TSavePictureDialog* save_;
   TMRUManager* favmru_;
   QMenu* mru_;

@@ -5,7 +5,6 @@
 #include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/StatusBar.h"
 #include "sources/GlyphSourceController.h"
-#include "sources/PackSource.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -196,9 +195,7 @@ void TViewMenu::Apply(const TViewOptions& before, bool reopen) {
   const bool sized = options_.Read.Formats & (TGlyphFormat::Svg | TGlyphFormat::Ico);
   const bool sizeChanged = sized && options_.Read.GlyphSize != before.Read.GlyphSize;
   if (!reopen || !(listChanged || sizeChanged)) return;
-  // A folder is listed and read anew; a pack holds BMP strips only.
-  const QString source = sources_.CurrentSource();
-  if (!source.isEmpty() && !IsPackPath(source)) sources_.StartDirectorySearch(source);
+  sources_.FormatsChanged();
 }
 
 void TViewMenu::LoadFromStorage(TFormStorage& storage) {

@@ -2,7 +2,6 @@
 
 #include "glyphview/GlyphImage.h"
 #include "platform/files/Exception.h"
-#include "platform/files/FileName.h"
 
 #include <QStringBuilder>
 
@@ -16,9 +15,6 @@ namespace {
 const QString kBreak = QStringLiteral("\n\r");
 
 }  // namespace
-
-// As QFileInfo gives it: a page shows 42 of them at every click.
-QString TGlyphPager::FileNameOf(const QString& path) { return FileNamePart(path).toString(); }
 
 QString TGlyphPager::GlyphHint(const QString& name, int numGlyphs, int number) {
   // Built in one piece: a page makes 42 of them as it is drawn.
@@ -67,6 +63,14 @@ int TGlyphPager::SizeRead(const TGlyphReadOptions& options) {
 
 int TGlyphPager::LargestGlyph() const { return std::max(largest_, SizeRead(readOptions_)); }
 
+void TGlyphPager::SetKind(std::shared_ptr<const TGlyphSourceKind> kind) {
+  if (kind == kind_) return;
+  kind_ = std::move(kind);
+  // Names and filters go by the kind's names.
+  names_.reset();
+  lists_.Reset(lists_.Whole(), kind_);
+}
+
 void TGlyphPager::Reset(const QStringList& entries) {
   previewing_ = false;
   HideAll();
@@ -76,7 +80,7 @@ void TGlyphPager::Reset(const QStringList& entries) {
   filter_ = TNameFilter();
   direct_ = false;
   directGlyphs_.clear();
-  lists_.Reset(entries);
+  lists_.Reset(entries, kind_);
   names_.reset();
   entries_ = entries;
   glyphCount_ = static_cast<int>(entries_.size());
@@ -95,11 +99,11 @@ void TGlyphPager::FillGlyphPage(int first) {
   if (count == 0) return;
   std::vector<TLoadedGlyph> glyphs;
   if (loader_) {
-    glyphs = loader_(entries_, first, count);
+    glyphs = loader_(kind_, entries_, first, count);
   } else {
     glyphs.reserve(size_t(count));
     for (int i = first; i < first + count; ++i)
-      glyphs.push_back(LoadGlyph(entries_.at(i), readOptions_));
+      glyphs.push_back(LoadGlyph(*kind_, entries_.at(i), readOptions_));
   }
   for (int k = 0; k < count; ++k) ShowEntry(first + k, k, std::move(glyphs[size_t(k)]));
 }
@@ -108,7 +112,7 @@ void TGlyphPager::ReloadCell(int k) {
   if (k < 0 || k >= visible_) return;
   const QString path = cells_[size_t(k)].Path;
   // The number it was shown with: the page's first entry is glyphIndex_ - visible_.
-  ShowGlyph(k, path, glyphIndex_ - visible_ + k + 1, LoadGlyph(path, readOptions_));
+  ShowGlyph(k, path, glyphIndex_ - visible_ + k + 1, LoadGlyph(*kind_, path, readOptions_));
 }
 
 bool TGlyphPager::ReloadCells(TGlyphFormat format) {
@@ -207,7 +211,7 @@ void TGlyphPager::SetNameFilter(const TNameFilter& filter) {
 void TGlyphPager::ForgetEntries() {
   previewing_ = false;
   entries_.clear();
-  lists_.Reset({});
+  lists_.Reset({}, kind_);
   names_.reset();
   glyphIndex_ = 0;
   glyphCount_ = 0;
@@ -223,7 +227,7 @@ const TGlyphNames& TGlyphPager::Names() const {
       for (const auto& glyph : directGlyphs_) names << glyph.first;
     } else {
       names.reserve(lists_.Whole().size());
-      for (const QString& path : lists_.Whole()) names << FileNameOf(path);
+      for (const QString& path : lists_.Whole()) names << kind_->EntryName(path).toString();
     }
     names_ = std::make_shared<const TGlyphNames>(names);
   }
@@ -233,16 +237,17 @@ const TGlyphNames& TGlyphPager::Names() const {
 QString TGlyphPager::CellName(int k) const {
   if (k < 0 || k >= visible_) return {};
   const TGlyphCell& cell = cells_[size_t(k)];
-  if (!cell.Path.isEmpty()) return FileNameOf(cell.Path);
+  if (!cell.Path.isEmpty()) return kind_->EntryName(cell.Path).toString();
   // A glyph of a pack shown directly: its hint begins with its stored name.
   const qsizetype end = cell.Hint.indexOf(kBreak);
   return end < 0 ? cell.Hint : cell.Hint.left(end);
 }
 
-TLoadedGlyph TGlyphPager::LoadGlyph(const QString& path, const TGlyphReadOptions& options) {
+TLoadedGlyph TGlyphPager::LoadGlyph(const TGlyphSourceKind& kind, const QString& entry,
+                                    const TGlyphReadOptions& options) {
   TLoadedGlyph out;
   try {
-    TGlyph glyph = pl::LoadGlyph(path, options);
+    TGlyph glyph = kind.ReadGlyph(entry, options);
     if (glyph.Bitmap.Height() <= 0) throw EInvalidGraphic();
     out.Glyph = std::move(glyph.Bitmap);
     out.Alpha = glyph.Alpha;
@@ -271,7 +276,7 @@ TLoadedGlyph TGlyphPager::DecodeGlyph(const QByteArray& bmpFile) {
 }
 
 void TGlyphPager::ShowGlyph(int k, const QString& path, int number, TLoadedGlyph glyph) {
-  const QString name = DisplayFileName(FileNameOf(path));
+  const QString name = kind_->Describe(path);
   TGlyphCell& cell = cells_[static_cast<std::size_t>(k)];
   if (glyph.Failure.isEmpty()) {
     const int count = ImageCount(glyph.Glyph);
@@ -297,7 +302,7 @@ void TGlyphPager::ShowPreview(const std::vector<TPreviewGlyph>& page, int expect
   filter_ = TNameFilter();
   direct_ = false;
   directGlyphs_.clear();
-  lists_.Reset({});
+  lists_.Reset({}, kind_);
   names_.reset();
   entries_.clear();
   glyphCount_ = 0;
@@ -318,7 +323,7 @@ bool TGlyphPager::CompletePreview(const QStringList& entries) {
   if (!previewing_) return false;
   previewing_ = false;
   if (entries.mid(0, kButtons) != previewPaths_) return false;
-  lists_.Reset(entries);
+  lists_.Reset(entries, kind_);
   names_.reset();
   entries_ = entries;
   glyphCount_ = int(entries_.size());

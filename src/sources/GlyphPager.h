@@ -3,6 +3,7 @@
 #include "collections/GlyphName.h"
 #include "glyphview/GlyphReader.h"
 #include "platform/files/Bitmap.h"
+#include "sources/GlyphSource.h"
 #include "sources/NameFilter.h"
 
 #include <QImage>
@@ -78,6 +79,11 @@ class TGlyphPager {
   bool NextEnabled() const { return next_; }
   bool PrevEnabled() const { return prev_; }
 
+  // The kind of source the entries come from: what they are called and how
+  // their glyphs are read. The folder kind until told otherwise.
+  const std::shared_ptr<const TGlyphSourceKind>& Kind() const { return kind_; }
+  void SetKind(std::shared_ptr<const TGlyphSourceKind> kind);
+
   // A search has ended: hides the grid, takes its entries and enables Next.
   void Reset(const QStringList& entries);
   // The first page after Reset; Prev is disabled, Next only while more follow.
@@ -128,11 +134,12 @@ class TGlyphPager {
   // a new source or glyph size starts it again from the page shown.
   int LargestGlyph() const;
 
-  // Where the glyphs of a page come from: by default each file is read and
-  // decoded when its page is filled. Given the list and the page's first
-  // entry and size, it returns one glyph for each.
-  using TPageLoader =
-      std::function<std::vector<TLoadedGlyph>(const QStringList& entries, int first, int count)>;
+  // Where the glyphs of a page come from: by default each entry is read by
+  // its kind and decoded when its page is filled. Given the kind, the list
+  // and the page's first entry and size, it returns one glyph for each.
+  using TPageLoader = std::function<std::vector<TLoadedGlyph>(
+      const std::shared_ptr<const TGlyphSourceKind>& kind, const QStringList& entries, int first,
+      int count)>;
   void SetPageLoader(TPageLoader loader) { loader_ = std::move(loader); }
 
   // The first page of a list that a search is still making (the folder of a
@@ -150,14 +157,13 @@ class TGlyphPager {
   // Shows what an earlier copy of this pager showed, every cell drawn anew.
   void RestoreFrom(const TGlyphPager& earlier);
 
-  // A file read and decoded as a cell shows it: the failure's message when
-  // it cannot be read, is no bitmap or has no height.
-  static TLoadedGlyph LoadGlyph(const QString& path, const TGlyphReadOptions& options);
+  // An entry read by its kind and decoded as a cell shows it: the failure's
+  // message when it cannot be read, is no bitmap or has no height.
+  static TLoadedGlyph LoadGlyph(const TGlyphSourceKind& kind, const QString& entry,
+                                const TGlyphReadOptions& options);
   // The same for the bytes of a BMP file.
   static TLoadedGlyph DecodeGlyph(const QByteArray& bmpFile);
 
-  // The file name of an entry (a full path), without asking the file system.
-  static QString FileNameOf(const QString& path);
   // "name" LF CR "Number Of Glyphs: n" LF CR "Glyph No.:k"
   static QString GlyphHint(const QString& name, int numGlyphs, int number);
   // The hint of a cell whose file could not be shown.
@@ -176,6 +182,7 @@ class TGlyphPager {
   // The glyph size SVG and ICO files are read at; 0 while none are listed.
   static int SizeRead(const TGlyphReadOptions& options);
 
+  std::shared_ptr<const TGlyphSourceKind> kind_ = FolderKind();
   TCells cells_{};
   int visible_ = 0;
   bool next_ = true;

@@ -26,8 +26,9 @@ TGlyphSourceController::TGlyphSourceController(QObject* parent)
       delete_(new TFileOperation(this)),
       pages_(std::make_unique<TPageCache>()),
       tmp_(TmpDirPath()) {
-  pager_.SetPageLoader([this](const QStringList& entries, int first, int count) {
-    return pages_->Take(entries, first, count);
+  pager_.SetPageLoader([this](const std::shared_ptr<const TGlyphSourceKind>& kind,
+                               const QStringList& entries, int first, int count) {
+    return pages_->Take(kind, entries, first, count);
   });
   find_->setObjectName(QStringLiteral("Find"));
   find_->SetFilePattern(QStringLiteral("*.bmp"));
@@ -51,12 +52,6 @@ TGlyphSourceController::TGlyphSourceController(QObject* parent)
 
 TGlyphSourceController::~TGlyphSourceController() = default;
 
-QString TGlyphSourceController::CurrentSource() const {
-  QString dir = find_->StartDir();
-  if (packBrowsing_ && !packPath_.isEmpty() && dir == TmpFolder()) return packPath_;
-  return dir;
-}
-
 void TGlyphSourceController::StopUnpacking() {
   // Once it has stopped, no file lands in the folder.
   if (unpacker_) std::exchange(unpacker_, nullptr)->Stop();
@@ -68,40 +63,34 @@ void TGlyphSourceController::StopSearch() {
   find_->StopSearch();
 }
 
-void TGlyphSourceController::StartDirectorySearch(const QString& path) {
+void TGlyphSourceController::RestoreSource(const QString& stored) {
+  source_ = TGlyphSource::Of(stored);
+}
+
+void TGlyphSourceController::Open(const TGlyphSource& source) {
+  // A copy: source may be the current one, which opening changes.
+  TGlyphSource chosen = source;
+  chosen.Unpacked.clear();
+  // The source from now on, whatever comes of opening it.
+  source_ = chosen;
+  chosen.Kind->Open(*this, chosen.Path);
+}
+
+void TGlyphSourceController::OpenPack(const QString& path) {
+  TGlyphSource pack;
+  pack.Kind = PackKind();
+  pack.Path = path;
+  Open(pack);
+}
+
+void TGlyphSourceController::SearchFolder(const QString& folder) {
   StopUnpacking();
-  packBrowsing_ = false;
-  find_->SetStartDir(path);
+  find_->SetStartDir(folder);
   // A search still running is stopped by this one and never reports.
   find_->StartSearch();
 }
 
-void TGlyphSourceController::SearchStartDir() {
-  StopUnpacking();
-  find_->StartSearch();
-}
-
-void TGlyphSourceController::OpenChosen(const QString& path) {
-  if (IsPackPath(path)) {
-    find_->SetStartDir(path);
-    OpenPack(path);
-  } else {
-    StartDirectorySearch(path);
-  }
-}
-
-void TGlyphSourceController::OpenRecent(const QString& entry) {
-  find_->SetStartDir(entry);
-  const QString source = find_->StartDir();  // as the search component normalises it
-  if (IsPackPath(source)) {
-    OpenPack(source);
-  } else {
-    StartDirectorySearch(source);
-  }
-}
-
-void TGlyphSourceController::OpenPack(const QString& path) {
-  // The pack is the source from now on, whatever comes of it.
+void TGlyphSourceController::BrowsePack(const QString& path) {
   StopSearch();
   if (ReadPackCount(path) <= TGlyphPager::kButtons) {
     ShowPackGlyphs(path);
@@ -114,6 +103,7 @@ void TGlyphSourceController::ShowPackGlyphs(const QString& path) {
   // The glyphs read before a failure stay on the grid.
   const auto drawn = qScopeGuard([this] { emit PageChanged(); });
   pages_->Clear();
+  UseSourceKind();
   pager_.ClearForDirectShow();
   int k = 0;
   ReadPack(path, [&](const QString& name, const TBitmap& glyph) {
@@ -136,12 +126,8 @@ void TGlyphSourceController::ExtractPack(const QString& path) {
   // A failure to make the folder shows when the first glyph cannot be written.
   const QString folder = tmp_.Renew(*delete_);
   if (UnpackInBackground(path, folder)) return;
-  UnpackGlyphs(path, folder, [&] {
-    packPath_ = path;
-    packBrowsing_ = true;
-  });
-  find_->SetStartDir(folder);
-  find_->StartSearch();
+  UnpackGlyphs(path, folder, [&] { source_.Unpacked = folder; });
+  SearchFolder(folder);
 }
 
 bool TGlyphSourceController::UnpackInBackground(const QString& path, const QString& folder) {
@@ -156,8 +142,7 @@ bool TGlyphSourceController::UnpackInBackground(const QString& path, const QStri
     // glyph where it lies, and reports it.
     return false;
   }
-  packPath_ = path;
-  packBrowsing_ = true;
+  source_.Unpacked = folder;
   before_ = pager_;
   // The first page first: the worker would only slow it down.
   PreviewFirstPage(*pack, records, folder);
@@ -200,6 +185,7 @@ void TGlyphSourceController::PreviewFirstPage(QFile& pack, const std::vector<TPa
     // The preview only: the unpacking meets the same failure and reports it.
     return;
   }
+  UseSourceKind();
   pager_.ShowPreview(page, list->Files);
   emit PageChanged();
 }
@@ -212,7 +198,6 @@ bool TGlyphSourceController::FinishLoading() {
 }
 
 void TGlyphSourceController::FindTerminated() {
-  if (packBrowsing_) find_->SetStartDir(packPath_);
   if (const std::shared_ptr<TPackUnpacker> unpacker = std::exchange(unpacker_, nullptr)) {
     const TGlyphPager before = std::exchange(before_, TGlyphPager());
     if (const std::exception_ptr failure = unpacker->Failure()) {
@@ -225,8 +210,13 @@ void TGlyphSourceController::FindTerminated() {
   }
   TStringList& found = find_->FoundFiles();
   found.SetSorted(true);
-  const QString source = LowerAZ(find_->StartDir());
-  if (pager_.Previewing() && pager_.CompletePreview(found.ToStringList())) {
+  ShowListed(found.ToStringList());
+}
+
+void TGlyphSourceController::ShowListed(const QStringList& entries) {
+  const QString source = source_.StatusText();
+  UseSourceKind();
+  if (pager_.Previewing() && pager_.CompletePreview(entries)) {
     // The page shown is the list's first page: only the count and the
     // paging are new.
     emit PageChanged();
@@ -234,12 +224,12 @@ void TGlyphSourceController::FindTerminated() {
     ReadAheadLater();
     return;
   }
-  pager_.Reset(found.ToStringList());
+  pager_.Reset(entries);
   emit PageChanged();
   AnnounceStatus(source, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
   if (pager_.GlyphCount() == 0) {
     emit NothingFound();
-    find_->SetStartDir(QString());
+    source_ = TGlyphSource();
   }
   pager_.FillFirstPage();
   emit PageChanged();
@@ -247,11 +237,14 @@ void TGlyphSourceController::FindTerminated() {
 }
 
 void TGlyphSourceController::ShowFound(const QStringList& entries) {
+  UseSourceKind();
   pager_.Reset(entries);
   pager_.FillFirstPage();
   emit PageChanged();
   ReadAheadLater();
 }
+
+void TGlyphSourceController::UseSourceKind() { pager_.SetKind(source_.Kind); }
 
 void TGlyphSourceController::AnnounceStatus(const QString& source, const QString& count) {
   statusSource_ = source;
@@ -298,7 +291,15 @@ QString TGlyphSourceController::GlyphItemText(int k) {
 }
 
 QString TGlyphSourceController::EntryItemText(const QString& entry) const {
-  return pager_.Names().ItemText(TGlyphPager::FileNameOf(entry));
+  return pager_.Names().ItemText(pager_.Kind()->EntryName(entry).toString());
+}
+
+QString TGlyphSourceController::DescribeEntry(const QString& entry) const {
+  return pager_.Kind()->Describe(entry);
+}
+
+TGlyph TGlyphSourceController::ReadEntry(const QString& entry) const {
+  return pager_.Kind()->ReadGlyph(entry, pager_.ReadOptions());
 }
 
 void TGlyphSourceController::SetReadOptions(const TGlyphReadOptions& options) {
@@ -311,6 +312,12 @@ void TGlyphSourceController::SetReadOptions(const TGlyphReadOptions& options) {
     emit PageChanged();
     ReadAheadLater();
   }
+}
+
+bool TGlyphSourceController::Searching() const { return find_->Searching(); }
+
+void TGlyphSourceController::FormatsChanged() {
+  if (!source_.Empty() && source_.Kind->ListsByFormat()) Open(source_);
 }
 
 void TGlyphSourceController::Next() {
@@ -395,7 +402,7 @@ void TGlyphSourceController::ReadAhead() {
   for (const auto& page : wanted) {
     if (page) ahead.push_back(*page);
   }
-  pages_->Prefetch(entries, {first, pager_.VisibleCount()}, ahead);
+  pages_->Prefetch(pager_.Kind(), entries, {first, pager_.VisibleCount()}, ahead);
 }
 
 void TGlyphSourceController::Close() {
@@ -404,10 +411,8 @@ void TGlyphSourceController::Close() {
 }
 
 void TGlyphSourceController::EndBrowsing() {
-  // Closed while the folder of an unpacked pack is searched: the pack is the
-  // source that is stored, and the search, whose folder goes now, reports to
-  // nobody.
-  if (CurrentSource() != find_->StartDir()) find_->SetStartDir(CurrentSource());
+  // Closed while the folder of an unpacked pack is searched: the search,
+  // whose folder goes now, reports to nobody.
   // A pack still loading is given up: the grid goes back to what it showed
   // before, as when its unpacking fails.
   if (Loading()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sources/GlyphPager.h"
+#include "sources/GlyphSource.h"
 #include "sources/PackSource.h"
 
 #include <QObject>
@@ -21,9 +22,9 @@ class TPageCache;
 // The source of the glyph grid, without a window: choosing and opening a
 // directory or a pack (shown directly when it fills one page, else unpacked
 // into the "Tmp" folder and searched), the search and its end, paging, and
-// the folder's removal at the end. It owns the search component ("Find",
-// whose StartDir is the source that is stored) and the file operation that
-// deletes the folder ("Delete").
+// the folder's removal at the end. It owns the current source (Source()),
+// the search component ("Find"), which is told where to search, and the file
+// operation that deletes the folder ("Delete").
 //
 // A window draws what it announces: PageChanged for the cells and the
 // paging buttons of Pager(), StatusChanged for the status bar, NothingFound
@@ -40,35 +41,52 @@ class TGlyphSourceController : public QObject {
   TFileOperation& Delete() const { return *delete_; }
   const TGlyphPager& Pager() const { return pager_; }
 
-  // The pack last unpacked for browsing, and whether the running (or last)
-  // search is over its folder rather than over a directory source.
-  const QString& PackPath() const { return packPath_; }
-  bool PackBrowsing() const { return packBrowsing_; }
+  // The source shown and stored: what was opened last, as long as it stands
+  // (a search that finds nothing gives it up). A pack that failed is the
+  // source all the same.
+  const TGlyphSource& Source() const { return source_; }
+  QString CurrentSource() const { return source_.Path; }
+  // The source that the settings name, before it is opened (at start-up):
+  // its stored text.
+  void RestoreSource(const QString& stored);
+  // Whether the source is a pack opened for unpacking into the folder, which
+  // the running (or last) search lists.
+  bool PackBrowsing() const { return !source_.Unpacked.isEmpty(); }
   // Where large packs are unpacked (see TTmpFolder).
   const QString& TmpFolder() const { return tmp_.Path(); }
   void SetTmpFolder(const QString& path) { tmp_.SetPath(path); }
-  // The source shown and stored: StartDir, except while the folder of an
-  // unpacked pack is being searched, when it is that pack.
-  QString CurrentSource() const;
-
-  // A search of path as a directory source: ends the browsing of a pack.
-  void StartDirectorySearch(const QString& path);
-  // A search of StartDir as it stands (the stored source at start-up).
-  void SearchStartDir();
-  // The favourites' choice, a pack or a directory, becomes the source. A pack
-  // that fails is the source all the same.
-  void OpenChosen(const QString& path);
-  // An entry of the recent list: StartDir takes it (as the search component
-  // normalises it), then it opens as a pack or a directory.
-  void OpenRecent(const QString& entry);
-  // A pack of one page is shown directly; a larger one is unpacked and its
-  // folder searched.
+  // The source becomes the current one and is opened by its kind. Also the
+  // stored source at start-up, and the same source again (searched anew).
+  void Open(const TGlyphSource& source);
+  // The source a path names (the favourites' choice, an entry of the recent
+  // list, the command line): a pack or a directory.
+  void Open(const QString& path) { Open(TGlyphSource::Of(path)); }
+  // A search of path as a directory source, whatever its name.
+  void StartDirectorySearch(const QString& path) { Open(TGlyphSource::Folder(path)); }
+  // The pack at path as the source: a pack of one page is shown directly; a
+  // larger one is unpacked and its folder searched.
   void OpenPack(const QString& path);
+
+  // For the kinds of source, as they open the current one. A search of the
+  // folder fills the grid with what it finds.
+  void SearchFolder(const QString& folder);
+  // Shows a pack as the current source.
+  void BrowsePack(const QString& path);
+  // The entries of the current source, listed by its kind: shown as the end
+  // of a search shows what it found (status, count, nothing found).
+  void ShowListed(const QStringList& entries);
 
   // Which files a folder search lists and how glyph files are read, for
   // every search and page from now on. A new currentColor draws the SVG
   // glyphs shown again (PageChanged); what was read ahead is dropped.
   void SetReadOptions(const TGlyphReadOptions& options);
+
+  // The formats read or the glyph size changed (SetReadOptions): a source
+  // that is listed by them is opened anew.
+  void FormatsChanged();
+
+  // A search is running (listing a folder, or a pack's unpacking folder).
+  bool Searching() const;
 
   // The first page of a large pack is shown while the pack is still being
   // unpacked and its folder searched: true until that search has ended.
@@ -104,8 +122,12 @@ class TGlyphSourceController : public QObject {
   // when its loading failed (reported), or past the cells shown.
   QString GlyphBaseName(int k);
   QString GlyphItemText(int k);
-  // The text of the list item of an entry of the found list ("Add all").
+  // The text of the list item of an entry of the found list ("Add all"), its
+  // name in a message, and its glyph, read as the grid reads it (throws what
+  // fails).
   QString EntryItemText(const QString& entry) const;
+  QString DescribeEntry(const QString& entry) const;
+  TGlyph ReadEntry(const QString& entry) const;
 
   // Puts these files on the grid, in this order, as a search that found them
   // would: the first page, and the list that paging and "Add all" go by.
@@ -159,14 +181,15 @@ class TGlyphSourceController : public QObject {
   bool event(QEvent* e) override;
   // Shows the status and remembers it for the filter to give back.
   void AnnounceStatus(const QString& source, const QString& count);
+  // The grid's entries from now on come from the current source.
+  void UseSourceKind();
 
   TFileFind* find_;
   TFileOperation* delete_;
   std::unique_ptr<TPageCache> pages_;  // before the pager, whose loader it is
   TGlyphPager pager_;
   TTmpFolder tmp_;
-  QString packPath_;
-  bool packBrowsing_ = false;
+  TGlyphSource source_;
   // While a pack loads: its unpacking, and what the grid showed before, for
   // a failure to go back to.
   std::shared_ptr<TPackUnpacker> unpacker_;

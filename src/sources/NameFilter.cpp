@@ -1,7 +1,5 @@
 #include "sources/NameFilter.h"
 
-#include "platform/files/FileName.h"
-
 #include <algorithm>
 
 namespace pl {
@@ -50,12 +48,11 @@ bool TNameFilter::Matches(QStringView fileName) const {
   return fileName.contains(text_, Qt::CaseInsensitive);
 }
 
-QStringList TNameFilter::Apply(const QStringList& entries) const {
+QStringList TNameFilter::Apply(const QStringList& entries, const TGlyphSourceKind& kind) const {
   if (text_.isEmpty()) return entries;
   QStringList kept;
-  for (const QString& path : entries) {
-    const QStringView name = FileNamePart(path);
-    if (Matches(name)) kept.append(path);
+  for (const QString& entry : entries) {
+    if (Matches(kind.EntryName(entry))) kept.append(entry);
   }
   return kept;
 }
@@ -64,8 +61,10 @@ bool TNameFilter::Narrows(const TNameFilter& wider) const {
   return !mask_ && !wider.mask_ && folded_.contains(wider.folded_);
 }
 
-void TFilteredLists::Reset(const QStringList& whole) {
+void TFilteredLists::Reset(const QStringList& whole,
+                           std::shared_ptr<const TGlyphSourceKind> kind) {
   whole_ = whole;
+  kind_ = std::move(kind);
   recent_.clear();
 }
 
@@ -80,7 +79,7 @@ QStringList TFilteredLists::Apply(const TNameFilter& filter) {
     }
     if (filter.Narrows(it->first) && it->second.size() < from->size()) from = &it->second;
   }
-  QStringList kept = filter.Apply(*from);
+  QStringList kept = filter.Apply(*from, *kind_);
   if (recent_.size() == kKept) recent_.erase(recent_.begin());
   recent_.emplace_back(filter, kept);
   return kept;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/files/Wildcard.h"
+#include "sources/GlyphSource.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,9 +28,9 @@ class TNameFilter {
   bool Empty() const { return text_.isEmpty(); }
   bool Matches(QStringView fileName) const;
 
-  // The entries (full paths) whose file name matches, in their order; the
-  // list itself, shared, when the filter is empty.
-  QStringList Apply(const QStringList& entries) const;
+  // The entries whose names (as their kind calls them: a file's name) match,
+  // in their order; the list itself, shared, when the filter is empty.
+  QStringList Apply(const QStringList& entries, const TGlyphSourceKind& kind = *FolderKind()) const;
 
   // Every name this filter keeps is kept by `wider` too (both are parts of
   // names, and this one holds the other), so this one may filter what
@@ -54,13 +56,16 @@ class TNameFilter {
 // shared list (so pages read ahead for it still serve).
 class TFilteredLists {
  public:
-  void Reset(const QStringList& whole);
+  // The whole list, whose entries are named by their kind.
+  void Reset(const QStringList& whole,
+             std::shared_ptr<const TGlyphSourceKind> kind = FolderKind());
   const QStringList& Whole() const { return whole_; }
   QStringList Apply(const TNameFilter& filter);
 
  private:
   static constexpr std::size_t kKept = 16;
   QStringList whole_;
+  std::shared_ptr<const TGlyphSourceKind> kind_ = FolderKind();
   std::vector<std::pair<TNameFilter, QStringList>> recent_;  // the newest last
 };
 

@@ -14,34 +14,36 @@ TPageCache::~TPageCache() {
   worker_.waitForDone();
 }
 
-void TPageCache::Read(const QStringList& entries, int first, const TGlyphReadOptions& options,
-                      TSlot& slot) {
+void TPageCache::Read(const TGlyphSourceKind& kind, const QStringList& entries, int first,
+                      const TGlyphReadOptions& options, TSlot& slot) {
   slot.Glyphs.reserve(size_t(slot.Count));
   slot.Stamps.reserve(size_t(slot.Count));
   for (int i = first; i < first + slot.Count; ++i) {
     // Taken before the reading: a change while it reads shows as a change.
     slot.Stamps.push_back(FileStampOf(entries.at(i)));
-    slot.Glyphs.push_back(TGlyphPager::LoadGlyph(entries.at(i), options));
+    slot.Glyphs.push_back(TGlyphPager::LoadGlyph(kind, entries.at(i), options));
   }
 }
 
-void TPageCache::UseList(const QStringList& entries) {
+void TPageCache::UseList(const TKind& kind, const QStringList& entries) {
   // The same list is the same shared data; any other is a new source.
   if (!list_.isEmpty() && entries.constData() == list_.constData() &&
-      entries.size() == list_.size()) {
+      entries.size() == list_.size() && kind == kind_) {
     return;
   }
   list_ = entries;
+  kind_ = kind;
   pages_.clear();
 }
 
-std::vector<TLoadedGlyph> TPageCache::Take(const QStringList& entries, int first, int count) {
+std::vector<TLoadedGlyph> TPageCache::Take(const TKind& kind, const QStringList& entries,
+                                           int first, int count) {
   std::shared_ptr<TSlot> slot;
   TGlyphReadOptions options;
   {
     std::unique_lock lock(mutex_);
     options = options_;
-    UseList(entries);
+    UseList(kind, entries);
     const auto it = pages_.find(first);
     if (it != pages_.end() && it->second->Count == count) {
       slot = it->second;
@@ -52,10 +54,10 @@ std::vector<TLoadedGlyph> TPageCache::Take(const QStringList& entries, int first
     taken_ = {};
     auto fresh = std::make_shared<TSlot>();
     fresh->Count = count;
-    Read(entries, first, options, *fresh);
+    Read(*kind, entries, first, options, *fresh);
     fresh->Ready = true;
     std::lock_guard lock(mutex_);
-    if (entries.constData() == list_.constData()) pages_[first] = fresh;
+    if (entries.constData() == list_.constData() && kind == kind_) pages_[first] = fresh;
     return fresh->Glyphs;
   }
   // A slot once ready is read only: its glyphs are shared with the pages.
@@ -83,9 +85,10 @@ std::vector<int> TPageCache::ChangedSinceRead(const QStringList& entries, int fi
   return changed;
 }
 
-void TPageCache::Prefetch(const QStringList& entries, TPage keep, const std::vector<TPage>& ahead) {
+void TPageCache::Prefetch(const TKind& kind, const QStringList& entries, TPage keep,
+                          const std::vector<TPage>& ahead) {
   std::lock_guard lock(mutex_);
-  UseList(entries);
+  UseList(kind, entries);
   std::map<int, std::shared_ptr<TSlot>> kept;
   const auto carry = [&](const TPage& page) {
     const auto it = pages_.find(page.First);
@@ -107,13 +110,13 @@ void TPageCache::Prefetch(const QStringList& entries, TPage keep, const std::vec
   // One task, which the worker runs while the page is looked at: the pages
   // ahead, in the order given, then the pages dropped, whose pictures it
   // frees (no work for the GUI thread).
-  worker_.start([this, list = entries, toRead = std::move(toRead), dropped = std::move(kept),
-                 options = options_] {
+  worker_.start([this, kind, list = entries, toRead = std::move(toRead),
+                 dropped = std::move(kept), options = options_] {
     for (const auto& [first, slot] : toRead) {
       // Read outside the lock; the slot is this task's until it is ready.
       TSlot read;
       read.Count = slot->Count;
-      Read(list, first, options, read);
+      Read(*kind, list, first, options, read);
       std::lock_guard done(mutex_);
       slot->Glyphs = std::move(read.Glyphs);
       slot->Stamps = std::move(read.Stamps);

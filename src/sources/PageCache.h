@@ -27,12 +27,15 @@ class TPageCache {
   TPageCache(const TPageCache&) = delete;
   TPageCache& operator=(const TPageCache&) = delete;
 
-  // The glyphs of count entries of the list from first on, as a pager's
-  // loader gives them: those read ahead, the others read now. A page on its
-  // way is waited for. Another list than the last drops all that was read.
+  // The glyphs of count entries of the list from first on, read by their
+  // kind, as a pager's loader gives them: those read ahead, the others read
+  // now. A page on its way is waited for. Another list (or kind) than the
+  // last drops all that was read.
   // A page read ahead is given as it was read: whether its files changed
   // since is asked of ChangedSinceRead once it is drawn.
-  std::vector<TLoadedGlyph> Take(const QStringList& entries, int first, int count);
+  using TKind = std::shared_ptr<const TGlyphSourceKind>;
+  std::vector<TLoadedGlyph> Take(const TKind& kind, const QStringList& entries, int first,
+                                 int count);
   // The cells (0 for the first entry) of the page that Take gave last from
   // what was read ahead, whose files changed since they were read (time,
   // size or identity); nothing when that is not the page given (list, first
@@ -45,7 +48,8 @@ class TPageCache {
     int First = 0;
     int Count = 0;
   };
-  void Prefetch(const QStringList& entries, TPage keep, const std::vector<TPage>& ahead);
+  void Prefetch(const TKind& kind, const QStringList& entries, TPage keep,
+                const std::vector<TPage>& ahead);
   // Drops everything; what is on its way is dropped when it comes.
   void Clear();
   // How glyph files are read from now on; drops what was read the old way.
@@ -63,13 +67,14 @@ class TPageCache {
     std::vector<TFileStamp> Stamps;
   };
   // Makes entries the list the pages belong to; a new one drops all pages.
-  void UseList(const QStringList& entries);
-  static void Read(const QStringList& entries, int first, const TGlyphReadOptions& options,
-                   TSlot& slot);
+  void UseList(const TKind& kind, const QStringList& entries);
+  static void Read(const TGlyphSourceKind& kind, const QStringList& entries, int first,
+                   const TGlyphReadOptions& options, TSlot& slot);
 
   std::mutex mutex_;
   std::condition_variable ready_;
   QStringList list_;
+  TKind kind_;
   TGlyphReadOptions options_;
   std::map<int, std::shared_ptr<TSlot>> pages_;  // by first entry
   // The page Take gave last from what was read ahead, until it is checked.

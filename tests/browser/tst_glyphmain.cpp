@@ -18,6 +18,7 @@
 #include "settings/GlyphFavos.h"
 
 #include "common/Files.h"
+#include "common/MainWindow.h"
 #include "search/FileFind.h"
 #include "sources/GlyphSourceController.h"
 
@@ -48,15 +49,13 @@ namespace Hooks = pl::DialogHooks;
 // keeping their settings in a file of their own.
 struct Program {
   QTemporaryDir settings;
-  TGlyphMainForm main;
+  // These tests put glyphs on the grid themselves: the start-up choice of a
+  // source (and its first-run prompt) stays out of the way.
+  TGlyphMainForm main{nullptr, {settings.filePath(QStringLiteral("pl.ini")), true, false}};
   pl::TTmpForm tmp;
   pl::TPackForm pack;
   Program() {
-    // These tests put glyphs on the grid themselves: the start-up choice of a
-    // source (and its first-run prompt) stays out of the way.
-    main.Storage()->OnRestorePlacement = {};
     main.SetSideWindows(&tmp, &pack);
-    main.Storage()->SetIniFileName(IniFile());
     pack.Storage()->SetIniFileName(IniFile());
   }
   QString IniFile() const { return settings.filePath(QStringLiteral("pl.ini")); }
@@ -72,7 +71,7 @@ struct Program {
   // Opens the glyph menu of grid button k as a right press at (x, y) does.
   void OpenMenu(int k, QPoint at = {12, 12}) {
     if (!main.isVisible()) main.show();
-    QTest::mousePress(main.GridButton(k), Qt::RightButton, {}, at);
+    QTest::mousePress(pl::test::GridButton(main, k), Qt::RightButton, {}, at);
   }
   // Closes the menu as a click elsewhere would.
   void CloseMenu() {
@@ -84,9 +83,8 @@ struct Program {
 namespace {
 // Searches dir as the source and waits for the grid to be filled.
 bool SearchAndWait(TGlyphMainForm& form, const QString& dir) {
-  form.Find()->SetStartDir(dir);
-  form.Find()->StartSearch();
-  return QTest::qWaitFor([&] { return !form.Find()->Searching(); }, 10000);
+  form.Sources().StartDirectorySearch(dir);
+  return QTest::qWaitFor([&] { return !form.Sources().Searching(); }, 10000);
 }
 }  // namespace
 
@@ -212,7 +210,7 @@ void TestGlyphMain::controlsAtTheirPlaces() {
 void TestGlyphMain::startState() {
   Program p;
   for (int k = 1; k <= 42; ++k) {
-    TGlyphSpeedButton* b = p.main.GridButton(k);
+    TGlyphSpeedButton* b = pl::test::GridButton(p.main, k);
     QVERIFY(b->isHidden());
     QVERIFY(!b->Flat());
     QVERIFY(b->isEnabled());
@@ -235,9 +233,9 @@ void TestGlyphMain::startState() {
   for (const char* name : {"HelpBtn", "ExitBtn", "NextBtn", "PrevBtn", "FlatBtn", "DisableBtn"}) {
     QCOMPARE(pl::HelpContextOf(p.Button(name)), 70);
   }
-  QCOMPARE(p.main.Save()->Title, QStringLiteral("Save Glyph to File"));
-  QCOMPARE(p.main.Save()->Filter, QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
-  QVERIFY(p.main.Save()->DialogOptions.testFlag(pl::TOpenDialog::ofOverwritePrompt));
+  QCOMPARE(pl::test::SaveDialog(p.main)->Title, QStringLiteral("Save Glyph to File"));
+  QCOMPARE(pl::test::SaveDialog(p.main)->Filter, QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
+  QVERIFY(pl::test::SaveDialog(p.main)->DialogOptions.testFlag(pl::TOpenDialog::ofOverwritePrompt));
   QCOMPARE(p.GlyphMenu()->actions().size(), 13);
 }
 
@@ -261,7 +259,7 @@ void TestGlyphMain::flatAndDisableToggleEveryButton() {
   QAbstractButton* b = p.Button(qPrintable(button));
   const bool flat = button == QLatin1String("FlatBtn");
   auto changed = [&](int k) {
-    TGlyphSpeedButton* g = p.main.GridButton(k);
+    TGlyphSpeedButton* g = pl::test::GridButton(p.main, k);
     return flat ? g->Flat() : !g->isEnabled();
   };
   b->click();
@@ -289,7 +287,7 @@ void TestGlyphMain::tooltipShowsTheHintOnThreeLines() {
   p.Show({pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp", 32, 16)});
   p.main.show();
   QVERIFY(QTest::qWaitForWindowExposed(&p.main));
-  TGlyphSpeedButton* b = p.main.GridButton(1);
+  TGlyphSpeedButton* b = pl::test::GridButton(p.main, 1);
   QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(b, &help);
   QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(),
@@ -305,14 +303,14 @@ void TestGlyphMain::rightPressOpensTheMenuAtThePress() {
   p.main.show();
   QVERIFY(QTest::qWaitForWindowExposed(&p.main));
 
-  QTest::mousePress(p.main.GridButton(2), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mousePress(pl::test::GridButton(p.main, 2), Qt::LeftButton, {}, QPoint(5, 5));
   QVERIFY(!p.GlyphMenu()->isVisible());
   QVERIFY(p.main.MenuButtonName().isEmpty());
-  QTest::mouseRelease(p.main.GridButton(2), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(pl::test::GridButton(p.main, 2), Qt::LeftButton, {}, QPoint(5, 5));
 
   p.OpenMenu(1, QPoint(7, 9));
   QVERIFY(p.GlyphMenu()->isVisible());
-  QCOMPARE(p.GlyphMenu()->pos(), p.main.GridButton(1)->mapToGlobal(QPoint(7, 9)));
+  QCOMPARE(p.GlyphMenu()->pos(), pl::test::GridButton(p.main, 1)->mapToGlobal(QPoint(7, 9)));
   QCOMPARE(p.main.MenuButtonName(), QStringLiteral("SpeedButton1"));
   QVERIFY(p.Item("cm2Glyph")->isChecked());
   for (QAction* a : {p.Item("cm1glyph"), p.Item("cm3Glyph"), p.Item("cm4Glyph")})
@@ -330,7 +328,7 @@ void TestGlyphMain::countItemsRedrawButKeepTheHint() {
   QTemporaryDir dir;
   Program p;
   p.Show({pl::test::WriteGlyph(QDir(dir.path()), "a.bmp", 32, 16)});
-  const QString hint = p.main.GridButton(1)->Hint();
+  const QString hint = pl::test::GridButton(p.main, 1)->Hint();
   p.OpenMenu(1);
   p.CloseMenu();
   const std::pair<QAction*, int> items[] = {{p.Item("cm4Glyph"), 4},
@@ -339,8 +337,8 @@ void TestGlyphMain::countItemsRedrawButKeepTheHint() {
                                             {p.Item("cm2Glyph"), 2}};
   for (const auto& [action, count] : items) {
     action->trigger();
-    QCOMPARE(p.main.GridButton(1)->NumGlyphs(), count);
-    QCOMPARE(p.main.GridButton(1)->Hint(), hint);
+    QCOMPARE(pl::test::GridButton(p.main, 1)->NumGlyphs(), count);
+    QCOMPARE(pl::test::GridButton(p.main, 1)->Hint(), hint);
   }
 }
 
@@ -383,14 +381,14 @@ void TestGlyphMain::saveProposesTheBaseName() {
   QStringList shown{pl::test::WriteGlyph(QDir(dir.path()), file)};
   for (const QString& other : others) shown << pl::test::WriteGlyph(QDir(dir.path()), other);
   p.Show(shown);
-  p.main.Save()->InitialDir = QStringLiteral("/start/");
+  pl::test::SaveDialog(p.main)->InitialDir = QStringLiteral("/start/");
   p.OpenMenu(1);
   p.CloseMenu();
   const QStringList before = QDir(dir.path()).entryList(QDir::Files);
   Hooks::SetNextFileName(QString());  // Cancel
   p.Item("SaveGlyph1")->trigger();
-  QCOMPARE(p.main.Save()->FileName, proposal);
-  QCOMPARE(p.main.Save()->InitialDir, QStringLiteral("/start/"));
+  QCOMPARE(pl::test::SaveDialog(p.main)->FileName, proposal);
+  QCOMPARE(pl::test::SaveDialog(p.main)->InitialDir, QStringLiteral("/start/"));
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
 }
 
@@ -410,14 +408,14 @@ void TestGlyphMain::saveWritesTheGlyphAndMovesTheStartFolder() {
   QFile a(source), b(target);
   QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
   QCOMPARE(b.readAll(), a.readAll());  // the file's own bytes
-  QCOMPARE(p.main.Save()->InitialDir, d.filePath("out") + QLatin1Char('/'));
+  QCOMPARE(pl::test::SaveDialog(p.main)->InitialDir, d.filePath("out") + QLatin1Char('/'));
 }
 
 void TestGlyphMain::saveFailureIsReportedAndKeepsTheStartFolder() {
   QTemporaryDir dir;
   Program p;
   p.Show({pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp")});
-  p.main.Save()->InitialDir = QStringLiteral("/start/");
+  pl::test::SaveDialog(p.main)->InitialDir = QStringLiteral("/start/");
   p.OpenMenu(1);
   p.CloseMenu();
   const QString target = QDir(dir.path()).filePath("missing/arrow.bmp");
@@ -426,7 +424,7 @@ void TestGlyphMain::saveFailureIsReportedAndKeepsTheStartFolder() {
   p.Item("SaveGlyph1")->trigger();
   QCOMPARE(Hooks::Messages(), QStringList{pl::EFCreateError(target, ENOENT).Message()});
   QCOMPARE(Hooks::Titles(), QStringList{pl::ApplicationTitle()});
-  QCOMPARE(p.main.Save()->InitialDir, QStringLiteral("/start/"));
+  QCOMPARE(pl::test::SaveDialog(p.main)->InitialDir, QStringLiteral("/start/"));
 }
 
 void TestGlyphMain::saveKeepsTheGlyphOfTheMenuWhenThePageRefills() {
@@ -438,7 +436,7 @@ void TestGlyphMain::saveKeepsTheGlyphOfTheMenuWhenThePageRefills() {
   const QString first = pl::test::WriteGlyph(d, "arrow.bmp", 32, 16, Qt::red);
   const QString other = pl::test::WriteGlyph(d, "bell.bmp", 16, 16, Qt::blue);
   p.Show({first});
-  p.main.Save()->InitialDir = dir.path();
+  pl::test::SaveDialog(p.main)->InitialDir = dir.path();
   p.OpenMenu(1);
   p.CloseMenu();
   const QString target = d.filePath("saved.bmp");
@@ -458,7 +456,7 @@ void TestGlyphMain::saveDialogShowsTheGlyph() {
   QTemporaryDir dir;
   Program p;
   p.Show({pl::test::WriteGlyph(QDir(dir.path()), "arrow.bmp", 32, 16, Qt::red)});
-  p.main.Save()->InitialDir = dir.path();
+  pl::test::SaveDialog(p.main)->InitialDir = dir.path();
   p.OpenMenu(1);
   p.CloseMenu();
   QImage preview;
@@ -664,13 +662,13 @@ void TestGlyphMain::aNameThatIsNotUtf8IsShownReadAndCollected() {
   QVERIFY(SearchAndWait(p.main, dir.path()));
   QCOMPARE(p.main.findChild<pl::TStatusBar*>("SBar")->Panel(1).Text, QStringLiteral("10 Glyphs"));
   const QString shown = QStringLiteral("caf\uFFFD latin1.bmp");
-  TGlyphSpeedButton* b = p.main.GridButton(1);
+  TGlyphSpeedButton* b = pl::test::GridButton(p.main, 1);
   QVERIFY2(b->Hint().startsWith(shown + "\n\rNumber Of Glyphs: 2"), qPrintable(b->Hint()));
   p.OpenMenu(1);
   p.CloseMenu();
   Hooks::SetNextFileName(QString());  // Cancel
   p.Item("SaveGlyph1")->trigger();
-  QCOMPARE(p.main.Save()->FileName, shown);
+  QCOMPARE(pl::test::SaveDialog(p.main)->FileName, shown);
   p.Item("AddtoSelection1")->trigger();
   QCOMPARE(p.tmp.ListBox()->Count(), 1);
   QCOMPARE(p.tmp.ListBox()->Items().Item(0).Text, "  " + shown);
@@ -766,25 +764,23 @@ void TestGlyphMain::placementAndSaveFolderOutliveTheWindow() {
   QPoint place;
   {
     TGlyphMainForm first;
-    QCOMPARE(first.Storage()->IniFileName(), pl::SettingsFilePath());
-    QCOMPARE(first.Favmru()->Capacity(), 30);
-    QCOMPARE(first.Favmru()->IniStorage(), first.Storage());
-    first.Storage()->SetIniFileName(ini);
-    first.Storage()->OnRestorePlacement = {};
+    QCOMPARE(pl::test::Store(first)->IniFileName(), pl::SettingsFilePath());
+    QCOMPARE(pl::test::RecentList(first)->Capacity(), 30);
+    QCOMPARE(pl::test::RecentList(first)->IniStorage(), pl::test::Store(first));
+    pl::test::Store(first)->SetIniFileName(ini);
+    pl::test::Store(first)->OnRestorePlacement = {};
     first.show();
     first.move(first.pos() + QPoint(13, 17));
     place = first.pos();
-    first.Save()->InitialDir = QStringLiteral("/glyphs/saved/");
+    pl::test::SaveDialog(first)->InitialDir = QStringLiteral("/glyphs/saved/");
     first.close();
   }
   QCOMPARE(pl::TIniFile(ini).ReadString(QStringLiteral("TGlyphMainForm"),
                                         QStringLiteral("Save_InitialDir"), QString()),
            QStringLiteral("/glyphs/saved/"));
-  TGlyphMainForm second;
-  second.Storage()->SetIniFileName(ini);
-  second.Storage()->OnRestorePlacement = {};
+  TGlyphMainForm second{nullptr, {ini, true, false}};
   second.show();
-  QCOMPARE(second.Save()->InitialDir, QStringLiteral("/glyphs/saved/"));
+  QCOMPARE(pl::test::SaveDialog(second)->InitialDir, QStringLiteral("/glyphs/saved/"));
   QCOMPARE(second.pos(), place);
 }
 
@@ -867,11 +863,11 @@ void TestGlyphMain::searchEndFillsTheGridAndStatusBar() {
   if (count == 0) {
     QCOMPARE(Hooks::Messages(), QStringList{QStringLiteral("No Glyphs Here!")});
     QCOMPARE(Hooks::Titles(), QStringList{QStringLiteral("Pictolumina 2.0")});
-    QCOMPARE(p.main.Find()->StartDir(), QString());
+    QCOMPARE(p.main.CurrentSource(), QString());
   } else {
     QVERIFY(Hooks::Messages().isEmpty());
-    QCOMPARE(p.main.Find()->StartDir(), source);
-    QVERIFY(p.main.GridButton(1)->Hint().endsWith(QStringLiteral("Glyph No.:1")));
+    QCOMPARE(p.main.CurrentSource(), source);
+    QVERIFY(pl::test::GridButton(p.main, 1)->Hint().endsWith(QStringLiteral("Glyph No.:1")));
   }
 }
 
@@ -886,12 +882,12 @@ void TestGlyphMain::searchEndSortsWithoutRegardToCase() {
   Program p;
   QVERIFY(SearchAndWait(p.main, dir.path()));
   QCOMPARE(p.main.Sources().Pager().VisibleCount(), 4);
-  QVERIFY(p.main.GridButton(1)->Hint().startsWith(QStringLiteral("A.bmp\n\r")));
-  QVERIFY(p.main.GridButton(2)->Hint().startsWith(QStringLiteral("a.bmp\n\r")));
-  QVERIFY(p.main.GridButton(3)->Hint().startsWith(QStringLiteral("B.bmp\n\r")));
-  QVERIFY(p.main.GridButton(4)->Hint().startsWith(QStringLiteral("C.BMP\n\r")));
-  QCOMPARE(p.main.GridButton(1)->NumGlyphs(), 2);
-  QCOMPARE(p.main.GridButton(2)->NumGlyphs(), 1);
+  QVERIFY(pl::test::GridButton(p.main, 1)->Hint().startsWith(QStringLiteral("A.bmp\n\r")));
+  QVERIFY(pl::test::GridButton(p.main, 2)->Hint().startsWith(QStringLiteral("a.bmp\n\r")));
+  QVERIFY(pl::test::GridButton(p.main, 3)->Hint().startsWith(QStringLiteral("B.bmp\n\r")));
+  QVERIFY(pl::test::GridButton(p.main, 4)->Hint().startsWith(QStringLiteral("C.BMP\n\r")));
+  QCOMPARE(pl::test::GridButton(p.main, 1)->NumGlyphs(), 2);
+  QCOMPARE(pl::test::GridButton(p.main, 2)->NumGlyphs(), 1);
   QCOMPARE(p.main.findChild<pl::TStatusBar*>("SBar")->Panel(1).Text, QStringLiteral("4 Glyphs"));
 }
 
@@ -903,7 +899,7 @@ void TestGlyphMain::pagingUsesTheListOfTheShownSource() {
   pl::test::WriteGlyphs(QDir(dir.path()), 100);
   QVERIFY(SearchAndWait(p.main, dir.path()));
   p.Button("NextBtn")->click();
-  p.main.Find()->FoundFiles().Clear();
+  p.main.Sources().Find().FoundFiles().Clear();
   p.Button("NextBtn")->click();
   QCOMPARE(p.main.GlyphIndex(), 100);
   QCOMPARE(p.main.Sources().Pager().VisibleCount(), 16);
@@ -1011,8 +1007,8 @@ void TestGlyphMain::typingFiltersTheGridByName() {
   QCOMPARE(bar->Panel(1).Text, QStringLiteral("10 of 100"));
   QCOMPARE(bar->Hint(), source);  // the hint still names the source
   QCOMPARE(p.main.Sources().Pager().VisibleCount(), 10);
-  QVERIFY(p.main.GridButton(1)->Hint().startsWith(QStringLiteral("g050.bmp\n\r")));
-  QVERIFY(!p.main.GridButton(11)->isVisible());
+  QVERIFY(pl::test::GridButton(p.main, 1)->Hint().startsWith(QStringLiteral("g050.bmp\n\r")));
+  QVERIFY(!pl::test::GridButton(p.main, 11)->isVisible());
   QVERIFY(!next->isEnabled());
   QVERIFY(!p.Button("PrevBtn")->isEnabled());
   QTest::keyClick(next, Qt::Key_Backspace);
@@ -1094,7 +1090,7 @@ void TestGlyphMain::dragOutOfTheGrid() {
     urls = data.urls();
     image = qvariant_cast<QImage>(data.imageData());
   });
-  TGlyphSpeedButton* b = p.main.GridButton(2);
+  TGlyphSpeedButton* b = pl::test::GridButton(p.main, 2);
   QTest::mousePress(b, Qt::LeftButton, {}, QPoint(4, 4));
   QTest::mouseMove(b, QPoint(4 + distance, 4));
   QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(4 + distance, 4));
@@ -1120,7 +1116,7 @@ static QMap<QString, QRect> Places(const TGlyphMainForm& form) {
         "PrevBtn", "FlatBtn", "DisableBtn", "SBar", "PackBtn", "PathBtn"}) {
     places[QLatin1String(name)] = form.findChild<QWidget*>(QLatin1String(name))->geometry();
   }
-  for (int k = 1; k <= 42; ++k) places[QString::number(k)] = form.GridButton(k)->geometry();
+  for (int k = 1; k <= 42; ++k) places[QString::number(k)] = pl::test::GridButton(form, k)->geometry();
   return places;
 }
 
@@ -1159,13 +1155,13 @@ void TestGlyphMain::gridGrowsToHoldItsGlyphs() {
     QCOMPARE(grown[name], classic[name].translated(grow.width(), grow.height()));
   QCOMPARE(grown["SBar"], QRect(0, 270 + grow.height(), 287 + grow.width(), 19));
   for (int k = 1; k <= 42; ++k) {
-    const QSize image = p.main.GridButton(k)->ImageSize();
+    const QSize image = pl::test::GridButton(p.main, k)->ImageSize();
     QVERIFY(image.width() + 9 <= 41 && image.height() + 9 <= 41);
   }
 
   // Back to a page of 16-pixel glyphs: the grid keeps its size.
   p.Button("PrevBtn")->click();
-  QCOMPARE(p.main.GridButton(1)->Hint().section(QLatin1Char('\n'), 0, 0),
+  QCOMPARE(pl::test::GridButton(p.main, 1)->Hint().section(QLatin1Char('\n'), 0, 0),
            QStringLiteral("g000.bmp"));
   QCOMPARE(p.main.GridSide(), 41);
   QCOMPARE(Places(p.main), grown);

@@ -3,6 +3,7 @@
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"
 #include "common/DiskFaults.h"
+#include "common/MainWindow.h"
 #include "glyphwidgets/GlyphSpeedButton.h"
 #include "platform/files/Exception.h"
 #include "platform/files/TextCompare.h"
@@ -78,11 +79,10 @@ QStringList FilesIn(const QString& dir) {
 // keeping settings and "Tmp" in a folder of their own.
 struct Program {
   QTemporaryDir root;
-  TGlyphMainForm main;
+  TGlyphMainForm main{nullptr, {root.filePath(QStringLiteral("pl.ini"))}};
   TFavorites* favorites = nullptr;
 
   Program() {
-    main.Storage()->SetIniFileName(Ini());
     main.SetTmpFolder(root.filePath(QStringLiteral("Tmp")));
     auto f = std::make_unique<TFavorites>();
     f->Storage()->SetIniFileName(Ini());
@@ -120,11 +120,11 @@ struct Program {
     Button("PathBtn")->click();
   }
   bool WaitForSearch() {
-    return QTest::qWaitFor([this] { return !main.Find()->Searching(); }, 10000);
+    return QTest::qWaitFor([this] { return !main.Sources().Searching(); }, 10000);
   }
   // Clicks the recent-sources item of that text.
   bool ClickRecent(const QString& entry) {
-    for (QAction* a : main.MRU()->actions()) {
+    for (QAction* a : pl::test::RecentMenu(main)->actions()) {
       if (a->toolTip() == entry) {
         a->trigger();
         return true;
@@ -134,7 +134,7 @@ struct Program {
   }
   QStringList Marked() {
     QStringList marked;
-    for (QAction* a : main.MRU()->actions()) {
+    for (QAction* a : pl::test::RecentMenu(main)->actions()) {
       if (a->isChecked()) marked << a->toolTip();
     }
     return marked;
@@ -301,33 +301,33 @@ void TestGlyphSources::packsOfOnePageShowDirectlyLargerOnesUnpack() {
   const QString pack = p.Path("Glyph Packs/Std.plk");
   QVERIFY(QDir().mkpath(p.Path("Glyph Packs")));
   MakePack(pack, names, 0);  // the first glyph is a strip of four
-  p.main.Favmru()->SetRecentMenu(p.main.MRU());
+  pl::test::RecentList(p.main)->SetRecentMenu(pl::test::RecentMenu(p.main));
   p.Choose(pack);
   const QString lower = LowerAZ(pack);
   QVERIFY(lower.endsWith("glyph packs/std.plk"));
 
   if (!unpacked) {
     // Shown at once, without a search and without writing a file.
-    QVERIFY(!p.main.Find()->Searching());
+    QVERIFY(!p.main.Sources().Searching());
     QVERIFY(!QFileInfo::exists(p.Tmp()));
     QCOMPARE(p.Status(), (QStringList{lower, QStringLiteral("%1 Pictures").arg(glyphs)}));
     QCOMPARE(p.Bar()->Hint(), lower);
     QCOMPARE(p.Visible(), glyphs);
     QCOMPARE(p.main.GlyphCount(), 0);
     QVERIFY(!p.Button("NextBtn")->isEnabled());
-    QCOMPARE(p.main.GridButton(1)->Hint(), "  g00.bmp\n\rNumber Of Glyphs: 4\n\rGlyph No.:1");
-    QCOMPARE(p.main.GridButton(glyphs)->NumGlyphs(), glyphs == 1 ? 4 : 1);
-    QVERIFY(p.main.GridButton(glyphs)->Hint().endsWith(QStringLiteral("Glyph No.:%1").arg(glyphs)));
+    QCOMPARE(pl::test::GridButton(p.main, 1)->Hint(), "  g00.bmp\n\rNumber Of Glyphs: 4\n\rGlyph No.:1");
+    QCOMPARE(pl::test::GridButton(p.main, glyphs)->NumGlyphs(), glyphs == 1 ? 4 : 1);
+    QVERIFY(pl::test::GridButton(p.main, glyphs)->Hint().endsWith(QStringLiteral("Glyph No.:%1").arg(glyphs)));
   } else {
     // Unpacked and searched; while that runs the pack's item is marked.
     QVERIFY(p.main.Sources().PackBrowsing());
-    QCOMPARE(p.main.Sources().PackPath(), pack);
+    QCOMPARE(p.main.Sources().Source().Path, pack);
     QCOMPARE(p.Marked(), QStringList{pack});
     QVERIFY(p.WaitForSearch());
     const int files = glyphs - repeated;
     QCOMPARE(FilesIn(p.Tmp()).size(), files);
     QCOMPARE(p.Status(), (QStringList{lower, QStringLiteral("%1 Glyphs").arg(files)}));
-    QCOMPARE(p.main.Find()->StartDir(), pack);
+    QCOMPARE(p.main.CurrentSource(), pack);
     QVERIFY(p.main.Sources().PackBrowsing());
     QCOMPARE(p.Visible(), 42);
     QVERIFY(p.Button("NextBtn")->isEnabled());
@@ -371,29 +371,29 @@ void TestGlyphSources::pathButton() {
   auto path = [&](const QString& s) {
     return s.isEmpty() ? QString() : s == "DIR" ? p.Path("GLYPHS") : dir;
   };
-  p.main.Find()->SetStartDir(path(current));
-  p.main.Favmru()->SetRecentMenu(p.main.MRU());
+  p.main.Sources().RestoreSource(path(current));
+  pl::test::RecentList(p.main)->SetRecentMenu(pl::test::RecentMenu(p.main));
   if (!messages.isEmpty()) Hooks::SetNextAnswer(mrOk);
   p.Choose(path(choice));
   QCOMPARE(Hooks::Messages(), messages);
-  QCOMPARE(p.main.Find()->Searching(), searches);
+  QCOMPARE(p.main.Sources().Searching(), searches);
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.main.GlyphCount(), searches ? 3 : 0);
-  QCOMPARE(p.main.Find()->StartDir(), searches ? dir : path(current));
+  QCOMPARE(p.main.CurrentSource(), searches ? dir : path(current));
   // OK with a checked entry copied the favourites into the recent list.
-  QCOMPARE(p.main.Favmru()->Strings(),
+  QCOMPARE(pl::test::RecentList(p.main)->Strings(),
            choice.isEmpty() ? QStringList() : QStringList{path(choice)});
   QCOMPARE(p.Marked(), marked.isEmpty() ? QStringList() : QStringList{path(marked)});
 }
 
 void TestGlyphSources::recentMenuMarksTheCurrentSource() {
   Program p;
-  p.main.Favmru()->SetRecentMenu(p.main.MRU());
-  p.main.Favmru()->Assign({"/glyphs/A", "/glyphs/b", "/glyphs/c.plk"});
-  p.main.Find()->SetStartDir("/GLYPHS/B");
+  pl::test::RecentList(p.main)->SetRecentMenu(pl::test::RecentMenu(p.main));
+  pl::test::RecentList(p.main)->Assign({"/glyphs/A", "/glyphs/b", "/glyphs/c.plk"});
+  p.main.Sources().RestoreSource("/GLYPHS/B");
   p.main.UpdatePathsMenu();
   QCOMPARE(p.Marked(), QStringList{"/glyphs/b"});
-  p.main.Find()->SetStartDir(QString());
+  p.main.Sources().RestoreSource(QString());
   p.main.UpdatePathsMenu();
   QCOMPARE(p.Marked(), QStringList());
 }
@@ -405,8 +405,8 @@ void TestGlyphSources::recentDirectoryAfterALargePack() {
   const QString dir = p.Path("Glyphs");
   QVERIFY(QDir().mkdir(dir));
   test::WriteGlyphs(QDir(dir), 5);
-  p.main.Favmru()->SetRecentMenu(p.main.MRU());
-  p.main.Favmru()->Assign({dir, pack});
+  pl::test::RecentList(p.main)->SetRecentMenu(pl::test::RecentMenu(p.main));
+  pl::test::RecentList(p.main)->Assign({dir, pack});
 
   QVERIFY(p.ClickRecent(pack));
   QVERIFY(p.WaitForSearch());
@@ -416,10 +416,10 @@ void TestGlyphSources::recentDirectoryAfterALargePack() {
   QCOMPARE(p.Marked(), QStringList{dir});
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(dir), "5 Glyphs"}));
-  QCOMPARE(p.main.Find()->StartDir(), dir);
+  QCOMPARE(p.main.CurrentSource(), dir);
   // The item of the current source opens it again.
   QVERIFY(p.ClickRecent(dir));
-  QVERIFY(p.main.Find()->Searching());
+  QVERIFY(p.main.Sources().Searching());
   QVERIFY(p.WaitForSearch());
   QVERIFY(Hooks::Messages().isEmpty());
 }
@@ -461,7 +461,7 @@ void TestGlyphSources::startUp() {
     QVERIFY(Hooks::Messages().isEmpty());
     QCOMPARE(p.Status(), (QStringList{LowerAZ(source), count}));
   }
-  QCOMPARE(p.main.Favmru()->Strings(), (QStringList{"/elsewhere", source}));
+  QCOMPARE(pl::test::RecentList(p.main)->Strings(), (QStringList{"/elsewhere", source}));
   QCOMPARE(p.Marked(), QStringList{source});
   // A stored pack joins the favourites; a directory does not.
   QCOMPARE(p.favorites->Tree()->Items(),
@@ -490,7 +490,7 @@ void TestGlyphSources::firstRunPromptsThenOffersTheFavourites() {
            QStringList{" No Directorys stored!\n\rSelect your Glyph Dir(s) now!"});
   QCOMPARE(Hooks::Titles(), QStringList{"Information"});
   QCOMPARE(shown, QStringList{"Favorites"});
-  QCOMPARE(p.main.Favmru()->Strings(), (QStringList{dir, "/zz/other"}));
+  QCOMPARE(pl::test::RecentList(p.main)->Strings(), (QStringList{dir, "/zz/other"}));
   QCOMPARE(p.Marked(), QStringList{dir});
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(dir), "4 Glyphs"}));
@@ -503,10 +503,10 @@ void TestGlyphSources::firstRunPromptsThenOffersTheFavourites() {
   Hooks::SetNextModal([](QDialog* d) { d->close(); });  // the title bar's close
   q.main.show();
   QCOMPARE(Hooks::Messages().size(), 1);
-  QCOMPARE(q.main.Find()->StartDir(), QString());
-  QVERIFY(!q.main.Find()->Searching());
-  QCOMPARE(q.main.Favmru()->Strings(), QStringList{"/only"});
-  QCOMPARE(q.main.MRU()->actions().size(), 1);
+  QCOMPARE(q.main.CurrentSource(), QString());
+  QVERIFY(!q.main.Sources().Searching());
+  QCOMPARE(pl::test::RecentList(q.main)->Strings(), QStringList{"/only"});
+  QCOMPARE(pl::test::RecentMenu(q.main)->actions().size(), 1);
 }
 
 void TestGlyphSources::lastChoiceWins() {
@@ -518,8 +518,8 @@ void TestGlyphSources::lastChoiceWins() {
   MakePack(small, Names(2));
   const QString large = p.Path("large.plk");
   MakePack(large, Names(43));
-  p.main.Favmru()->SetRecentMenu(p.main.MRU());
-  p.main.Favmru()->Assign({dir, small, large});
+  pl::test::RecentList(p.main)->SetRecentMenu(pl::test::RecentMenu(p.main));
+  pl::test::RecentList(p.main)->Assign({dir, small, large});
 
   // A small pack chosen while a directory is searched: the pack stays.
   QVERIFY(p.ClickRecent(dir));
@@ -527,7 +527,7 @@ void TestGlyphSources::lastChoiceWins() {
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(small), "2 Pictures"}));
   QCOMPARE(p.Visible(), 2);
-  QCOMPARE(p.main.Find()->StartDir(), small);
+  QCOMPARE(p.main.CurrentSource(), small);
 
   // A directory chosen while a large pack is searched: the directory.
   QVERIFY(p.ClickRecent(large));
@@ -535,7 +535,7 @@ void TestGlyphSources::lastChoiceWins() {
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(dir), "60 Glyphs"}));
   QVERIFY(!p.main.Sources().PackBrowsing());
-  QCOMPARE(p.main.Find()->StartDir(), dir);
+  QCOMPARE(p.main.CurrentSource(), dir);
 
   // A large pack chosen while a directory is searched: the pack.
   QVERIFY(p.ClickRecent(small));
@@ -543,7 +543,7 @@ void TestGlyphSources::lastChoiceWins() {
   QVERIFY(p.ClickRecent(large));
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(large), "43 Glyphs"}));
-  QCOMPARE(p.main.Find()->StartDir(), large);
+  QCOMPARE(p.main.CurrentSource(), large);
   QVERIFY(Hooks::Messages().isEmpty());
 }
 
@@ -574,8 +574,8 @@ void TestGlyphSources::failingPack() {
   } else {
     error = EFOpenError(pack).Message();
   }
-  p.main.Favmru()->SetRecentMenu(p.main.MRU());
-  p.main.Favmru()->Assign({dir, pack});
+  pl::test::RecentList(p.main)->SetRecentMenu(pl::test::RecentMenu(p.main));
+  pl::test::RecentList(p.main)->Assign({dir, pack});
   QVERIFY(p.ClickRecent(dir));
   QVERIFY(p.WaitForSearch());
   const QStringList before = p.Status();
@@ -584,9 +584,9 @@ void TestGlyphSources::failingPack() {
   QVERIFY(p.ClickRecent(pack));
   QCOMPARE(Hooks::Messages(), QStringList{error});
   // The pack is the source all the same: marked, and stored at the end.
-  QCOMPARE(p.main.Find()->StartDir(), pack);
+  QCOMPARE(p.main.CurrentSource(), pack);
   QCOMPARE(p.Marked(), QStringList{pack});
-  QVERIFY(!p.main.Find()->Searching());
+  QVERIFY(!p.main.Sources().Searching());
   QCOMPARE(p.Visible(), visible);
   QCOMPARE(p.Status(), before);
   QCOMPARE(QFileInfo(p.Tmp()).isDir() ? int(FilesIn(p.Tmp()).size()) : -1, tmpFiles);
@@ -609,8 +609,8 @@ void TestGlyphSources::unpackingOverAnUnpackedPackNeverMixesThem() {
     names << QStringLiteral("other%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
   MakePack(second, names);
   CutShort(second);
-  p.main.Favmru()->SetRecentMenu(p.main.MRU());
-  p.main.Favmru()->Assign({first, second});
+  pl::test::RecentList(p.main)->SetRecentMenu(pl::test::RecentMenu(p.main));
+  pl::test::RecentList(p.main)->Assign({first, second});
   QVERIFY(p.ClickRecent(first));
   QVERIFY(p.WaitForSearch());
   QVERIFY(p.Button("NextBtn")->isEnabled());
@@ -623,7 +623,7 @@ void TestGlyphSources::unpackingOverAnUnpackedPackNeverMixesThem() {
   QCOMPARE(Hooks::Messages().size(), 1);
   QVERIFY(FilesIn(p.Tmp()).first().startsWith("other"));
   QCOMPARE(p.Visible(), 42);
-  QVERIFY(p.main.GridButton(1)->Hint().startsWith("  g00.bmp"));
+  QVERIFY(pl::test::GridButton(p.main, 1)->Hint().startsWith("  g00.bmp"));
   QVERIFY(!p.Button("NextBtn")->isEnabled());
   QVERIFY(!p.Button("PrevBtn")->isEnabled());
   QVERIFY(p.main.Sources().Pager().Entries().isEmpty());
@@ -635,7 +635,7 @@ void TestGlyphSources::closingWhileAPackIsUnpackedStoresThePack() {
   MakePack(pack, Names(60));
   test::WriteBytes(p.Ini(), "[TGlyphMainForm]\nFind_StartDir=" + pack.toUtf8() + "\n");
   p.main.show();
-  QVERIFY(p.main.Find()->Searching());  // its end cannot come before the event loop runs
+  QVERIFY(p.main.Sources().Searching());  // its end cannot come before the event loop runs
   p.main.close();
   QCOMPARE(TIniFile(p.Ini()).ReadString("TGlyphMainForm", "Find_StartDir", {}), pack);
   QVERIFY(!QFileInfo::exists(p.Tmp()));
@@ -677,8 +677,8 @@ void TestGlyphSources::aFolderNamedTmpThatIsNotOursIsNeverTouched() {
   }
   const QString pack = p.Path("big.plk");
   MakePack(pack, Names(50));
-  p.main.Favmru()->SetRecentMenu(p.main.MRU());
-  p.main.Favmru()->Assign({pack});
+  pl::test::RecentList(p.main)->SetRecentMenu(pl::test::RecentMenu(p.main));
+  pl::test::RecentList(p.main)->Assign({pack});
   QVERIFY(p.ClickRecent(pack));
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(pack), "50 Glyphs"}));
@@ -709,8 +709,8 @@ void TestGlyphSources::semicolonsInTheProgramFolderNameOneFolder() {
   p.main.SetTmpFolder(data + "/Tmp");
   const QString pack = data + "/big;x.plk";
   MakePack(pack, Names(45));
-  p.main.Favmru()->SetRecentMenu(p.main.MRU());
-  p.main.Favmru()->Assign({pack});
+  pl::test::RecentList(p.main)->SetRecentMenu(pl::test::RecentMenu(p.main));
+  pl::test::RecentList(p.main)->Assign({pack});
   QVERIFY(p.ClickRecent(pack));
   QVERIFY(p.WaitForSearch());
   QCOMPARE(p.Status(), (QStringList{LowerAZ(pack), "45 Glyphs"}));
@@ -781,7 +781,7 @@ void TestGlyphSources::commandLineSource() {
   QVERIFY(p.WaitForSearch());
   QCOMPARE(Hooks::Messages(), error.isEmpty() ? QStringList() : QStringList{error.arg(path)});
   QCOMPARE(p.Status(), (QStringList{LowerAZ(expand(status)[0]), status[1]}));
-  QCOMPARE(p.main.Favmru()->Strings(), expand(recent));
+  QCOMPARE(pl::test::RecentList(p.main)->Strings(), expand(recent));
   QCOMPARE(p.Marked(), QStringList{expand(status)[0]});
   // The stored large pack was never unpacked when another source won.
   QCOMPARE(QFileInfo::exists(p.Tmp()), status[1] == "45 Glyphs");
@@ -803,7 +803,7 @@ void TestGlyphSources::commandLineSourceAfterTheShow() {
   MakePack(pack, Names(2));
   p.main.OpenSourceFromCommandLine(pack);
   QCOMPARE(p.Status(), (QStringList{LowerAZ(pack), "2 Pictures"}));
-  QCOMPARE(p.main.Favmru()->Strings(), QStringList{pack});
+  QCOMPARE(pl::test::RecentList(p.main)->Strings(), QStringList{pack});
   QCOMPARE(p.Marked(), QStringList{pack});
   QVERIFY(Hooks::Messages().isEmpty());
 }

@@ -15,6 +15,7 @@
 
 #include "common/BmpMaker.h"
 #include "common/Files.h"
+#include "common/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,17 +73,19 @@ void Drag(QWidget* from, QWidget* onto) {
 // The main window with its side windows and a settings file of its own.
 struct Program {
   QTemporaryDir dir;
-  std::unique_ptr<TGlyphMainForm> main = std::make_unique<TGlyphMainForm>();
+  std::unique_ptr<TGlyphMainForm> main = NewMain();
   TTmpForm tmp;
   TPackForm pack;
 
   Program() {
-    main->Storage()->OnRestorePlacement = {};
     main->SetSideWindows(&tmp, &pack);
-    main->Storage()->SetIniFileName(IniFile());
     pack.Storage()->SetIniFileName(IniFile());
   }
   QString IniFile() const { return dir.filePath(QStringLiteral("pl.ini")); }
+  // A main window on this settings file that opens no source of its own.
+  std::unique_ptr<TGlyphMainForm> NewMain() const {
+    return std::make_unique<TGlyphMainForm>(nullptr, pl::TMainSettings{IniFile(), true, false});
+  }
   QAction* Item(const char* name) const { return main->findChild<QAction*>(QLatin1String(name)); }
   // A folder of glyphs searched to its end.
   bool Show(const QList<QPair<QString, QByteArray>>& files) {
@@ -258,7 +261,7 @@ void TestDesignWindows::magnifierFollowsThePressedGlyph() {
       {{QStringLiteral("a.bmp"), Bmp24(16, 16, 1)}, {QStringLiteral("b.bmp"), Bmp24(32, 16, 2)}}));
   QVERIFY(!p.main->Magnifier());
   // Pressed before the magnifier is open: shown when it opens.
-  QTest::mouseClick(p.main->GridButton(1), Qt::LeftButton, {}, QPoint(12, 12));
+  QTest::mouseClick(pl::test::GridButton(*p.main, 1), Qt::LeftButton, {}, QPoint(12, 12));
   QCOMPARE(p.Item("Magnifier")->shortcut(), QKeySequence(Qt::Key_F9));
   TMagnifierForm* m = p.OpenMagnifier();
   QVERIFY(m && m->isVisible());
@@ -267,22 +270,22 @@ void TestDesignWindows::magnifierFollowsThePressedGlyph() {
   QCOMPARE(int(view->Images().size()), 4);
 
   // A press on another glyph, of two images (each pressed glyph starts at 1).
-  QTest::mousePress(p.main->GridButton(2), Qt::LeftButton, {}, QPoint(12, 12));
+  QTest::mousePress(pl::test::GridButton(*p.main, 2), Qt::LeftButton, {}, QPoint(12, 12));
   QCOMPARE(m->Glyph().Name, QStringLiteral("b.bmp"));
   QCOMPARE(m->Glyph().Strip.size(), QSize(32, 16));
-  QTest::mouseRelease(p.main->GridButton(2), Qt::LeftButton, {}, QPoint(12, 12));
+  QTest::mouseRelease(pl::test::GridButton(*p.main, 2), Qt::LeftButton, {}, QPoint(12, 12));
   // Its image count set in the glyph menu: the drawn disabled image stands
   // beside the generated one.
-  QTest::mousePress(p.main->GridButton(2), Qt::RightButton, {}, QPoint(12, 12));
+  QTest::mousePress(pl::test::GridButton(*p.main, 2), Qt::RightButton, {}, QPoint(12, 12));
   p.main->findChild<QMenu*>(QStringLiteral("PMNumGl"))->hide();
   p.Item("cm2Glyph")->trigger();
   QCOMPARE(m->Glyph().NumGlyphs, 2);
   QCOMPARE(int(view->Images().size()), 5);
 
   // The face of the grid, and the colour of the pixel under the mouse.
-  TViewOptions dark = p.main->ViewMenu()->Options();
+  TViewOptions dark = pl::test::ViewMenu(*p.main)->Options();
   dark.Face = TFace::Dark;
-  p.main->ViewMenu()->SetOptions(dark);
+  pl::test::ViewMenu(*p.main)->SetOptions(dark);
   m->SetZoom(3);
   const QRect first = view->Layout().ImageRect(0);
   const QPoint at = first.topLeft() + QPoint(3 * 5 + 1, 3 * 7 + 1);  // pixel (5, 7)
@@ -319,9 +322,7 @@ void TestDesignWindows::magnifierKeepsItsZoomOnlyOnceUsed() {
            QStringLiteral("6"));
   // Opened again after a restart: the zoom it had.
   q.main->close();
-  q.main = std::make_unique<TGlyphMainForm>();
-  q.main->Storage()->OnRestorePlacement = {};
-  q.main->Storage()->SetIniFileName(q.IniFile());
+  q.main = q.NewMain();
   q.main->show();
   QVERIFY(!q.main->Magnifier());
   m = q.OpenMagnifier();

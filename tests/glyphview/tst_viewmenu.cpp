@@ -14,6 +14,7 @@
 
 #include "common/BmpMaker.h"
 #include "common/Files.h"
+#include "common/MainWindow.h"
 #include "glyphview/GlyphFixtures.h"
 
 #include <QAction>
@@ -35,7 +36,7 @@ namespace {
 // the main routine wires them; the stored source stays out of the way.
 struct Program {
   QTemporaryDir dir;
-  std::unique_ptr<TGlyphMainForm> main = std::make_unique<TGlyphMainForm>();
+  std::unique_ptr<TGlyphMainForm> main;
   TTmpForm tmp;
   TPackForm pack;
   QStringList counts;  // every count the status bar was given
@@ -45,16 +46,14 @@ struct Program {
     pack.Storage()->SetIniFileName(IniFile());
   }
   void Start() {
-    main->Storage()->OnRestorePlacement = {};
+    main = std::make_unique<TGlyphMainForm>(nullptr, pl::TMainSettings{IniFile(), true, false});
     main->SetSideWindows(&tmp, &pack);
-    main->Storage()->SetIniFileName(IniFile());
     QObject::connect(&main->Sources(), &TGlyphSourceController::StatusChanged,
                      [this](const QString&, const QString& count) { counts << count; });
   }
   // The window closed and a new one started on the same settings file.
   void Restart() {
     main->close();
-    main = std::make_unique<TGlyphMainForm>();
     Start();
     main->show();
   }
@@ -64,10 +63,10 @@ struct Program {
     WriteAll(path, bytes);
     return path;
   }
-  TViewMenu& View() const { return *main->ViewMenu(); }
+  TViewMenu& View() const { return *pl::test::ViewMenu(*main); }
   QAction* Item(const char* name) const { return main->findChild<QAction*>(QLatin1String(name)); }
   TStatusBar* Bar() const { return main->findChild<TStatusBar*>(QStringLiteral("SBar")); }
-  QColor Face(int k) const { return main->GridButton(k)->palette().color(QPalette::Button); }
+  QColor Face(int k) const { return pl::test::GridButton(*main, k)->palette().color(QPalette::Button); }
   // A folder search of the window's source, to its end.
   bool Search(const QString& folder) {
     counts.clear();
@@ -78,7 +77,7 @@ struct Program {
     return QTest::qWaitFor([this] { return !counts.isEmpty(); }, 10000);
   }
   void OpenGlyphMenu(int k) {
-    QTest::mousePress(main->GridButton(k), Qt::RightButton, {}, QPoint(12, 12));
+    QTest::mousePress(pl::test::GridButton(*main, k), Qt::RightButton, {}, QPoint(12, 12));
     main->findChild<QMenu*>(QStringLiteral("PMNumGl"))->hide();
     QTest::mouseRelease(main.get(), Qt::RightButton, {}, QPoint(1, 1));
   }
@@ -120,10 +119,10 @@ void TestViewMenu::untouchedChoicesLeaveTheWindowAsItWas() {
   const QByteArray ini = "[TGlyphMainForm]\nFormVersion=0\n";
   WriteAll(p.IniFile(), ini);
   p.main->show();
-  QCOMPARE(p.main->Find()->FilePattern(), QStringLiteral("*.bmp"));
+  QCOMPARE(p.main->Sources().Find().FilePattern(), QStringLiteral("*.bmp"));
   QCOMPARE(p.View().Options(), TViewOptions());
   for (int k : {1, 42}) {
-    QVERIFY(!p.main->GridButton(k)->testAttribute(Qt::WA_SetPalette));
+    QVERIFY(!pl::test::GridButton(*p.main, k)->testAttribute(Qt::WA_SetPalette));
     QCOMPARE(p.Face(k), p.main->palette().color(QPalette::Button));
   }
   QCOMPARE(p.main->size(), QSize(287, 289));
@@ -166,13 +165,13 @@ void TestViewMenu::choicesApplyAndAreKeptInTheSettingsFile() {
   p.Item("GlyphSize32")->trigger();
   p.Item("BackgroundDark")->trigger();
   p.Item("ShowColourKey")->trigger();
-  QCOMPARE(p.main->Find()->FilePattern(), QStringLiteral("*.bmp;*.png;*.ico"));
+  QCOMPARE(p.main->Sources().Find().FilePattern(), QStringLiteral("*.bmp;*.png;*.ico"));
   QCOMPARE(p.main->Sources().Pager().ReadOptions().GlyphSize, 32);
   QCOMPARE(p.Face(1), kDarkFace);
   QCOMPARE(p.Face(42), kDarkFace);
   QCOMPARE(p.View().FaceColour(), kDarkFace);
   // The frame is drawn in shades of the face, not of the window's palette.
-  QVERIFY(p.main->GridButton(1)->palette().color(QPalette::Light).lightness() <
+  QVERIFY(pl::test::GridButton(*p.main, 1)->palette().color(QPalette::Light).lightness() <
           p.main->palette().color(QPalette::Light).lightness());
 
   p.Restart();
@@ -181,14 +180,14 @@ void TestViewMenu::choicesApplyAndAreKeptInTheSettingsFile() {
   QCOMPARE(kept.Read.GlyphSize, 32);
   QCOMPARE(kept.Face, TFace::Dark);
   QVERIFY(kept.ShowColourKey);
-  QCOMPARE(p.main->Find()->FilePattern(), QStringLiteral("*.bmp;*.png;*.ico"));
+  QCOMPARE(p.main->Sources().Find().FilePattern(), QStringLiteral("*.bmp;*.png;*.ico"));
   QCOMPARE(p.Face(7), kDarkFace);
   QVERIFY(p.Item("GlyphSize32")->isChecked() && p.Item("FormatIco")->isChecked());
   QVERIFY(p.Item("BackgroundDark")->isChecked() && p.Item("ShowColourKey")->isChecked());
 
   // Back to the system's face: the buttons inherit the window's again.
   p.Item("BackgroundSystem")->trigger();
-  QVERIFY(!p.main->GridButton(1)->testAttribute(Qt::WA_SetPalette));
+  QVERIFY(!pl::test::GridButton(*p.main, 1)->testAttribute(Qt::WA_SetPalette));
   QCOMPARE(p.Face(1), p.main->palette().color(QPalette::Button));
 }
 
@@ -205,8 +204,8 @@ void TestViewMenu::formatsListTheFolderAgain() {
   p.Item("FormatPng")->trigger();
   QVERIFY(p.WaitForCount());
   QCOMPARE(p.counts, QStringList{QStringLiteral("2 Glyphs")});
-  QVERIFY(!p.main->GridButton(2)->ColourKeyed());
-  QVERIFY(p.main->GridButton(1)->ColourKeyed());
+  QVERIFY(!pl::test::GridButton(*p.main, 2)->ColourKeyed());
+  QVERIFY(pl::test::GridButton(*p.main, 1)->ColourKeyed());
 
   // The size matters only while SVG or ICO files are listed.
   p.counts.clear();
@@ -215,11 +214,11 @@ void TestViewMenu::formatsListTheFolderAgain() {
   QVERIFY(p.counts.isEmpty());
   p.Item("FormatSvg")->trigger();
   QVERIFY(p.WaitForCount());
-  QCOMPARE(p.main->GridButton(3)->ImageSize(), QSize(24, 24));
+  QCOMPARE(pl::test::GridButton(*p.main, 3)->ImageSize(), QSize(24, 24));
   p.counts.clear();
   p.Item("GlyphSize48")->trigger();
   QVERIFY(p.WaitForCount());
-  QCOMPARE(p.main->GridButton(3)->ImageSize(), QSize(48, 48));
+  QCOMPARE(pl::test::GridButton(*p.main, 3)->ImageSize(), QSize(48, 48));
   QCOMPARE(p.main->CurrentSource(), p.dir.path());
 }
 
@@ -256,7 +255,7 @@ void TestViewMenu::colourKeyOfTheGlyphUnderTheMouse() {
   p.Bar()->SetPanelText(0, QStringLiteral("/glyphs"));
   auto hover = [&](int k, QEvent::Type type) {
     QEvent event(type);
-    QApplication::sendEvent(p.main->GridButton(k), &event);
+    QApplication::sendEvent(pl::test::GridButton(*p.main, k), &event);
     return p.Bar()->Panel(0).Text;
   };
   // Off, as it starts: the status bar keeps its own text.
@@ -280,10 +279,10 @@ void TestViewMenu::brokenFilesAreMarked() {
   p.main->show();
   p.main->Sources().ShowFound(
       {p.Put(QStringLiteral("a.bmp"), Bmp4().left(60)), p.Put(QStringLiteral("b.bmp"), Bmp4())});
-  QVERIFY(p.main->GridButton(1)->Broken());
-  QVERIFY(!p.main->GridButton(2)->Broken());
+  QVERIFY(pl::test::GridButton(*p.main, 1)->Broken());
+  QVERIFY(!pl::test::GridButton(*p.main, 2)->Broken());
   p.main->Sources().ShowFound({p.Put(QStringLiteral("c.bmp"), Bmp4())});
-  QVERIFY(!p.main->GridButton(1)->Broken());
+  QVERIFY(!pl::test::GridButton(*p.main, 1)->Broken());
 }
 
 void TestViewMenu::alphaGlyphsLeaveAsKeyedBmpStrips() {
@@ -324,13 +323,13 @@ void TestViewMenu::svgCurrentColourFollowsTheFace() {
   p.Item("FormatSvg")->trigger();
   p.main->Sources().ShowFound({p.Put(QStringLiteral("home.svg"), SvgCurrentColour()),
                                p.Put(QStringLiteral("bell.bmp"), Bmp4())});
-  auto centre = [&] { return p.main->GridButton(1)->Glyph().Image().pixel(8, 8); };
-  const QRgb text = p.main->GridButton(1)->palette().color(QPalette::ButtonText).rgb();
+  auto centre = [&] { return pl::test::GridButton(*p.main, 1)->Glyph().Image().pixel(8, 8); };
+  const QRgb text = pl::test::GridButton(*p.main, 1)->palette().color(QPalette::ButtonText).rgb();
   QCOMPARE(centre(), text);
-  const QByteArray bell = p.main->GridButton(2)->Glyph().SaveToBytes();
+  const QByteArray bell = pl::test::GridButton(*p.main, 2)->Glyph().SaveToBytes();
   p.Item("BackgroundDark")->trigger();
   QCOMPARE(centre(), qRgb(255, 255, 255));
-  QCOMPARE(p.main->GridButton(2)->Glyph().SaveToBytes(), bell);
+  QCOMPARE(pl::test::GridButton(*p.main, 2)->Glyph().SaveToBytes(), bell);
   // What was read ahead the old way is read anew.
   p.main->Sources().WaitForReadingAhead();
   p.Item("BackgroundLight")->trigger();

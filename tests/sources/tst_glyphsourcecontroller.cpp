@@ -10,6 +10,7 @@
 #include "search/FileFind.h"
 
 #include <QScopeGuard>
+#include <atomic>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -84,6 +85,35 @@ void CutShort(const QString& path) {
 
 }  // namespace
 
+// A kind of source whose entries are no files: "n|glyph07" is glyph 7, read
+// as variant 7 of a 16 x 16 strip; "n|bad" cannot be read. It counts what
+// it reads, on whatever thread.
+class TNumbersKind : public TGlyphSourceKind {
+ public:
+  mutable std::atomic<int> Reads{0};
+  bool Takes(const QString& path) const override { return path.startsWith(QLatin1String("n:")); }
+  void Open(TGlyphSourceController& controller, const QString&) const override {
+    QStringList entries{QStringLiteral("n|bad")};
+    for (int i = 0; i < 99; ++i) entries << QStringLiteral("n|glyph%1").arg(i, 2, 10, QLatin1Char('0'));
+    controller.ShowListed(entries);
+  }
+  bool ListsByFormat() const override { return false; }
+  QStringView EntryName(const QString& entry) const override {
+    return QStringView(entry).mid(entry.indexOf(QLatin1Char('|')) + 1);
+  }
+  QString Describe(const QString& entry) const override {
+    return QStringLiteral("Number ") + EntryName(entry).toString();
+  }
+  TGlyph ReadGlyph(const QString& entry, const TGlyphReadOptions&) const override {
+    ++Reads;
+    const QStringView name = EntryName(entry);
+    if (!name.startsWith(QLatin1String("glyph"))) throw EInvalidGraphic();
+    TGlyph glyph;
+    glyph.Bitmap.LoadFromBytes(test::Bmp4(16, 16, name.mid(5).toInt()));
+    return glyph;
+  }
+};
+
 // A controller with its own "Tmp", and what it announced.
 struct Fixture {
   QTemporaryDir root;
@@ -114,7 +144,7 @@ struct Fixture {
     return dir;
   }
   bool WaitForSearch() {
-    return QTest::qWaitFor([this] { return !sources.Find().Searching(); }, 10000);
+    return QTest::qWaitFor([this] { return !sources.Searching(); }, 10000);
   }
   QString FirstHint() const { return sources.Pager().Cells()[0].Hint; }
 };
@@ -146,6 +176,7 @@ class TestGlyphSourceController : public QObject {
   void glyphNamesGoByTheWholeList();
   void twoCopiesUnpackIntoFoldersOfTheirOwn();
   void aFolderLeftByACrashedCopyIsUsedAgain();
+  void aKindOfItsOwnServesTheGrid();
 };
 
 void TestGlyphSourceController::directoryFillsTheFirstPage() {
@@ -189,11 +220,11 @@ void TestGlyphSourceController::packsOfOnePageShowDirectlyLargerOnesUnpack() {
   Fixture f;
   const QString pack = f.Path(QStringLiteral("p.plk"));
   MakePack(pack, glyphs);
-  f.sources.OpenChosen(pack);
-  QCOMPARE(f.sources.Find().Searching(), unpacked);
+  f.sources.Open(pack);
+  QCOMPARE(f.sources.Searching(), unpacked);
   QVERIFY(f.WaitForSearch());
   QCOMPARE(f.status, (QStringList{LowerAZ(pack), count}));
-  QCOMPARE(f.sources.Find().StartDir(), pack);  // the pack, not its folder
+  QCOMPARE(f.sources.Source().StoredText(), pack);  // the pack, not its folder
   QCOMPARE(f.sources.CurrentSource(), pack);
   QCOMPARE(f.sources.PackBrowsing(), unpacked);
   QCOMPARE(f.sources.Pager().VisibleCount(), std::min(glyphs, TGlyphPager::kButtons));
@@ -220,7 +251,7 @@ void TestGlyphSourceController::theLastChoiceWins() {
   QCOMPARE(f.status, (QStringList{LowerAZ(small), QStringLiteral("3 Glyphs")}));
 
   f.sources.StartDirectorySearch(big);
-  f.sources.OpenChosen(pack);
+  f.sources.Open(pack);
   QVERIFY(f.WaitForSearch());
   QTest::qWait(50);
   QCOMPARE(f.status, (QStringList{LowerAZ(pack), QStringLiteral("2 Pictures")}));
@@ -252,7 +283,7 @@ void TestGlyphSourceController::failingPacks() {
     CutShort(pack);
   }
   try {
-    f.sources.OpenChosen(pack);
+    f.sources.Open(pack);
     QFAIL("no error");
   } catch (const Exception& e) {
     // The pack is named, by the message or beside it.
@@ -260,7 +291,7 @@ void TestGlyphSourceController::failingPacks() {
   }
   // The pack is the source all the same; the status bar keeps the last one.
   QCOMPARE(f.sources.CurrentSource(), pack);
-  QVERIFY(!f.sources.Find().Searching());
+  QVERIFY(!f.sources.Searching());
   QCOMPARE(f.status, before);
   QCOMPARE(f.sources.Pager().VisibleCount(), visible);
   const QString tmp = f.sources.TmpFolder();
@@ -272,12 +303,12 @@ void TestGlyphSourceController::closingWhileAPackIsSearchedStoresThePack() {
   Fixture f;
   const QString pack = f.Path(QStringLiteral("big.plk"));
   MakePack(pack, 60);
-  f.sources.OpenChosen(pack);
-  QVERIFY(f.sources.Find().Searching());
-  QCOMPARE(f.sources.Find().StartDir(), f.sources.TmpFolder());
+  f.sources.Open(pack);
+  QVERIFY(f.sources.Searching());
+  QCOMPARE(f.sources.Source().ListedFolder(), f.sources.TmpFolder());
   f.sources.Close();
-  QCOMPARE(f.sources.Find().StartDir(), pack);
-  QVERIFY(!f.sources.Find().Searching());
+  QCOMPARE(f.sources.Source().Path, pack);
+  QVERIFY(!f.sources.Searching());
   QVERIFY(!QFileInfo::exists(f.sources.TmpFolder()));
   QTest::qWait(50);
   QVERIFY(f.status.isEmpty());  // the search of the folder that is gone never reported
@@ -343,11 +374,11 @@ void TestGlyphSourceController::aLargePackShowsItsFirstPageBeforeItIsUnpacked() 
   const QStringList before = f.status;
   const QString pack = f.Path(QStringLiteral("p.plk"));
   MakeNamedPack(pack, names);
-  f.sources.OpenChosen(pack);
+  f.sources.Open(pack);
   // Shown at once, while the unpacking and the search go on; the status bar
   // and the list come when they end.
   QVERIFY(f.sources.Loading());
-  QVERIFY(f.sources.Find().Searching());
+  QVERIFY(f.sources.Searching());
   QCOMPARE(f.status, before);
   QCOMPARE(f.sources.Pager().GlyphCount(), 0);
   const QStringList shown = Shown(f.sources.Pager());
@@ -372,7 +403,7 @@ void TestGlyphSourceController::nextBeforeTheSearchEndsWaitsForIt() {
   Fixture f;
   const QString pack = f.Path(QStringLiteral("p.plk"));
   MakeNamedPack(pack, Filled({}, 300));
-  f.sources.OpenChosen(pack);
+  f.sources.Open(pack);
   QVERIFY(f.sources.Loading());
   f.sources.Next();
   QVERIFY(!f.sources.Loading());
@@ -381,7 +412,7 @@ void TestGlyphSourceController::nextBeforeTheSearchEndsWaitsForIt() {
   QVERIFY(f.FirstHint().startsWith(QStringLiteral("  f042.bmp\n\r")));
   QVERIFY(f.FirstHint().endsWith(QStringLiteral("Glyph No.:43")));
   QVERIFY(f.sources.Pager().PrevEnabled());
-  f.sources.OpenChosen(pack);
+  f.sources.Open(pack);
   QVERIFY(f.sources.Loading());
   f.sources.Prev();  // on the first page: only waits
   QVERIFY(!f.sources.Loading());
@@ -413,7 +444,7 @@ void TestGlyphSourceController::failureWhileUnpackingInTheBackground() {
   MakeNamedPack(pack, names, {{names[45], QByteArray("BM") + QByteArray(60, 'x')}});
   for (const bool next : {false, true}) {
     reported.clear();
-    f.sources.OpenChosen(pack);
+    f.sources.Open(pack);
     QVERIFY(f.sources.Loading());
     if (next) {
       f.sources.Next();  // waits, and pages nothing after the failure
@@ -425,7 +456,7 @@ void TestGlyphSourceController::failureWhileUnpackingInTheBackground() {
     QCOMPARE(reportedFile, pack);
     QCOMPARE(f.sources.CurrentSource(), pack);
     QVERIFY(f.sources.PackBrowsing());
-    QVERIFY(!f.sources.Find().Searching());
+    QVERIFY(!f.sources.Searching());
     QCOMPARE(f.status, before);
     QCOMPARE(Shown(f.sources.Pager()), shownBefore);
     QStringList written = QDir(f.sources.TmpFolder()).entryList(QDir::Files);
@@ -445,7 +476,7 @@ void TestGlyphSourceController::anotherSourceWhileAPackLoads() {
   MakeNamedPack(first, Filled({}, 2000));
   MakeNamedPack(second, secondNames);
   const QString dir = f.Dir(QStringLiteral("Glyphs"), 5);
-  f.sources.OpenChosen(first);
+  f.sources.Open(first);
   f.sources.StartDirectorySearch(dir);
   QVERIFY(f.WaitForSearch());
   QTest::qWait(20);
@@ -453,8 +484,8 @@ void TestGlyphSourceController::anotherSourceWhileAPackLoads() {
   QVERIFY(!f.sources.Loading());
   QCOMPARE(f.sources.Pager().VisibleCount(), 5);
 
-  f.sources.OpenChosen(first);
-  f.sources.OpenChosen(second);
+  f.sources.Open(first);
+  f.sources.Open(second);
   QVERIFY(f.WaitForSearch());
   QTest::qWait(20);
   QCOMPARE(f.status, (QStringList{LowerAZ(second), QStringLiteral("50 Glyphs")}));
@@ -517,11 +548,11 @@ void TestGlyphSourceController::pagesReadAheadGoWithTheirSource() {
   QHash<QString, QByteArray> other;
   for (int i = 0; i < names.size(); ++i) other[names[i]] = test::Bmp4(16, 16, 1000 + i);
   MakeNamedPack(second, names, other);
-  f.sources.OpenChosen(first);
+  f.sources.Open(first);
   QVERIFY(f.WaitForSearch());
   f.sources.Next();
   f.sources.WaitForReadingAhead();
-  f.sources.OpenChosen(second);
+  f.sources.Open(second);
   QVERIFY(f.WaitForSearch());
   QCOMPARE(f.status, (QStringList{LowerAZ(second), QStringLiteral("100 Glyphs")}));
   PageInStep(f, {"next", "next", "prev", "prev"});
@@ -530,7 +561,7 @@ void TestGlyphSourceController::pagesReadAheadGoWithTheirSource() {
   f.sources.StartDirectorySearch(dir);
   QVERIFY(f.WaitForSearch());
   PageInStep(f, {"next", "prev"});
-  f.sources.OpenChosen(first);
+  f.sources.Open(first);
   QVERIFY(f.WaitForSearch());
   PageInStep(f, {"next", "next", "prev"});
 }
@@ -580,7 +611,7 @@ void TestGlyphSourceController::nameFilterNarrowsTheListWithoutASearch() {
   // A glyph file added now is not found: the filter searches nothing.
   test::WriteGlyph(QDir(dir), QStringLiteral("g050x.bmp"));
   f.sources.SetNameFilter(QStringLiteral("g05"));
-  QVERIFY(!f.sources.Find().Searching());
+  QVERIFY(!f.sources.Searching());
   QCOMPARE(f.sources.NameFilter(), QStringLiteral("g05"));
   QCOMPARE(f.filterStatus, (QStringList{"Filter: g05", "10 of 100"}));
   QCOMPARE(f.status, whole);  // the source as it was, for the filter to give back
@@ -604,7 +635,7 @@ void TestGlyphSourceController::nameFilterWaitsForAPackStillLoading() {
   Fixture f;
   const QString pack = f.Path(QStringLiteral("big.plk"));
   MakePack(pack, 80);
-  f.sources.OpenChosen(pack);
+  f.sources.Open(pack);
   f.sources.SetNameFilter(QStringLiteral("g7"));
   QVERIFY(!f.sources.Loading());
   QCOMPARE(f.filterStatus, (QStringList{"Filter: g7", "10 of 80"}));
@@ -630,7 +661,7 @@ void TestGlyphSourceController::aNewSourceDropsTheFilter() {
   // A small pack shown directly is filtered by its glyphs' stored names.
   const QString pack = f.Path(QStringLiteral("small.plk"));
   MakePack(pack, 12);
-  f.sources.OpenChosen(pack);
+  f.sources.Open(pack);
   f.sources.SetNameFilter(QStringLiteral("g1"));
   QCOMPARE(f.filterStatus, (QStringList{"Filter: g1", "2 of 12"}));
   QCOMPARE(f.sources.Pager().VisibleCount(), 2);
@@ -651,14 +682,14 @@ void TestGlyphSourceController::glyphFilesForOtherPrograms() {
   // The files of an unpacked pack go when the program ends: no file to give.
   const QString big = f.Path(QStringLiteral("big.plk"));
   MakePack(big, 50);
-  f.sources.OpenChosen(big);
+  f.sources.Open(big);
   QVERIFY(f.WaitForSearch());
   QVERIFY(f.sources.Pager().Cells()[0].Path.startsWith(f.sources.TmpFolder()));
   QCOMPARE(f.sources.GlyphFile(0), QString());
   // Nor has a glyph of a pack shown directly.
   const QString small = f.Path(QStringLiteral("small.plk"));
   MakePack(small, 5);
-  f.sources.OpenChosen(small);
+  f.sources.Open(small);
   QCOMPARE(f.sources.GlyphFile(0), QString());
   f.sources.Close();
 }
@@ -688,7 +719,7 @@ void TestGlyphSourceController::glyphNamesGoByTheWholeList() {
   // list that its names go by has come.
   const QString big = f.Path(QStringLiteral("big.plk"));
   MakeNamedPack(big, Filled({"  a.left.bmp", "  z.a.bmp", "  z.b.bmp"}, 60));
-  f.sources.OpenChosen(big);
+  f.sources.Open(big);
   QVERIFY(f.sources.Loading());
   QCOMPARE(f.sources.GlyphBaseName(0), QStringLiteral("  a"));
   QVERIFY(!f.sources.Loading());
@@ -698,7 +729,7 @@ void TestGlyphSourceController::glyphNamesGoByTheWholeList() {
   // A pack shown directly: its stored names.
   const QString small = f.Path(QStringLiteral("small.plk"));
   MakeNamedPack(small, {"  x.one.bmp", "  x.two.bmp", "  y.bmp"});
-  f.sources.OpenChosen(small);
+  f.sources.Open(small);
   QCOMPARE(f.sources.GlyphItemText(1), QStringLiteral("    x.two.bmp"));
   QCOMPARE(f.sources.GlyphItemText(2), QStringLiteral("    y.bmp"));
 }
@@ -716,20 +747,20 @@ void TestGlyphSourceController::twoCopiesUnpackIntoFoldersOfTheirOwn() {
   const QString tmp = first.Path(QStringLiteral("Tmp"));
   const QString pack = first.Path(QStringLiteral("big.plk"));
   MakePack(pack, 90);
-  first.sources.OpenChosen(pack);
+  first.sources.Open(pack);
   QVERIFY(first.WaitForSearch());
   QCOMPARE(first.sources.TmpFolder(), tmp);
   {
     TGlyphSourceController second;
     second.SetTmpFolder(tmp);
-    second.OpenChosen(pack);
-    QVERIFY(QTest::qWaitFor([&] { return !second.Find().Searching(); }, 10000));
+    second.Open(pack);
+    QVERIFY(QTest::qWaitFor([&] { return !second.Searching(); }, 10000));
     QCOMPARE(second.TmpFolder(), tmp + QStringLiteral("2"));
     QCOMPARE(second.Pager().GlyphCount(), 90);
     QCOMPARE(GlyphFilesIn(tmp + QStringLiteral("2")), 90);
     // Opened again, it keeps to its own folder.
-    second.OpenChosen(pack);
-    QVERIFY(QTest::qWaitFor([&] { return !second.Find().Searching(); }, 10000));
+    second.Open(pack);
+    QVERIFY(QTest::qWaitFor([&] { return !second.Searching(); }, 10000));
     QCOMPARE(second.TmpFolder(), tmp + QStringLiteral("2"));
     second.Close();
     QVERIFY(!QFileInfo::exists(tmp + QStringLiteral("2")));
@@ -771,7 +802,7 @@ void TestGlyphSourceController::aFolderLeftByACrashedCopyIsUsedAgain() {
   QVERIFY(QFileInfo::exists(TFolderLock::LockFileOf(tmp)));
   const QString pack = f.Path(QStringLiteral("big.plk"));
   MakePack(pack, 50);
-  f.sources.OpenChosen(pack);
+  f.sources.Open(pack);
   QVERIFY(f.WaitForSearch());
   QCOMPARE(f.sources.TmpFolder(), tmp);
   QCOMPARE(GlyphFilesIn(tmp), 50);
@@ -779,6 +810,48 @@ void TestGlyphSourceController::aFolderLeftByACrashedCopyIsUsedAgain() {
   f.sources.Close();
   QVERIFY(!QFileInfo::exists(tmp));
   QVERIFY(!QFileInfo::exists(TFolderLock::LockFileOf(tmp)));
+}
+
+void TestGlyphSourceController::aKindOfItsOwnServesTheGrid() {
+  // The grid, the paging, the reading ahead, the filter and the names go by
+  // the kind: nothing reads its entries as files.
+  Fixture f;
+  auto numbers = std::make_shared<TNumbersKind>();
+  TGlyphSource source;
+  source.Kind = numbers;
+  source.Path = QStringLiteral("n:all");
+  f.sources.Open(source);
+  QCOMPARE(f.sources.CurrentSource(), QStringLiteral("n:all"));
+  QCOMPARE(f.sources.Source().Kind, source.Kind);
+  QCOMPARE(f.status, (QStringList{QStringLiteral("n:all"), QStringLiteral("100 Glyphs")}));
+  const TGlyphPager& pager = f.sources.Pager();
+  QCOMPARE(pager.VisibleCount(), 42);
+  QVERIFY(pager.Cells()[0].Failed);
+  QVERIFY(f.FirstHint().startsWith(QStringLiteral("Number bad\n\rCannot be shown: ")));
+  QVERIFY(pager.Cells()[1].Hint.startsWith(QStringLiteral("Number glyph00\n\rNumber Of Glyphs: 1")));
+  QCOMPARE(pager.Cells()[1].Glyph.Width(), 16);
+  // The next page comes from what was read ahead, by the kind, on its worker.
+  f.sources.WaitForReadingAhead();
+  const int readBefore = numbers->Reads;
+  QVERIFY(readBefore >= 84);
+  f.sources.Next();
+  QVERIFY(pager.Cells()[0].Hint.startsWith(QStringLiteral("Number glyph41\n\r")));
+  QCOMPARE(numbers->Reads.load(), readBefore);
+  // Names and the filter take the kind's names.
+  f.sources.SetNameFilter(QStringLiteral("glyph1"));
+  QCOMPARE(pager.FilteredCount(), 10);
+  QCOMPARE(f.sources.GlyphBaseName(0), QStringLiteral("glyph10"));
+  QCOMPARE(f.sources.EntryItemText(pager.Entries().first()), f.sources.GlyphItemText(0));
+  QCOMPARE(f.sources.DescribeEntry(pager.Entries().first()), QStringLiteral("Number glyph10"));
+  QCOMPARE(f.sources.ReadEntry(pager.Entries().first()).Bitmap.Width(), 16);
+  QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, f.sources.ReadEntry(QStringLiteral("n|bad")));
+  // Other formats do not list it anew.
+  f.sources.FormatsChanged();
+  QCOMPARE(pager.FilteredCount(), 10);
+  // Its path names it only to its own kind.
+  QCOMPARE(TGlyphSource::Of(QStringLiteral("n:all")).Kind, FolderKind());
+  QCOMPARE(TGlyphSource::Of(QStringLiteral("/a/b.plk")).Kind, PackKind());
+  QCOMPARE(TGlyphSource::Of(QStringLiteral("/a/b/")).Path, QStringLiteral("/a/b"));
 }
 
 QTEST_GUILESS_MAIN(TestGlyphSourceController)

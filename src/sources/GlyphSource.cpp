@@ -1,0 +1,66 @@
+#include "sources/GlyphSource.h"
+
+#include "collections/GlyphName.h"
+#include "platform/files/FileName.h"
+#include "platform/files/TextCompare.h"
+#include "search/FileFind.h"
+#include "sources/GlyphSourceController.h"
+#include "sources/PackSource.h"
+
+namespace pl {
+
+// As QFileInfo gives it, without asking the file system.
+QStringView TGlyphSourceKind::EntryName(const QString& entry) const { return FileNamePart(entry); }
+
+QString TGlyphSourceKind::Describe(const QString& entry) const {
+  return DisplayFileName(EntryName(entry).toString());
+}
+
+TGlyph TGlyphSourceKind::ReadGlyph(const QString& entry, const TGlyphReadOptions& options) const {
+  return LoadGlyph(entry, options);
+}
+
+bool TFolderKind::Takes(const QString&) const { return true; }
+
+void TFolderKind::Open(TGlyphSourceController& controller, const QString& path) const {
+  controller.SearchFolder(path);
+}
+
+bool TPackKind::Takes(const QString& path) const { return IsPackPath(path); }
+
+void TPackKind::Open(TGlyphSourceController& controller, const QString& path) const {
+  controller.BrowsePack(path);
+}
+
+const std::shared_ptr<const TGlyphSourceKind>& FolderKind() {
+  static const std::shared_ptr<const TGlyphSourceKind> kind = std::make_shared<TFolderKind>();
+  return kind;
+}
+
+const std::shared_ptr<const TGlyphSourceKind>& PackKind() {
+  static const std::shared_ptr<const TGlyphSourceKind> kind = std::make_shared<TPackKind>();
+  return kind;
+}
+
+TGlyphSource TGlyphSource::Of(const QString& path) {
+  // The folder kind takes every path: it comes last.
+  for (const auto* kind : {&PackKind(), &FolderKind()}) {
+    if ((*kind)->Takes(path)) {
+      TGlyphSource source = Folder(path);
+      source.Kind = *kind;
+      return source;
+    }
+  }
+  return Folder(path);
+}
+
+TGlyphSource TGlyphSource::Folder(const QString& path) {
+  TGlyphSource source;
+  // As the search component takes a start folder: "C:\Glyphs\" is "C:\Glyphs".
+  source.Path = path.isEmpty() ? path : NormalizeStartDir(path);
+  return source;
+}
+
+QString TGlyphSource::StatusText() const { return LowerAZ(Path); }
+
+}  // namespace pl

@@ -1,0 +1,91 @@
+#pragma once
+
+// The current source of the grid as a value, and the kinds of source behind
+// it. A kind says how a source of its own is opened, what an entry of its
+// list is called and how one glyph is read from it; the grid, the paging,
+// the reading ahead, the name filter and "Add all" go by a kind without
+// knowing which one it is.
+
+#include "glyphview/GlyphReader.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace pl {
+
+class TGlyphSourceController;
+
+class TGlyphSourceKind {
+ public:
+  virtual ~TGlyphSourceKind() = default;
+
+  // Whether a path the user chose is a source of this kind.
+  virtual bool Takes(const QString& path) const = 0;
+  // Opens the source at path on the controller: its entries reach the grid
+  // as a search's found list, or its glyphs are shown at once.
+  virtual void Open(TGlyphSourceController& controller, const QString& path) const = 0;
+
+  // Whether the source is listed and read anew when the formats read or the
+  // glyph size change: a folder is, a pack holds BMP strips only.
+  virtual bool ListsByFormat() const { return true; }
+
+  // What the glyph of an entry is called: in the names of the lists, by the
+  // name filter and as the file name Save Glyph proposes. A part of the
+  // entry: the filter asks it of every entry at every key.
+  virtual QStringView EntryName(const QString& entry) const;
+  // The first line of an entry's tooltip.
+  virtual QString Describe(const QString& entry) const;
+  // Reads the glyph of an entry as the grid reads it; throws what fails. May
+  // run on a worker thread while another runs on the GUI thread.
+  virtual TGlyph ReadGlyph(const QString& entry, const TGlyphReadOptions& options) const;
+};
+
+// A directory of glyph files, listed by a search.
+class TFolderKind : public TGlyphSourceKind {
+ public:
+  bool Takes(const QString& path) const override;
+  void Open(TGlyphSourceController& controller, const QString& path) const override;
+};
+
+// A pack: shown at once when it fills one page, else unpacked into the
+// program's folder and listed by a search of it.
+class TPackKind : public TGlyphSourceKind {
+ public:
+  bool Takes(const QString& path) const override;
+  void Open(TGlyphSourceController& controller, const QString& path) const override;
+  bool ListsByFormat() const override { return false; }
+};
+
+// The kinds the program knows, one of each.
+const std::shared_ptr<const TGlyphSourceKind>& FolderKind();
+const std::shared_ptr<const TGlyphSourceKind>& PackKind();
+
+// The source the grid shows: what the user chose, the text shown in the
+// status bar and stored in the settings, and where its files are listed.
+struct TGlyphSource {
+  std::shared_ptr<const TGlyphSourceKind> Kind = FolderKind();
+  // The folder or pack as chosen; a folder without a trailing separator
+  // (but for the root). Empty: no source.
+  QString Path;
+  // Where a pack that does not fit one page is unpacked, once it was opened
+  // for it; empty otherwise.
+  QString Unpacked;
+
+  // The source that a path names: of the first kind that takes it.
+  static TGlyphSource Of(const QString& path);
+  // A directory of glyph files, whatever its name.
+  static TGlyphSource Folder(const QString& path);
+
+  bool Empty() const { return Path.isEmpty(); }
+  bool IsPack() const { return Kind == PackKind(); }
+  // The text stored in the settings and offered in the lists: the path.
+  const QString& StoredText() const { return Path; }
+  // The status bar's text (and hint): the path, A-Z in lower case.
+  QString StatusText() const;
+  // The folder whose files a search lists: the unpacking folder of a pack
+  // unpacked, else the path.
+  const QString& ListedFolder() const { return Unpacked.isEmpty() ? Path : Unpacked; }
+};
+
+}  // namespace pl
