@@ -4,6 +4,7 @@
 #include "platform/files/Exception.h"
 #include "platform/files/FileAccess.h"
 #include "sources/PackSource.h"
+#include "themes/IconTheme.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,10 +88,12 @@ QString UsageLine() { return QStringLiteral("Usage: pictolumina [OPTION]... [SOU
 QString CommandLineHelp() {
   return UsageLine() + QStringLiteral(
                            "\n"
-                           "Shows the button glyphs of a folder of BMP glyph strips, or of a\n"
-                           "Pictolumina pack (.plk), on real toolbar buttons.\n"
+                           "Shows the button glyphs of a folder of BMP glyph strips, of a\n"
+                           "Pictolumina pack (.plk) or of an installed icon theme, on real\n"
+                           "toolbar buttons.\n"
                            "\n"
-                           "SOURCE, a folder or a pack, becomes the current source and joins\n"
+                           "SOURCE, a folder, a pack or an icon theme (its folder or its\n"
+                           "index.theme), becomes the current source and joins\n"
                            "the recent sources; without it the program opens the source of its\n"
                            "last run.\n"
                            "\n"
@@ -111,6 +114,15 @@ QString CheckCommandLineSource(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists())
     throw Exception(QStringLiteral("There is no folder or pack \"%1\".").arg(path));
+  // An icon theme is kept as its index.theme, whether its folder or the
+  // index is given.
+  QString theme = ThemeIndexPath(path);
+  if (!theme.isEmpty()) {
+    if (!MayRead(theme)) {
+      throw Exception(QStringLiteral("The icon theme \"%1\" cannot be read.").arg(theme));
+    }
+    return theme;
+  }
   if (info.isDir()) {
     if (!MayList(path)) {
       throw Exception(QStringLiteral("The folder \"%1\" cannot be read.").arg(path));

@@ -191,11 +191,7 @@ void TViewMenu::Apply(const TViewOptions& before, bool reopen) {
   sources_.SetReadOptions(read);
   emit Applied();
 
-  const bool listChanged = options_.Read.Formats != before.Read.Formats;
-  const bool sized = options_.Read.Formats & (TGlyphFormat::Svg | TGlyphFormat::Ico);
-  const bool sizeChanged = sized && options_.Read.GlyphSize != before.Read.GlyphSize;
-  if (!reopen || !(listChanged || sizeChanged)) return;
-  sources_.FormatsChanged();
+  if (reopen) sources_.ReadOptionsChanged(before.Read);
 }
 
 void TViewMenu::LoadFromStorage(TFormStorage& storage) {

@@ -88,7 +88,19 @@ EExternalReference::EExternalReference(const QString& reference)
     : Exception(QStringLiteral("Refers to another file: ") + reference) {}
 
 QImage TOwnPicture::On(const QColor& text) const {
-  if (Svg.isEmpty() || Image.isNull()) return Image;
+  if (Image.isNull()) return Image;
+  if (Symbolic) {
+    if (!text.isValid()) return Image;
+    // Every pixel in the text colour, each keeping its own alpha.
+    QImage shape = Image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb colour = text.rgb() & RGB_MASK;
+    for (int y = 0; y < shape.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(shape.scanLine(y));
+      for (int x = 0; x < shape.width(); ++x) line[x] = (line[x] & ~RGB_MASK) | colour;
+    }
+    return shape;
+  }
+  if (Svg.isEmpty()) return Image;
   return DrawSvg(Svg, Image.size(), text);
 }
 

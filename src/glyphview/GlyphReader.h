@@ -17,7 +17,7 @@ namespace pl {
 
 // The sizes offered for glyphs that have no size of their own (SVG) or
 // several (ICO); 16 is the classic toolbar's.
-inline constexpr int kGlyphSizes[] = {16, 24, 32, 48};
+inline constexpr int kGlyphSizes[] = {16, 22, 24, 32, 48};
 inline constexpr int kDefaultGlyphSize = 16;
 bool IsGlyphSize(int size);
 
@@ -40,6 +40,8 @@ struct TGlyphReadOptions {
 struct TOwnPicture {
   QImage Image{};    // ARGB32; null for a glyph with a colour key
   QByteArray Svg{};  // only for an SVG that uses currentColor
+  // A symbolic icon of a theme: one shape, drawn in the text colour.
+  bool Symbolic = false;
   bool IsNull() const { return Image.isNull(); }
   // The picture on a face whose button text colour is text.
   QImage On(const QColor& text) const;

@@ -11,6 +11,7 @@
 #include "resources/Resources.h"
 #include "settings/Dirs.h"
 #include "settings/Global.h"
+#include "settings/ThemeDialog.h"
 
 #include "ui_GlyphFavos.h"
 
@@ -36,6 +37,7 @@ TFavorites::TFavorites(QWidget* owner)
   addMenu->setObjectName(QStringLiteral("PopupMenu1"));
   addMenu->addAction(ui_->AddPath1);
   addMenu->addAction(ui_->AddPack1);
+  addMenu->addAction(ui_->AddTheme1);
   ui_->AddBtn->SetDropDownMenu(addMenu);
 
   ui_->AddBtn->setIcon(Picture("add"));
@@ -52,10 +54,13 @@ TFavorites::TFavorites(QWidget* owner)
 
   QAction* addPath = ui_->AddPath1;
   QAction* addPack = ui_->AddPack1;
+  QAction* addTheme = ui_->AddTheme1;
   QPushButton* remove = ui_->BitBtn2;
   QPushButton* ok = ui_->CloseBtn;
   ConnectGuarded(addPath, &QAction::triggered, this, [this, addPath] { AddPathClick(addPath); });
   ConnectGuarded(addPack, &QAction::triggered, this, [this, addPack] { AddPackClick(addPack); });
+  ConnectGuarded(addTheme, &QAction::triggered, this,
+                 [this, addTheme] { AddThemeClick(addTheme); });
   ConnectGuarded(remove, &QPushButton::clicked, this, [this, remove] { RemoveBtnClick(remove); });
   ConnectGuarded(ok, &QPushButton::clicked, this, [this, ok] { CloseBtnClick(ok); });
 
@@ -92,6 +97,11 @@ void TFavorites::AddPackClick(QObject*) {
   loadDlg_->DefaultExt = QStringLiteral(".plk");
   loadDlg_->Filter = QStringLiteral("Pictolumina Pack (*.plk)|*.plk");
   if (loadDlg_->Execute() && !loadDlg_->FileName.isEmpty()) tree_->Add(loadDlg_->FileName);
+}
+
+void TFavorites::AddThemeClick(QObject*) {
+  const QString index = TThemeDialog::Choose(this);
+  if (!index.isEmpty()) tree_->Add(index);
 }
 
 void TFavorites::RemoveBtnClick(QObject*) {

@@ -6,6 +6,7 @@
 #include "search/FileFind.h"
 #include "sources/GlyphSourceController.h"
 #include "sources/PackSource.h"
+#include "sources/ThemeKind.h"
 
 namespace pl {
 
@@ -18,6 +19,12 @@ QString TGlyphSourceKind::Describe(const QString& entry) const {
 
 TGlyph TGlyphSourceKind::ReadGlyph(const QString& entry, const TGlyphReadOptions& options) const {
   return LoadGlyph(entry, options);
+}
+
+bool TGlyphSourceKind::ListsAnew(const TGlyphReadOptions& before,
+                                 const TGlyphReadOptions& now) const {
+  const bool sized = now.Formats & (TGlyphFormat::Svg | TGlyphFormat::Ico);
+  return now.Formats != before.Formats || (sized && now.GlyphSize != before.GlyphSize);
 }
 
 bool TFolderKind::Takes(const QString&) const { return true; }
@@ -44,7 +51,7 @@ const std::shared_ptr<const TGlyphSourceKind>& PackKind() {
 
 TGlyphSource TGlyphSource::Of(const QString& path) {
   // The folder kind takes every path: it comes last.
-  for (const auto* kind : {&PackKind(), &FolderKind()}) {
+  for (const auto* kind : {&PackKind(), &ThemeKind(), &FolderKind()}) {
     if ((*kind)->Takes(path)) {
       TGlyphSource source = Folder(path);
       source.Kind = *kind;

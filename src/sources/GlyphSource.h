@@ -26,16 +26,22 @@ class TGlyphSourceKind {
   // as a search's found list, or its glyphs are shown at once.
   virtual void Open(TGlyphSourceController& controller, const QString& path) const = 0;
 
-  // Whether the source is listed and read anew when the formats read or the
-  // glyph size change: a folder is, a pack holds BMP strips only.
-  virtual bool ListsByFormat() const { return true; }
+  // Whether the source is listed and read anew when the view's read options
+  // change so: a folder when the formats listed change, or the glyph size
+  // while SVG or ICO files are listed.
+  virtual bool ListsAnew(const TGlyphReadOptions& before, const TGlyphReadOptions& now) const;
 
   // What the glyph of an entry is called: in the names of the lists, by the
   // name filter and as the file name Save Glyph proposes. A part of the
   // entry: the filter asks it of every entry at every key.
   virtual QStringView EntryName(const QString& entry) const;
-  // The first line of an entry's tooltip.
+  // What an entry's tooltip says of it before its image count and number:
+  // its name first.
   virtual QString Describe(const QString& entry) const;
+  // Whether entries belong to contexts (Actions, Places, ...), which the
+  // name filter can ask for, and the context of one.
+  virtual bool HasContexts() const { return false; }
+  virtual QString EntryContext(const QString&) const { return {}; }
   // Reads the glyph of an entry as the grid reads it; throws what fails. May
   // run on a worker thread while another runs on the GUI thread.
   virtual TGlyph ReadGlyph(const QString& entry, const TGlyphReadOptions& options) const;
@@ -54,7 +60,10 @@ class TPackKind : public TGlyphSourceKind {
  public:
   bool Takes(const QString& path) const override;
   void Open(TGlyphSourceController& controller, const QString& path) const override;
-  bool ListsByFormat() const override { return false; }
+  // A pack holds BMP strips only.
+  bool ListsAnew(const TGlyphReadOptions&, const TGlyphReadOptions&) const override {
+    return false;
+  }
 };
 
 // The kinds the program knows, one of each.

@@ -213,9 +213,10 @@ void TGlyphSourceController::FindTerminated() {
   ShowListed(found.ToStringList());
 }
 
-void TGlyphSourceController::ShowListed(const QStringList& entries) {
+void TGlyphSourceController::ShowListed(const QStringList& entries,
+                                        std::shared_ptr<const TGlyphSourceKind> reader) {
   const QString source = source_.StatusText();
-  UseSourceKind();
+  UseSourceKind(std::move(reader));
   if (pager_.Previewing() && pager_.CompletePreview(entries)) {
     // The page shown is the list's first page: only the count and the
     // paging are new.
@@ -244,7 +245,9 @@ void TGlyphSourceController::ShowFound(const QStringList& entries) {
   ReadAheadLater();
 }
 
-void TGlyphSourceController::UseSourceKind() { pager_.SetKind(source_.Kind); }
+void TGlyphSourceController::UseSourceKind(std::shared_ptr<const TGlyphSourceKind> reader) {
+  pager_.SetKind(reader ? std::move(reader) : source_.Kind);
+}
 
 void TGlyphSourceController::AnnounceStatus(const QString& source, const QString& count) {
   statusSource_ = source;
@@ -316,8 +319,8 @@ void TGlyphSourceController::SetReadOptions(const TGlyphReadOptions& options) {
 
 bool TGlyphSourceController::Searching() const { return find_->Searching(); }
 
-void TGlyphSourceController::FormatsChanged() {
-  if (!source_.Empty() && source_.Kind->ListsByFormat()) Open(source_);
+void TGlyphSourceController::ReadOptionsChanged(const TGlyphReadOptions& before) {
+  if (!source_.Empty() && source_.Kind->ListsAnew(before, pager_.ReadOptions())) Open(source_);
 }
 
 void TGlyphSourceController::Next() {

@@ -73,17 +73,20 @@ class TGlyphSourceController : public QObject {
   // Shows a pack as the current source.
   void BrowsePack(const QString& path);
   // The entries of the current source, listed by its kind: shown as the end
-  // of a search shows what it found (status, count, nothing found).
-  void ShowListed(const QStringList& entries);
+  // of a search shows what it found (status, count, nothing found). They are
+  // named and read by `reader` when given (a kind that holds what listing
+  // found), else by the source's kind.
+  void ShowListed(const QStringList& entries,
+                  std::shared_ptr<const TGlyphSourceKind> reader = nullptr);
 
   // Which files a folder search lists and how glyph files are read, for
   // every search and page from now on. A new currentColor draws the SVG
   // glyphs shown again (PageChanged); what was read ahead is dropped.
   void SetReadOptions(const TGlyphReadOptions& options);
 
-  // The formats read or the glyph size changed (SetReadOptions): a source
-  // that is listed by them is opened anew.
-  void FormatsChanged();
+  // The read options changed from these (SetReadOptions): a source whose
+  // kind lists it by them is opened anew.
+  void ReadOptionsChanged(const TGlyphReadOptions& before);
 
   // A search is running (listing a folder, or a pack's unpacking folder).
   bool Searching() const;
@@ -181,8 +184,9 @@ class TGlyphSourceController : public QObject {
   bool event(QEvent* e) override;
   // Shows the status and remembers it for the filter to give back.
   void AnnounceStatus(const QString& source, const QString& count);
-  // The grid's entries from now on come from the current source.
-  void UseSourceKind();
+  // The grid's entries from now on come from the current source, read by
+  // reader when given.
+  void UseSourceKind(std::shared_ptr<const TGlyphSourceKind> reader = nullptr);
 
   TFileFind* find_;
   TFileOperation* delete_;

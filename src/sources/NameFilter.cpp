@@ -39,7 +39,13 @@ TNameFilter::TNameFilter(const QString& text)
       ascii_(IsAscii(text)),
       mask_(text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'))),
       everything_(text == QLatin1String("*.*")),
-      wildcard_(mask_ ? QStringView(text) : QStringView(), false) {}
+      wildcard_(mask_ ? QStringView(text) : QStringView(), false) {
+  static const QLatin1String kContext("context:");
+  if (text.startsWith(kContext, Qt::CaseInsensitive)) {
+    contextual_ = true;
+    context_ = text.mid(kContext.size()).trimmed().toCaseFolded();
+  }
+}
 
 bool TNameFilter::Matches(QStringView fileName) const {
   if (text_.isEmpty()) return true;
@@ -51,6 +57,12 @@ bool TNameFilter::Matches(QStringView fileName) const {
 QStringList TNameFilter::Apply(const QStringList& entries, const TGlyphSourceKind& kind) const {
   if (text_.isEmpty()) return entries;
   QStringList kept;
+  if (contextual_ && kind.HasContexts()) {
+    for (const QString& entry : entries) {
+      if (kind.EntryContext(entry).toCaseFolded().startsWith(context_)) kept.append(entry);
+    }
+    return kept;
+  }
   for (const QString& entry : entries) {
     if (Matches(kind.EntryName(entry))) kept.append(entry);
   }
@@ -58,6 +70,10 @@ QStringList TNameFilter::Apply(const QStringList& entries, const TGlyphSourceKin
 }
 
 bool TNameFilter::Narrows(const TNameFilter& wider) const {
+  // A context filter narrows only a shorter one of its kind: it is a name
+  // filter as well, for kinds without contexts.
+  if (contextual_ != wider.contextual_) return false;
+  if (contextual_) return context_.startsWith(wider.context_);
   return !mask_ && !wider.mask_ && folded_.contains(wider.folded_);
 }
 

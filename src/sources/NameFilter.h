@@ -29,7 +29,9 @@ class TNameFilter {
   bool Matches(QStringView fileName) const;
 
   // The entries whose names (as their kind calls them: a file's name) match,
-  // in their order; the list itself, shared, when the filter is empty.
+  // in their order; the list itself, shared, when the filter is empty. Of a
+  // kind whose entries have contexts, "context:act" keeps the entries whose
+  // context begins with "act", letter case ignored.
   QStringList Apply(const QStringList& entries, const TGlyphSourceKind& kind = *FolderKind()) const;
 
   // Every name this filter keeps is kept by `wider` too (both are parts of
@@ -42,6 +44,10 @@ class TNameFilter {
   static std::pair<QString, QString> StatusTexts(const QString& text, int shown, int whole);
 
  private:
+  // The context asked for after "context:", case-folded; empty when the
+  // text is no context filter.
+  QString context_;
+  bool contextual_ = false;
   QString text_;
   QString folded_;      // text_ case-folded
   bool ascii_ = false;  // text_ is all ASCII: the quick comparison serves

@@ -21,6 +21,7 @@ class TestCommandLine : public QObject {
   void parse();
   void sources_data();
   void sources();
+  void iconThemesAreTakenAsTheirIndex();
   void versionNamesTheBuild();
 
  private:
@@ -117,6 +118,25 @@ void TestCommandLine::sources_data() {
                                  << "The folder \"%1\" cannot be read." << true;
   QTest::newRow("closed pack") << "closed.plk"
                                << "The pack \"%1\" cannot be read." << true;
+}
+
+void TestCommandLine::iconThemesAreTakenAsTheirIndex() {
+  const QDir dir(root_.path());
+  QVERIFY(dir.mkpath("icons/mini"));
+  const QString index = dir.filePath("icons/mini/index.theme");
+  QFile f(index);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.close();
+  QCOMPARE(pl::CheckCommandLineSource(dir.filePath("icons/mini")), index);
+  QCOMPARE(pl::CheckCommandLineSource(index), index);
+  if (::geteuid() == 0) return;  // permissions do not stop root
+  QVERIFY(QFile::setPermissions(index, QFile::WriteOwner));
+  try {
+    pl::CheckCommandLineSource(dir.filePath("icons/mini"));
+    QFAIL("taken");
+  } catch (const pl::Exception& e) {
+    QCOMPARE(e.Message(), QStringLiteral("The icon theme \"%1\" cannot be read.").arg(index));
+  }
 }
 
 void TestCommandLine::sources() {

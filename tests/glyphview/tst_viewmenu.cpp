@@ -148,7 +148,7 @@ void TestViewMenu::menuOpensOnTheStatusBarAndOnF10() {
   // Its items, by the names a test or a script finds them by.
   for (const char* name :
        {"FormatBmp", "FormatPng", "FormatSvg", "FormatIco", "FormatXpm", "FormatGif", "GlyphSize16",
-        "GlyphSize24", "GlyphSize32", "GlyphSize48", "BackgroundSystem", "BackgroundLight",
+        "GlyphSize22", "GlyphSize24", "GlyphSize32", "GlyphSize48", "BackgroundSystem", "BackgroundLight",
         "BackgroundDark", "BackgroundColour", "ShowColourKey"}) {
     QVERIFY2(p.Item(name), name);
   }

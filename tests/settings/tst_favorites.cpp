@@ -10,9 +10,12 @@
 #include "settings/Dirs.h"
 #include "settings/Global.h"
 #include "settings/GlyphFavos.h"
+#include "settings/ThemeDialog.h"
 
 #include <QAction>
 #include <QFile>
+#include <QListWidget>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -31,6 +34,7 @@ class TestFavorites : public QObject {
   void showingChecksTheCurrentSource();
   void addPathThroughThePicker();
   void addPack();
+  void addTheme();
   void remove();
   void okHandsBackTheCheckedEntryAndFillsTheRecentList();
   void okWithNothingChecked();
@@ -85,7 +89,8 @@ void TestFavorites::layout() {
            f->findChild<QMenu*>(QStringLiteral("PopupMenu1")));
   QCOMPARE(f->findChild<QMenu*>(QStringLiteral("PopupMenu1"))->actions(),
            (QList<QAction*>{f->findChild<QAction*>(QStringLiteral("AddPath1")),
-                            f->findChild<QAction*>(QStringLiteral("AddPack1"))}));
+                            f->findChild<QAction*>(QStringLiteral("AddPack1")),
+                            f->findChild<QAction*>(QStringLiteral("AddTheme1"))}));
   QCOMPARE(f->findChild<QAction*>(QStringLiteral("AddPath1"))->text(), QStringLiteral("Add &Path"));
   QCOMPARE(f->findChild<QAction*>(QStringLiteral("AddPack1"))->text(), QStringLiteral("Add Pa&ck"));
   QCOMPARE(f->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->text(),
@@ -180,6 +185,45 @@ void TestFavorites::addPack() {
   f->findChild<QAction*>(QStringLiteral("AddPack1"))->trigger();
   QCOMPARE(f->Tree()->Items(), (QStringList{QStringLiteral("/packs/Standard.plk"),
                                             QStringLiteral("/packs/Standard.plk")}));
+}
+
+void TestFavorites::addTheme() {
+  auto f = Make();
+  QTemporaryDir data;
+  qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("none")).toLocal8Bit());
+  qputenv("XDG_DATA_DIRS", data.path().toLocal8Bit());
+  const auto restore = qScopeGuard([] {
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_DIRS");
+  });
+  // None installed: the user is told, nothing is added.
+  DialogHooks::SetNextAnswer(mrOk);
+  f->findChild<QAction*>(QStringLiteral("AddTheme1"))->trigger();
+  QCOMPARE(DialogHooks::Messages(), QStringList{"No icon themes are installed."});
+  QVERIFY(f->Tree()->Items().isEmpty());
+
+  for (const char* name : {"b", "a"}) {
+    const QString theme = data.filePath(QStringLiteral("icons/") + QLatin1String(name));
+    QVERIFY(QDir().mkpath(theme + "/16"));
+    pl::test::WriteAll(theme + "/index.theme", "[Icon Theme]\nName=Theme " + QByteArray(name) +
+                                                   "\nDirectories=16\n[16]\nSize=16\n");
+    pl::test::WriteAll(theme + "/16/x.svg", "<svg/>");
+  }
+  QStringList offered;
+  DialogHooks::SetNextModal([&](QDialog* d) {
+    auto* list = d->findChild<QListWidget*>(QStringLiteral("ThemeList"));
+    for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+    list->setCurrentRow(1);
+    d->findChild<QPushButton*>(QStringLiteral("OkBtn"))->click();
+  });
+  f->findChild<QAction*>(QStringLiteral("AddTheme1"))->trigger();
+  QCOMPARE(offered, (QStringList{"Theme a (1 icon)", "Theme b (1 icon)"}));
+  QCOMPARE(f->Tree()->Items(), QStringList{data.filePath(QStringLiteral("icons/b/index.theme"))});
+  // Cancel adds nothing.
+  DialogHooks::SetNextModal(
+      [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click(); });
+  f->findChild<QAction*>(QStringLiteral("AddTheme1"))->trigger();
+  QCOMPARE(f->Tree()->Items().size(), 1);
 }
 
 void TestFavorites::remove() {

@@ -10,10 +10,10 @@
 #include "search/FileFind.h"
 
 #include <QScopeGuard>
-#include <atomic>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,10 +94,13 @@ class TNumbersKind : public TGlyphSourceKind {
   bool Takes(const QString& path) const override { return path.startsWith(QLatin1String("n:")); }
   void Open(TGlyphSourceController& controller, const QString&) const override {
     QStringList entries{QStringLiteral("n|bad")};
-    for (int i = 0; i < 99; ++i) entries << QStringLiteral("n|glyph%1").arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = 0; i < 99; ++i)
+      entries << QStringLiteral("n|glyph%1").arg(i, 2, 10, QLatin1Char('0'));
     controller.ShowListed(entries);
   }
-  bool ListsByFormat() const override { return false; }
+  bool ListsAnew(const TGlyphReadOptions&, const TGlyphReadOptions&) const override {
+    return false;
+  }
   QStringView EntryName(const QString& entry) const override {
     return QStringView(entry).mid(entry.indexOf(QLatin1Char('|')) + 1);
   }
@@ -828,7 +831,8 @@ void TestGlyphSourceController::aKindOfItsOwnServesTheGrid() {
   QCOMPARE(pager.VisibleCount(), 42);
   QVERIFY(pager.Cells()[0].Failed);
   QVERIFY(f.FirstHint().startsWith(QStringLiteral("Number bad\n\rCannot be shown: ")));
-  QVERIFY(pager.Cells()[1].Hint.startsWith(QStringLiteral("Number glyph00\n\rNumber Of Glyphs: 1")));
+  QVERIFY(
+      pager.Cells()[1].Hint.startsWith(QStringLiteral("Number glyph00\n\rNumber Of Glyphs: 1")));
   QCOMPARE(pager.Cells()[1].Glyph.Width(), 16);
   // The next page comes from what was read ahead, by the kind, on its worker.
   f.sources.WaitForReadingAhead();
@@ -846,7 +850,9 @@ void TestGlyphSourceController::aKindOfItsOwnServesTheGrid() {
   QCOMPARE(f.sources.ReadEntry(pager.Entries().first()).Bitmap.Width(), 16);
   QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, f.sources.ReadEntry(QStringLiteral("n|bad")));
   // Other formats do not list it anew.
-  f.sources.FormatsChanged();
+  TGlyphReadOptions before;
+  before.Formats = TGlyphFormat::Png;
+  f.sources.ReadOptionsChanged(before);
   QCOMPARE(pager.FilteredCount(), 10);
   // Its path names it only to its own kind.
   QCOMPARE(TGlyphSource::Of(QStringLiteral("n:all")).Kind, FolderKind());

@@ -119,7 +119,7 @@ constexpr TCommandHelp kCommandHelp[] = {
      "  --formats LIST  The formats checked besides BMP, separated by commas:\n"
      "                  png, svg, ico, xpm, gif, or all. Without it, *.bmp only.\n"
      "  --size N        The glyph size of SVG and ICO files: 16 (the default),\n"
-     "                  24, 32 or 48.\n"
+     "                  22, 24, 32 or 48.\n"
      "\n"
      "Exit status: 0 when nothing was found, 1 when something was (or the pack\n"
      "cannot be read, or the folder holds no glyph file of those formats), 2 on\n"

@@ -1,0 +1,288 @@
+#include "themes/IconTheme.h"
+
+#include "platform/files/DirList.h"
+#include "platform/files/FileRead.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace pl {
+
+EInvalidTheme::EInvalidTheme(const QString& path)
+    : Exception(QStringLiteral("Not an icon theme: ") + path) {}
+
+// In 64 bits: an index may give any int.
+bool DirMatchesSize(const TThemeDir& dir, int size, int scale) {
+  if (dir.Scale != scale) return false;
+  const long long n = size;
+  switch (dir.Type) {
+    case TThemeDir::TType::Fixed:
+      return dir.Size == size;
+    case TThemeDir::TType::Scalable:
+      return dir.MinSize <= n && n <= dir.MaxSize;
+    case TThemeDir::TType::Threshold:
+      return 0LL + dir.Size - dir.Threshold <= n && n <= 0LL + dir.Size + dir.Threshold;
+  }
+  return false;
+}
+
+int DirSizeDistance(const TThemeDir& dir, int size, int scale) {
+  const long long wanted = static_cast<long long>(size) * scale;
+  const auto scaled = [&](long long n) { return n * dir.Scale; };
+  long long distance = 0;
+  switch (dir.Type) {
+    case TThemeDir::TType::Fixed:
+      distance = scaled(dir.Size) - wanted;
+      break;
+    case TThemeDir::TType::Scalable:
+      if (wanted < scaled(dir.MinSize)) distance = scaled(dir.MinSize) - wanted;
+      if (wanted > scaled(dir.MaxSize)) distance = wanted - scaled(dir.MaxSize);
+      break;
+    case TThemeDir::TType::Threshold:
+      if (wanted < scaled(0LL + dir.Size - dir.Threshold)) distance = scaled(dir.MinSize) - wanted;
+      if (wanted > scaled(0LL + dir.Size + dir.Threshold)) distance = wanted - scaled(dir.MaxSize);
+      break;
+  }
+  return static_cast<int>(std::min<long long>(std::llabs(distance), INT_MAX));
+}
+
+namespace {
+
+using TSection = QHash<QString, QString>;
+
+// Key files as desktops write them: [Section] lines, Key=Value lines, "#"
+// comments; translated keys (Name[de]) are kept under their whole key.
+std::map<QString, TSection> ParseKeyFile(const QByteArray& text) {
+  std::map<QString, TSection> sections;
+  TSection* current = nullptr;
+  for (const QByteArray& raw : text.split('\n')) {
+    const QByteArray line = raw.trimmed();
+    if (line.isEmpty() || line.startsWith('#') || line.startsWith(';')) continue;
+    if (line.startsWith('[') && line.endsWith(']')) {
+      current = &sections[QString::fromUtf8(line.mid(1, line.size() - 2))];
+      continue;
+    }
+    const qsizetype eq = line.indexOf('=');
+    if (!current || eq <= 0) continue;
+    const QString key = QString::fromUtf8(line.left(eq).trimmed());
+    // The first of a key counts, as desktops read it.
+    if (!current->contains(key))
+      current->insert(key, QString::fromUtf8(line.mid(eq + 1).trimmed()));
+  }
+  return sections;
+}
+
+int ToInt(const TSection& section, const QString& key, int fallback) {
+  bool ok = false;
+  const int value = section.value(key).toInt(&ok);
+  return ok ? value : fallback;
+}
+
+QStringList ListOf(const QString& value) {
+  QStringList items;
+  for (const QString& item : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString trimmed = item.trimmed();
+    if (!trimmed.isEmpty()) items << trimmed;
+  }
+  return items;
+}
+
+// A folder of the theme named in its index: relative, and never above it.
+bool InsideTheme(const QString& path) {
+  if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')))
+    return false;
+  for (const QStringView part : QStringView(path).split(QLatin1Char('/'))) {
+    if (part == QLatin1String("..")) return false;
+  }
+  return true;
+}
+
+// Icon files by the extensions the desktop rules give, in their order of
+// preference.
+int ExtensionRank(QStringView name) {
+  if (name.endsWith(QLatin1String(".png"))) return 0;
+  if (name.endsWith(QLatin1String(".svg"))) return 1;
+  if (name.endsWith(QLatin1String(".xpm"))) return 2;
+  return -1;
+}
+
+}  // namespace
+
+TThemeIndex TThemeIndex::Parse(const QByteArray& text) {
+  const std::map<QString, TSection> sections = ParseKeyFile(text);
+  const auto theme = sections.find(QStringLiteral("Icon Theme"));
+  if (theme == sections.end()) throw EInvalidTheme(QString());
+  TThemeIndex index;
+  index.Name = theme->second.value(QStringLiteral("Name"));
+  index.Comment = theme->second.value(QStringLiteral("Comment"));
+  index.Inherits = ListOf(theme->second.value(QStringLiteral("Inherits")));
+  QStringList dirs = ListOf(theme->second.value(QStringLiteral("Directories")));
+  dirs += ListOf(theme->second.value(QStringLiteral("ScaledDirectories")));
+  QSet<QString> seen;
+  for (const QString& path : std::as_const(dirs)) {
+    if (int(index.Dirs.size()) == kMaxDirs) break;
+    if (seen.contains(path) || !InsideTheme(path)) continue;
+    const auto section = sections.find(path);
+    if (section == sections.end()) continue;
+    const TSection& keys = section->second;
+    TThemeDir dir;
+    dir.Path = path;
+    dir.Size = ToInt(keys, QStringLiteral("Size"), 0);
+    if (dir.Size <= 0) continue;  // a folder without a size serves no size
+    dir.Scale = std::max(1, ToInt(keys, QStringLiteral("Scale"), 1));
+    dir.Context = keys.value(QStringLiteral("Context"));
+    const QString type = keys.value(QStringLiteral("Type"), QStringLiteral("Threshold"));
+    dir.Type = type == QLatin1String("Fixed")      ? TThemeDir::TType::Fixed
+               : type == QLatin1String("Scalable") ? TThemeDir::TType::Scalable
+                                                   : TThemeDir::TType::Threshold;
+    dir.MinSize = ToInt(keys, QStringLiteral("MinSize"), dir.Size);
+    dir.MaxSize = ToInt(keys, QStringLiteral("MaxSize"), dir.Size);
+    dir.Threshold = ToInt(keys, QStringLiteral("Threshold"), 2);
+    seen.insert(path);
+    index.Dirs.push_back(dir);
+  }
+  return index;
+}
+
+TThemeIndex TThemeIndex::Read(const QString& indexPath) {
+  try {
+    return Parse(ReadFileBytes(indexPath));
+  } catch (const EInvalidTheme&) {
+    // Named here, where the path is known.
+    throw EInvalidTheme(indexPath);
+  }
+}
+
+TIconTheme TIconTheme::List(const QString& indexPath, int size) {
+  TIconTheme theme;
+  theme.IndexPath = indexPath;
+  theme.Index = TThemeIndex::Read(indexPath);
+  const QString root = QFileInfo(indexPath).absolutePath() + QLatin1Char('/');
+
+  // Every icon name with the folders that hold it (index into Dirs) and the
+  // file there.
+  struct TFound {
+    int Dir = -1;
+    QString File;
+    int Rank = 0;
+  };
+  QHash<QString, std::vector<TFound>> byName;
+  for (int d = 0; d < int(theme.Index.Dirs.size()); ++d) {
+    const TThemeDir& dir = theme.Index.Dirs[size_t(d)];
+    if (dir.Scale != 1) continue;  // the grid draws at scale 1; larger scales are its business
+    const QString folder = root + dir.Path + QLatin1Char('/');
+    // Regular files and links to them: directories, broken links and loops
+    // are left out by the listing.
+    for (const TSearchRec& rec :
+         ListDirectory(folder, QStringLiteral("*"), faReadOnly | faArchive | faHidden)) {
+      if (!(rec.Attr & faArchive)) continue;
+      const int rank = ExtensionRank(rec.Name);
+      if (rank < 0) continue;
+      const QString name = rec.Name.left(rec.Name.lastIndexOf(QLatin1Char('.')));
+      if (name.isEmpty()) continue;
+      std::vector<TFound>& found = byName[name];
+      // One file per folder: the preferred extension.
+      auto same =
+          std::find_if(found.begin(), found.end(), [&](const TFound& f) { return f.Dir == d; });
+      if (same == found.end()) {
+        found.push_back({d, folder + rec.Name, rank});
+      } else if (rank < same->Rank) {
+        *same = {d, folder + rec.Name, rank};
+      }
+    }
+  }
+
+  theme.Icons.reserve(size_t(byName.size()));
+  for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+    const std::vector<TFound>& found = it.value();
+    // The exact size first, then a folder that serves the size, then the
+    // nearest; the order of Directories decides among equals.
+    const TFound* best = nullptr;
+    int bestClass = 3;
+    int bestDistance = INT_MAX;
+    TThemeIcon icon;
+    icon.Name = it.key();
+    for (const TFound& f : found) {
+      const TThemeDir& dir = theme.Index.Dirs[size_t(f.Dir)];
+      if (!icon.Sizes.contains(dir.Size)) icon.Sizes << dir.Size;
+      if (dir.Type == TThemeDir::TType::Scalable) icon.Scalable = true;
+      const int cls = dir.Size == size && dir.Type != TThemeDir::TType::Scalable ? 0
+                      : DirMatchesSize(dir, size)                                ? 1
+                                                                                 : 2;
+      const int distance = cls == 2 ? DirSizeDistance(dir, size) : 0;
+      if (cls < bestClass || (cls == bestClass && distance < bestDistance) ||
+          (cls == bestClass && distance == bestDistance && f.Dir < best->Dir)) {
+        best = &f;
+        bestClass = cls;
+        bestDistance = distance;
+      }
+    }
+    std::sort(icon.Sizes.begin(), icon.Sizes.end());
+    icon.Context = theme.Index.Dirs[size_t(best->Dir)].Context;
+    icon.File = best->File;
+    theme.Icons.push_back(std::move(icon));
+  }
+  std::sort(theme.Icons.begin(), theme.Icons.end(),
+            [](const TThemeIcon& a, const TThemeIcon& b) { return a.Name < b.Name; });
+  return theme;
+}
+
+QStringList IconThemeBaseDirs() {
+  QStringList dirs;
+  const QString home = QDir::homePath();
+  QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+  if (dataHome.isEmpty()) dataHome = home + QStringLiteral("/.local/share");
+  dirs << dataHome + QStringLiteral("/icons") << home + QStringLiteral("/.icons");
+  QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+  if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+  for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    dirs << QDir::cleanPath(dir) + QStringLiteral("/icons");
+  dirs.removeDuplicates();
+  return dirs;
+}
+
+std::vector<TInstalledTheme> InstalledThemes() {
+  std::vector<TInstalledTheme> themes;
+  QSet<QString> names;  // theme folder names found already
+  for (const QString& base : IconThemeBaseDirs()) {
+    const QStringList folders = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& folder : folders) {
+      if (names.contains(folder)) continue;
+      const QString index = base + QLatin1Char('/') + folder + QStringLiteral("/index.theme");
+      if (!QFileInfo(index).isFile()) continue;
+      names.insert(folder);
+      TIconTheme theme;
+      try {
+        theme = TIconTheme::List(index, 22);
+      } catch (const Exception&) {
+        // Not a theme after all (a cursor theme, a broken index): not offered.
+        continue;
+      }
+      if (theme.Icons.empty()) continue;
+      const QString name = theme.Index.Name.isEmpty() ? folder : theme.Index.Name;
+      themes.push_back({index, name, int(theme.Icons.size())});
+    }
+  }
+  std::sort(themes.begin(), themes.end(), [](const TInstalledTheme& a, const TInstalledTheme& b) {
+    return QString::localeAwareCompare(a.Name, b.Name) < 0;
+  });
+  return themes;
+}
+
+QString ThemeIndexPath(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isFile() && info.fileName() == QLatin1String("index.theme")) return path;
+  if (info.isDir()) {
+    QString index = QDir(path).filePath(QStringLiteral("index.theme"));
+    if (QFileInfo(index).isFile()) return index;
+  }
+  return {};
+}
+
+}  // namespace pl
