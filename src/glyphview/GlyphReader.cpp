@@ -230,6 +230,17 @@ TGlyph DecodeGlyph(const QByteArray& bytes, TGlyphFormat format, int glyphSize,
   return glyph;
 }
 
+TGlyph LoadThemeIcon(const QString& fileName, const TGlyphReadOptions& options) {
+  TGlyph glyph = LoadGlyph(fileName, options);
+  const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+  const QStringView base = QStringView(fileName).left(dot < 0 ? fileName.size() : dot);
+  if (base.endsWith(QLatin1String("-symbolic")) && !glyph.Own.IsNull()) {
+    glyph.Own.Symbolic = true;
+    if (options.CurrentColour.isValid()) glyph.Bitmap = TBitmap(glyph.Own.On(options.CurrentColour));
+  }
+  return glyph;
+}
+
 TGlyph LoadGlyph(const QString& fileName, const TGlyphReadOptions& options) {
   const TGlyphFormat format = FormatOfFile(fileName);
   if (format == TGlyphFormat::Bmp) {

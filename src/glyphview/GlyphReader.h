@@ -75,6 +75,11 @@ class EExternalReference : public Exception {
 // picture of its format, or one too large for a glyph, EExternalReference
 // for an SVG that refers to anything outside it.
 TGlyph LoadGlyph(const QString& fileName, const TGlyphReadOptions& options);
+// An icon of an icon theme, read as LoadGlyph reads its file; a symbolic one
+// (its name ends in "-symbolic": one shape meant for the text colour) is
+// drawn in options.CurrentColour when that is valid, its own picture kept as
+// the file has it (Own.Symbolic).
+TGlyph LoadThemeIcon(const QString& fileName, const TGlyphReadOptions& options);
 // The same over the bytes of a file; currentColour as in TGlyphReadOptions.
 TGlyph DecodeGlyph(const QByteArray& bytes, TGlyphFormat format, int glyphSize,
                    const QColor& currentColour = {});

@@ -66,15 +66,9 @@ QString TThemeEntries::EntryContext(const QString& entry) const {
 }
 
 TGlyph TThemeEntries::ReadGlyph(const QString& entry, const TGlyphReadOptions& options) const {
-  TGlyph glyph = LoadGlyph(entry, options);
-  if (EntryName(entry).endsWith(QLatin1String("-symbolic")) && !glyph.Own.IsNull()) {
-    // Drawn in the text colour of the face, so that it reads on a dark one;
-    // its own picture stays as the theme has it.
-    glyph.Own.Symbolic = true;
-    if (options.CurrentColour.isValid())
-      glyph.Bitmap = TBitmap(glyph.Own.On(options.CurrentColour));
-  }
-  return glyph;
+  // Symbolic icons in the text colour of the face, so that they read on a
+  // dark one.
+  return LoadThemeIcon(entry, options);
 }
 
 }  // namespace pl

@@ -1,6 +1,7 @@
 #include "themes/IconTheme.h"
 
 #include "platform/files/DirList.h"
+#include "platform/files/FileName.h"
 #include "platform/files/FileRead.h"
 
 #include <QDir>
@@ -10,7 +11,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
+#include <iterator>
 #include <map>
+#include <string_view>
 
 namespace pl {
 
@@ -105,10 +109,10 @@ bool InsideTheme(const QString& path) {
 
 // Icon files by the extensions the desktop rules give, in their order of
 // preference.
-int ExtensionRank(QStringView name) {
-  if (name.endsWith(QLatin1String(".png"))) return 0;
-  if (name.endsWith(QLatin1String(".svg"))) return 1;
-  if (name.endsWith(QLatin1String(".xpm"))) return 2;
+int ExtensionRank(std::string_view name) {
+  if (name.ends_with(".png")) return 0;
+  if (name.ends_with(".svg")) return 1;
+  if (name.ends_with(".xpm")) return 2;
   return -1;
 }
 
@@ -165,50 +169,79 @@ TIconTheme TIconTheme::List(const QString& indexPath, int size) {
   theme.Index = TThemeIndex::Read(indexPath);
   const QString root = QFileInfo(indexPath).absolutePath() + QLatin1Char('/');
 
-  // Every icon name with the folders that hold it (index into Dirs) and the
-  // file there.
+  // Every icon file of every folder (index into Dirs); its path is made only
+  // for the file chosen.
   struct TFound {
+    QString FileName;  // the icon's name and four characters: ".png", ".svg", ".xpm"
     int Dir = -1;
-    QString File;
     int Rank = 0;
+    QStringView Name() const { return QStringView(FileName).chopped(4); }
   };
-  QHash<QString, std::vector<TFound>> byName;
-  for (int d = 0; d < int(theme.Index.Dirs.size()); ++d) {
-    const TThemeDir& dir = theme.Index.Dirs[size_t(d)];
-    if (dir.Scale != 1) continue;  // the grid draws at scale 1; larger scales are its business
-    const QString folder = root + dir.Path + QLatin1Char('/');
-    // Regular files and links to them: directories, broken links and loops
-    // are left out by the listing.
-    for (const TSearchRec& rec :
-         ListDirectory(folder, QStringLiteral("*"), faReadOnly | faArchive | faHidden)) {
-      if (!(rec.Attr & faArchive)) continue;
-      const int rank = ExtensionRank(rec.Name);
-      if (rank < 0) continue;
-      const QString name = rec.Name.left(rec.Name.lastIndexOf(QLatin1Char('.')));
-      if (name.isEmpty()) continue;
-      std::vector<TFound>& found = byName[name];
-      // One file per folder: the preferred extension.
-      auto same =
-          std::find_if(found.begin(), found.end(), [&](const TFound& f) { return f.Dir == d; });
-      if (same == found.end()) {
-        found.push_back({d, folder + rec.Name, rank});
-      } else if (rank < same->Rank) {
-        *same = {d, folder + rec.Name, rank};
+  // The folders are listed by two threads, every other one each: the
+  // listing waits on the system most of its time.
+  const auto list = [&](size_t from) {
+    std::vector<TFound> found;
+    found.reserve(2048);
+    for (size_t d = from; d < theme.Index.Dirs.size(); d += 2) {
+      const TThemeDir& dir = theme.Index.Dirs[d];
+      if (dir.Scale != 1) continue;  // the grid draws at scale 1
+      const TDirHandle handle = TDirHandle::Open(root + dir.Path);
+      if (!handle.Valid()) continue;
+      TDirReader reader =
+          handle.Readable() ? TDirReader(handle, TDirReader::InPlace{}) : TDirReader(handle);
+      const char* name = nullptr;
+      TEntryType type = TEntryType::Unknown;
+      while (reader.Next(name, type)) {
+        const std::string_view bytes(name);
+        const int rank = ExtensionRank(bytes);
+        if (rank < 0 || bytes.size() <= 4) continue;  // no icon, or no name before ".png"
+        // Files and links, as the listing tells them: a link is not followed
+        // (a theme holds thousands, and following each would cost more than
+        // the rest of the listing); one that leads nowhere shows as broken,
+        // as in a folder.
+        if (type == TEntryType::Unknown)
+          type =
+              EntryAttributes(handle, name, type, faDirectory | faSysFile | faArchive) & faArchive
+                  ? TEntryType::Regular
+                  : TEntryType::Other;
+        if (type != TEntryType::Regular && type != TEntryType::Link) continue;
+        found.push_back({DecodeFileName(bytes), int(d), rank});
       }
     }
-  }
+    return found;
+  };
+  std::future<std::vector<TFound>> odd = std::async(std::launch::async, list, size_t(1));
+  std::vector<TFound> found = list(0);
+  std::vector<TFound> others = odd.get();
+  found.insert(found.end(), std::make_move_iterator(others.begin()),
+               std::make_move_iterator(others.end()));
+  // By name, then by the order of Directories, the preferred extension first.
+  std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
+    if (const int c = a.Name().compare(b.Name()); c != 0) return c < 0;
+    return a.Dir != b.Dir ? a.Dir < b.Dir : a.Rank < b.Rank;
+  });
 
-  theme.Icons.reserve(size_t(byName.size()));
-  for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
-    const std::vector<TFound>& found = it.value();
+  // Each folder's path once: an icon's file is that and its file name.
+  std::vector<QString> prefixes;
+  prefixes.reserve(theme.Index.Dirs.size());
+  for (const TThemeDir& dir : theme.Index.Dirs)
+    prefixes.push_back(root + dir.Path + QLatin1Char('/'));
+  theme.Icons.reserve(found.size());
+  for (size_t first = 0; first < found.size();) {
+    const QStringView name = found[first].Name();
+    size_t end = first + 1;
+    while (end < found.size() && found[end].Name() == name) ++end;
     // The exact size first, then a folder that serves the size, then the
     // nearest; the order of Directories decides among equals.
     const TFound* best = nullptr;
     int bestClass = 3;
     int bestDistance = INT_MAX;
     TThemeIcon icon;
-    icon.Name = it.key();
-    for (const TFound& f : found) {
+    icon.Name = name.toString();
+    icon.Sizes.reserve(qsizetype(end - first));
+    for (size_t k = first; k < end; ++k) {
+      const TFound& f = found[k];
+      if (k > first && f.Dir == found[k - 1].Dir) continue;  // one file per folder
       const TThemeDir& dir = theme.Index.Dirs[size_t(f.Dir)];
       if (!icon.Sizes.contains(dir.Size)) icon.Sizes << dir.Size;
       if (dir.Type == TThemeDir::TType::Scalable) icon.Scalable = true;
@@ -216,20 +249,19 @@ TIconTheme TIconTheme::List(const QString& indexPath, int size) {
                       : DirMatchesSize(dir, size)                                ? 1
                                                                                  : 2;
       const int distance = cls == 2 ? DirSizeDistance(dir, size) : 0;
-      if (cls < bestClass || (cls == bestClass && distance < bestDistance) ||
-          (cls == bestClass && distance == bestDistance && f.Dir < best->Dir)) {
+      if (cls < bestClass || (cls == bestClass && distance < bestDistance)) {
         best = &f;
         bestClass = cls;
         bestDistance = distance;
       }
     }
     std::sort(icon.Sizes.begin(), icon.Sizes.end());
-    icon.Context = theme.Index.Dirs[size_t(best->Dir)].Context;
-    icon.File = best->File;
+    const TThemeDir& chosen = theme.Index.Dirs[size_t(best->Dir)];
+    icon.Context = chosen.Context;
+    icon.File = prefixes[size_t(best->Dir)] + best->FileName;
     theme.Icons.push_back(std::move(icon));
+    first = end;
   }
-  std::sort(theme.Icons.begin(), theme.Icons.end(),
-            [](const TThemeIcon& a, const TThemeIcon& b) { return a.Name < b.Name; });
   return theme;
 }
 

@@ -81,8 +81,10 @@ struct TIconTheme {
   std::vector<TThemeIcon> Icons;
 
   // Lists the theme of an index.theme for icons of `size` pixels; throws
-  // what reading its index throws. Folders that cannot be read, broken files
-  // and links that lead nowhere or in a loop are left out.
+  // what reading its index throws. Folders that cannot be read list nothing;
+  // directories and other entries that are no files are left out. Links are
+  // listed unfollowed: one that leads nowhere or in a loop is an icon that
+  // cannot be read, as a broken file is.
   static TIconTheme List(const QString& indexPath, int size);
 };
 

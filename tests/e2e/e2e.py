@@ -28,6 +28,7 @@ import re
 import select
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -2179,6 +2180,118 @@ def scenario_two_copies(s):
     s.shot("first-copy-next")
     exit_program(s)
     check(not os.path.exists(first_tmp), "the first copy left its folder")
+    check_app_folder(s)
+
+
+BREEZE = "/usr/share/icons/breeze/index.theme"
+
+
+def theme_names(index):
+    """The icon names of a theme's own folders of scale 1, by the rules of
+    the desktop's icon themes: the folders of Directories and
+    ScaledDirectories that have a section with a size and stay inside the
+    theme, their PNG, SVG and XPM files and links, the links unfollowed."""
+    sections, current = {}, None
+    with open(index, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line[0] in "#;":
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1], {})
+            elif current is not None and "=" in line:
+                key, value = line.split("=", 1)
+                current.setdefault(key.strip(), value.strip())
+    theme = sections["Icon Theme"]
+    dirs = [d.strip() for key in ("Directories", "ScaledDirectories")
+            for d in theme.get(key, "").split(",") if d.strip()]
+    root, names = os.path.dirname(index), set()
+    for d in dict.fromkeys(dirs):
+        keys = sections.get(d, {})
+        if d.startswith("/") or ".." in d.split("/") or int(keys.get("Size", "0") or 0) <= 0:
+            continue
+        if int(keys.get("Scale", "1") or 1) != 1 or not os.path.isdir(os.path.join(root, d)):
+            continue
+        for entry in os.listdir(os.path.join(root, d)):
+            name, dot, ext = entry.rpartition(".")
+            mode = os.lstat(os.path.join(root, d, entry)).st_mode
+            if dot and name and ext in ("png", "svg", "xpm") and \
+                    (stat.S_ISREG(mode) or stat.S_ISLNK(mode)):
+                names.add(name)
+    return sorted(names)
+
+
+def scenario_theme(s):
+    """An installed icon theme (Breeze) as the source: one glyph per icon
+    name, named in the tooltip with its context; "context:actions" leaves
+    the actions, two of which go to the pack editor. The pack it saves opens
+    again as a source, its glyphs keyed BMP strips of the icons' size."""
+    check(os.path.exists(BREEZE), "breeze-icon-theme is not installed (scripts/deps)")
+    names = theme_names(BREEZE)
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", BREEZE)])]))
+    s.start()
+    s.wait_status(BREEZE, f"{len(names)} Glyphs")
+    check_equal([g["hint"].split("\n")[0] for g in s.visible_glyphs()], names[:42],
+                "the first icons, by name")
+    s.shot("theme")
+
+    bar = s.main_control("SBar")
+    s.click_at(bar["x"] + 20, bar["y"] + bar["h"] // 2)
+    s.type_text("context:actions")
+    panels = s.wait("the context filter in the status bar", lambda snap: (
+        lambda p: p if p[0] == "Filter: context:actions" else None)(
+        s.child(s.find_window(snap, MAIN_TITLE), "SBar")["panels"]))
+    shown, whole = (int(n) for n in panels[1].split(" of "))
+    check(0 < shown < whole == len(names), f"the count under the filter: {panels[1]!r}")
+    hints = [g["hint"].split("\n") for g in s.visible_glyphs()]
+    check(all(h[1].startswith("Actions, sizes ") for h in hints),
+          f"icons of another context: {[h[:2] for h in hints if not h[1].startswith('Actions')]}")
+    s.shot("theme-actions")
+
+    picked = [h[0] for h in hints[:2]]
+    s.click_control(MAIN_TITLE, "PackBtn")
+    glyph_menu(s, 1, "&Add to Pack")
+    glyph_menu(s, 2, "&Add to Pack")
+    pack = s.wait_window("Pack Editor")
+    items = [f"  {lower_az(n.split('.')[0])}.bmp" for n in picked]
+    check_equal([i["text"] for i in s.child(pack, "ListBox")["items"]], items,
+                "the pack editor's list")
+    target = os.path.join(s.work, "actions.plk")
+    s.click_control("Pack Editor", "Savebtn")
+    title = "Save all glyphs As pack To disk"
+    dialog = s.wait_window(title)
+    s.click(s.child(dialog, "fileNameEdit"))
+    s.xdo("key", "ctrl+a")
+    s.type_text(target)
+    s.wait("the typed name", lambda snap: s.child(s.find_window(snap, title),
+                                                   "fileNameEdit")["text"] == target)
+    for attempt in range(3):
+        s.click_button(s.wait_window(title), "&Save")
+        try:
+            s.wait_gone(title, timeout=2)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
+    s.wait("the saved pack", lambda snap: os.path.exists(target))
+    check_equal(s.pack_names(target), items, "the saved pack")
+    exit_program(s)
+    check_equal(s.ini().get("TGlyphMainForm", "Find_StartDir"), BREEZE, "stored source")
+
+    # The pack as a source: the two icons as keyed strips of 16 pixels.
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", target)])]))
+    s.start()
+    s.wait_status(target, "2 Pictures")
+    shown = s.visible_glyphs()
+    check_equal([g["hint"].split("\n")[0] for g in shown], items, "the pack's glyphs")
+    check_equal([g["broken"] for g in shown], [False, False], "glyphs shown broken")
+    out = subprocess.run([s.args.pack_tool, "list", target], check=True, capture_output=True,
+                         text=True).stdout
+    heights = [line.split("\t")[1].split("x")[1] for line in out.splitlines() if "\t" in line]
+    for h, height in zip(hints[:2], heights):
+        if "16" in h[1].split("sizes ")[1].split():
+            check_equal(height, "16", f"the height of {h[0]} in the pack")
+    exit_program(s)
     check_app_folder(s)
 
 

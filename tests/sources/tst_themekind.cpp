@@ -40,11 +40,12 @@ void TestThemeKind::aThemeIsASourceOfIcons() {
   sources.Open(theme.Index());
   QCOMPARE(sources.Source().Kind, ThemeKind());
   QCOMPARE(sources.CurrentSource(), theme.Index());
-  QCOMPARE(status, (QStringList{LowerAZ(theme.Index()), QStringLiteral("5 Glyphs")}));
-  QCOMPARE(Names(sources),
-           (QStringList{"broken", "edit-copy", "edit-paste", "folder", "go-next-symbolic"}));
+  QCOMPARE(status, (QStringList{LowerAZ(theme.Index()), QStringLiteral("7 Glyphs")}));
+  QCOMPARE(Names(sources), (QStringList{"broken", "edit-copy", "edit-paste", "folder",
+                                        "go-next-symbolic", "loop", "up"}));
   const TGlyphPager& pager = sources.Pager();
   QVERIFY(pager.Cells()[0].Failed);  // a broken file shows as broken
+  QVERIFY(pager.Cells()[5].Failed);  // and so does a link that leads nowhere
   QCOMPARE(pager.Cells()[1].Hint, QStringLiteral("edit-copy\n\rActions, sizes 16 22 64 scalable"
                                                  "\n\rNumber Of Glyphs: 1\n\rGlyph No.:2"));
   QCOMPARE(pager.Cells()[1].Glyph.Height(), 16);  // the view's size: 16
@@ -54,7 +55,8 @@ void TestThemeKind::aThemeIsASourceOfIcons() {
   sources.SetNameFilter(QStringLiteral("context:pl"));
   QCOMPARE(Names(sources), QStringList{"folder"});
   sources.SetNameFilter(QStringLiteral("CONTEXT:Actions"));
-  QCOMPARE(Names(sources), (QStringList{"broken", "edit-copy", "edit-paste", "go-next-symbolic"}));
+  QCOMPARE(Names(sources),
+           (QStringList{"broken", "edit-copy", "edit-paste", "go-next-symbolic", "loop", "up"}));
   sources.SetNameFilter(QStringLiteral("copy"));
   QCOMPARE(Names(sources), QStringList{"edit-copy"});
   QCOMPARE(sources.ReadEntry(pager.Entries().first()).Bitmap.Height(), 16);

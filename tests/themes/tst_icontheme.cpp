@@ -143,7 +143,8 @@ void TestIconTheme::iconsComeFromTheFolderChosenForTheSize() {
   QCOMPARE(theme.Index.Name, QStringLiteral("Mini"));
   QStringList names;
   for (const TThemeIcon& icon : theme.Icons) names << icon.Name;
-  QCOMPARE(names, (QStringList{"broken", "edit-copy", "edit-paste", "folder", "go-next-symbolic"}));
+  QCOMPARE(names, (QStringList{"broken", "edit-copy", "edit-paste", "folder", "go-next-symbolic",
+                               "loop", "up"}));
   const TThemeIcon& copy = theme.Icons[1];
   QCOMPARE(copy.File, t.File(editCopy));
   QCOMPARE(copy.Context, QStringLiteral("Actions"));
@@ -157,17 +158,21 @@ void TestIconTheme::iconsComeFromTheFolderChosenForTheSize() {
 
 void TestIconTheme::listingLeavesOutWhatIsNoIcon() {
   Theme t;
-  // A folder named in the index that is missing, and one that cannot be
-  // read, list nothing; the rest of the theme still lists.
+  // A folder named in the index that is missing lists nothing; the rest of
+  // the theme still lists. A directory is no icon, whatever its name.
   QVERIFY(QDir(t.File("48/places")).removeRecursively());
+  QVERIFY(QDir().mkpath(t.File("22/actions/folder.svg")));
   const TIconTheme theme = TIconTheme::List(t.Index(), 22);
   QStringList files;
   for (const TThemeIcon& icon : theme.Icons) files << icon.File;
-  QVERIFY(!files.contains(t.File("22/actions/loop.png")));
-  QVERIFY(!files.contains(t.File("22/actions/up.png")));
   QVERIFY(!files.contains(t.File("22/actions/readme.txt")));
-  QVERIFY(files.contains(t.File("22/actions/broken.png")));  // shown as broken, not hidden
-  QCOMPARE(files.size(), 4);
+  QVERIFY(!files.contains(t.File("22/actions/folder.svg")));
+  // A broken file, a link loop and a link to a folder are listed: the grid
+  // shows them with the broken mark, as it shows them in a folder.
+  QVERIFY(files.contains(t.File("22/actions/broken.png")));
+  QVERIFY(files.contains(t.File("22/actions/loop.png")));
+  QVERIFY(files.contains(t.File("22/actions/up.png")));
+  QCOMPARE(files.size(), 6);
 }
 
 void TestIconTheme::installedThemesInTheStandardPlaces() {

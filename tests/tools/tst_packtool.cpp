@@ -6,6 +6,7 @@
 #include "common/DiskFaults.h"
 #include "common/Files.h"
 #include "common/GlyphImage.h"
+#include "common/ThemeMaker.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -134,6 +135,7 @@ class TestPackTool : public QObject {
   void checkOfNoGlyphs();
   void checkReadsGlyphsAsTheProgramShowsThem_data();
   void checkReadsGlyphsAsTheProgramShowsThem();
+  void themesAreInputsToo();
 
  private:
   QTemporaryDir tmp_;
@@ -160,7 +162,15 @@ void TestPackTool::helpAndMisuse_data() {
   QTest::newRow("check, unknown format") << QStringList{"check", "--formats", "png,tiff", "dir"}
                                          << 2 << QByteArray("unknown format in \"png,tiff\"");
   QTest::newRow("check, size not offered")
-      << QStringList{"check", "--size=20", "dir"} << 2 << QByteArray("one of 16, 24, 32 and 48");
+      << QStringList{"check", "--size=20", "dir"} << 2 << QByteArray("one of 16, 22, 24, 32 and 48");
+  QTest::newRow("check, --context of a folder")
+      << QStringList{"check", "--context", "actions", "."} << 2
+      << QByteArray("--context is for an icon theme");
+  QTest::newRow("create, --size with files")
+      << QStringList{"create", "--size", "22", "a.plk", "a.bmp"} << 2
+      << QByteArray("--size and --context are for an icon theme");
+  QTest::newRow("create, size not offered")
+      << QStringList{"create", "--size=20", "a.plk", "dir"} << 2 << QByteArray("one of 16, 22");
   QTest::newRow("create without pack") << QStringList{"create"} << 2 << QByteArray("create takes");
   QTest::newRow("create over a bmp") << QStringList{"create", "a.bmp", "b.bmp"} << 2
                                      << QByteArray("a.bmp: a pack file must end in .plk");
@@ -756,6 +766,47 @@ void TestPackTool::checkReadsGlyphsAsTheProgramShowsThem() {
   QCOMPARE(r.err, QByteArray());
   QCOMPARE(r.out, out);
   QCOMPARE(r.code, out.isEmpty() ? 0 : 1);
+}
+
+void TestPackTool::themesAreInputsToo() {
+  pl::test::TMiniTheme theme;
+  const QString dir = theme.File(QStringLiteral("."));
+  // Every icon at 22 pixels: the broken one and the 48-pixel folder are
+  // findings.
+  TRun r = Run({"check", "--size", "22", dir});
+  QCOMPARE(r.code, 1);
+  QVERIFY2(r.out.contains("\"broken\"") && r.out.contains("\"folder\""), r.out.constData());
+  // Only the places, at their size: nothing to find.
+  r = Run({"check", "--size=48", "--context", "PL", theme.Index()});
+  QCOMPARE(r.code, 0);
+  QCOMPARE(r.out, QByteArray());
+  r = Run({"check", "--context", "emotes", dir});
+  QCOMPARE(r.code, 1);
+  QVERIFY2(r.err.contains("no icons of context \"emotes\""), r.err.constData());
+
+  // A file that does not read ends the writing: no pack, the file named.
+  const QString pack = tmp_.filePath(QStringLiteral("actions.plk"));
+  r = Run({"create", "--size", "22", "--context", "act", pack, dir});
+  QCOMPARE(r.code, 1);
+  QVERIFY2(r.err.contains("broken.png"), r.err.constData());
+  QVERIFY(!QFileInfo::exists(pack));
+  for (const char* file : {"broken.png", "loop.png", "up.png"})
+    QVERIFY(QFile::remove(theme.File(QStringLiteral("22/actions/") + QLatin1String(file))));
+  r = Run({"create", "--size", "22", "--context", "act", pack, dir});
+  QCOMPARE(r.code, 0);
+  QCOMPARE(r.out, QByteArray("3 glyphs\n"));
+  QStringList names;
+  std::vector<TBitmap> glyphs;
+  pl::ReadPack(pack, [&](const QString& name, const TBitmap& bitmap) {
+    names << name;
+    glyphs.push_back(bitmap);
+  });
+  QCOMPARE(names, (QStringList{"  edit-copy.bmp", "  edit-paste.bmp", "  go-next-symbolic.bmp"}));
+  QCOMPARE(glyphs[0].Height(), 22);
+  QCOMPARE(glyphs[1].Height(), 16);  // only in the 16-pixel folder
+  // Keyed strips; a symbolic icon keeps the theme's own colour.
+  QCOMPARE(glyphs[2].Image().pixel(11, 11) & 0xFFFFFF, 0x2e3436u);
+  QCOMPARE(glyphs[2].Image().pixel(0, 21) & 0xFFFFFF, glyphs[2].Image().pixel(0, 0) & 0xFFFFFF);
 }
 
 QTEST_GUILESS_MAIN(TestPackTool)

@@ -3,6 +3,7 @@
 
 #include "BuildInfo.h"
 #include "Check.h"
+#include "Theme.h"
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
 #include "platform/files/Bitmap.h"
@@ -53,12 +54,13 @@ constexpr char kUsage[] =
     "                      in the strip (width div height, 1 to 4), BYTES the size\n"
     "                      of the stored BMP file, NAME the stored name.\n"
     "  verify PACK         Reads every glyph and decodes its image; prints \"N glyphs\".\n"
-    "  check [--formats LIST] [--size N] PACK|DIR\n"
-    "                      Checks that the glyphs of a pack, or the glyph files of a\n"
+    "  check [--formats LIST] [--size N] [--context NAME] PACK|DIR|THEME\n"
+    "                      Checks that the glyphs of a pack, the glyph files of a\n"
     "                      folder (*.bmp, and the formats LIST names: png, svg, ico,\n"
-    "                      xpm, gif or all), fit together in one toolbar; prints one\n"
-    "                      line per finding and exits with 1 when there is one, or\n"
-    "                      when the folder holds no glyphs.\n"
+    "                      xpm, gif or all), or the icons of an icon theme at size N,\n"
+    "                      fit together in one toolbar; prints one line per finding\n"
+    "                      and exits with 1 when there is one, or when there are no\n"
+    "                      glyphs.\n"
     "  extract PACK DIR    Writes every glyph into DIR as a BMP file named by the part\n"
     "                      of its stored name after the last \"\\\" or \"/\", without\n"
     "                      the blanks around it; a later glyph of the same name\n"
@@ -70,6 +72,8 @@ constexpr char kUsage[] =
     "                      sorted by that name without regard to case. PACK must end\n"
     "                      in \".plk\"; an existing pack is replaced only when the new\n"
     "                      one is complete.\n"
+    "  create [--size N] [--context NAME] PACK THEME\n"
+    "                      The same with the icons of an icon theme at size N.\n"
     "  help COMMAND        Shows the help of a command (also: COMMAND --help).\n"
     "\n"
     "Options:\n"
@@ -105,8 +109,10 @@ constexpr TCommandHelp kCommandHelp[] = {
      "(the message names the pack and the glyph), 2 on wrong usage.\n"},
     {"check",
      "Usage: pictolumina-pack check [--formats LIST] [--size N] PACK|DIR\n"
+     "       pictolumina-pack check [--size N] [--context NAME] THEME\n"
      "\n"
-     "Checks that the glyphs of PACK, or the glyph files of the folder DIR, fit\n"
+     "Checks that the glyphs of PACK, the glyph files of the folder DIR, or the\n"
+     "icons of the icon theme THEME (its folder or its index.theme) fit\n"
      "together in one toolbar, and prints one line per finding, naming the\n"
      "glyphs involved: a strip whose width is not a multiple of its height,\n"
      "heights that differ within the set, a colour key (the bottom-left pixel)\n"
@@ -119,11 +125,15 @@ constexpr TCommandHelp kCommandHelp[] = {
      "  --formats LIST  The formats checked besides BMP, separated by commas:\n"
      "                  png, svg, ico, xpm, gif, or all. Without it, *.bmp only.\n"
      "  --size N        The glyph size of SVG and ICO files: 16 (the default),\n"
-     "                  22, 24, 32 or 48.\n"
+     "                  22, 24, 32 or 48; for a theme, the size its icons are\n"
+     "                  taken at, from the folder the desktop would take them\n"
+     "                  from (that size, else a scalable one, else the nearest).\n"
+     "  --context NAME  For a theme: only the icons of the context whose name\n"
+     "                  begins with NAME (actions, places, ...).\n"
      "\n"
      "Exit status: 0 when nothing was found, 1 when something was (or the pack\n"
-     "cannot be read, or the folder holds no glyph file of those formats), 2 on\n"
-     "wrong usage.\n"},
+     "cannot be read, or the folder holds no glyph file of those formats, or the\n"
+     "theme no icon), 2 on wrong usage.\n"},
     {"extract",
      "Usage: pictolumina-pack extract PACK DIR\n"
      "\n"
@@ -137,6 +147,7 @@ constexpr TCommandHelp kCommandHelp[] = {
      "failed (the files written before stay), 2 on wrong usage.\n"},
     {"create",
      "Usage: pictolumina-pack create PACK FILE.bmp...\n"
+     "       pictolumina-pack create [--size N] [--context NAME] PACK THEME\n"
      "\n"
      "Builds the pack that the pack editor saves after these files were added\n"
      "to it: each glyph is named two blanks, the file name before its first \".\"\n"
@@ -146,6 +157,13 @@ constexpr TCommandHelp kCommandHelp[] = {
      "same name are refused. PACK must end in \".plk\";\n"
      "an existing pack is replaced only when the new one is complete. Prints\n"
      "\"N glyphs\".\n"
+     "\n"
+     "Given an icon theme (its folder or its index.theme), the pack holds its\n"
+     "own icons at size N (16 by default; 22, 24, 32 or 48), from the folder the\n"
+     "desktop would take them from, only those of the context whose name begins\n"
+     "with NAME when --context is given: each named by its icon name as the\n"
+     "grid names it, an icon with transparency keyed as the pack editor keys\n"
+     "it.\n"
      "\n"
      "Exit status: 0 when the pack was written, 1 when a file could not be read\n"
      "or the pack not written (the old pack stays), 2 on wrong usage.\n"},
@@ -559,10 +577,31 @@ int Create(const QString& pack, const QStringList& files) {
   return kOk;
 }
 
-// check [--formats LIST] [--size N] PACK|DIR; an option's value may also
-// follow it after "=". Calls noPlugins unless the formats need plugins.
+QString WrongSize(const QString& value) {
+  return QStringLiteral("the size is one of 16, 22, 24, 32 and 48, not \"%1\"").arg(value);
+}
+
+// An SVG glyph may hold text, and drawing text takes the fonts of a GUI
+// application: one on the platform without a screen, which shows no window.
+class TOffscreenGui {
+ public:
+  explicit TOffscreenGui(char* program)
+      : argv_{program, platform_, offscreen_, nullptr}, app_(argc_, argv_) {}
+
+ private:
+  int argc_ = 3;
+  char platform_[10] = "-platform";
+  char offscreen_[10] = "offscreen";
+  char* argv_[4];
+  QGuiApplication app_;
+};
+
+// check [--formats LIST] [--size N] [--context NAME] PACK|DIR|THEME; an
+// option's value may also follow it after "=". Calls noPlugins unless the
+// formats need plugins.
 int RunCheck(const QStringList& args, char* program, const std::function<void()>& noPlugins) {
   pl::TGlyphReadOptions options;
+  pl::pack::TThemeInput theme;
   QStringList targets;
   for (qsizetype i = 0; i < args.size(); ++i) {
     QString option = args[i];
@@ -573,7 +612,8 @@ int RunCheck(const QStringList& args, char* program, const std::function<void()>
       option.truncate(equals);
     }
     const bool formats = option == QLatin1String("--formats");
-    if (!formats && option != QLatin1String("--size")) {
+    const bool context = option == QLatin1String("--context");
+    if (!formats && !context && option != QLatin1String("--size")) {
       targets << args[i];
       continue;
     }
@@ -581,31 +621,84 @@ int RunCheck(const QStringList& args, char* program, const std::function<void()>
       if (i + 1 == args.size()) return Misuse(option + QStringLiteral(" takes a value"));
       value = args[++i];
     }
-    if (formats) {
+    if (context) {
+      theme.Context = *value;
+    } else if (formats) {
       const std::optional<pl::TGlyphFormats> parsed = pl::pack::ParseFormatList(*value);
       if (!parsed) return Misuse(QStringLiteral("unknown format in \"%1\"").arg(*value));
       options.Formats = *parsed;
     } else {
       options.GlyphSize = value->toInt();
-      if (!pl::IsGlyphSize(options.GlyphSize)) {
-        return Misuse(
-            QStringLiteral("the size is one of 16, 24, 32 and 48, not \"%1\"").arg(*value));
-      }
+      if (!pl::IsGlyphSize(options.GlyphSize)) return Misuse(WrongSize(*value));
     }
   }
-  if (targets.size() != 1) return Misuse(QStringLiteral("check takes a pack file or a folder"));
+  if (targets.size() != 1) {
+    return Misuse(QStringLiteral("check takes a pack file, a folder or an icon theme"));
+  }
+  theme.Index = pl::ThemeIndexPath(targets[0]);
+  theme.Size = options.GlyphSize;
+  if (theme.Index.isEmpty() && !theme.Context.isEmpty()) {
+    return Misuse(QStringLiteral("--context is for an icon theme"));
+  }
   constexpr pl::TGlyphFormats kPlugins =
       pl::TGlyphFormat::Gif | pl::TGlyphFormat::Ico | pl::TGlyphFormat::Svg;
+  if (!theme.Index.isEmpty()) {
+    // A theme's SVG icons take the GUI application, and with it its platform plugin.
+    TOffscreenGui gui(program);
+    return pl::pack::CheckTheme(theme);
+  }
   if (!(options.Formats & kPlugins)) noPlugins();
-  // An SVG glyph may hold text, and drawing text takes the fonts of a GUI
-  // application: one on the platform without a screen, which shows no window.
-  std::optional<QGuiApplication> gui;
-  int guiArgc = 3;
-  char platform[] = "-platform";
-  char offscreen[] = "offscreen";
-  char* guiArgv[] = {program, platform, offscreen, nullptr};
-  if (options.Formats & pl::TGlyphFormat::Svg) gui.emplace(guiArgc, guiArgv);
+  std::optional<TOffscreenGui> gui;
+  if (options.Formats & pl::TGlyphFormat::Svg) gui.emplace(program);
   return pl::pack::Check(targets[0], options);
+}
+
+// create [--size N] [--context NAME] PACK THEME, or create PACK FILE.bmp...;
+// an option's value may also follow it after "=". Calls noPlugins for files.
+int RunCreate(const QStringList& args, char* program, const std::function<void()>& noPlugins) {
+  pl::pack::TThemeInput theme;
+  bool themeOptions = false;
+  QStringList rest;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    QString option = args[i];
+    std::optional<QString> value;
+    if (const qsizetype equals = option.indexOf(QLatin1Char('='));
+        option.startsWith(QLatin1String("--")) && equals > 0) {
+      value = option.mid(equals + 1);
+      option.truncate(equals);
+    }
+    const bool size = option == QLatin1String("--size");
+    if (!size && option != QLatin1String("--context")) {
+      rest << args[i];
+      continue;
+    }
+    if (!value) {
+      if (i + 1 == args.size()) return Misuse(option + QStringLiteral(" takes a value"));
+      value = args[++i];
+    }
+    themeOptions = true;
+    if (size) {
+      theme.Size = value->toInt();
+      if (!pl::IsGlyphSize(theme.Size)) return Misuse(WrongSize(*value));
+    } else {
+      theme.Context = *value;
+    }
+  }
+  if (rest.isEmpty()) {
+    return Misuse(QStringLiteral("create takes a pack file and BMP files or an icon theme"));
+  }
+  // A pack named like its inputs would be one slip away from replacing a glyph.
+  if (!QFileInfo(rest[0]).fileName().endsWith(QLatin1String(".plk"))) {
+    return Misuse(QStringLiteral("%1: a pack file must end in .plk").arg(rest[0]));
+  }
+  if (rest.size() == 2) theme.Index = pl::ThemeIndexPath(rest[1]);
+  if (theme.Index.isEmpty()) {
+    if (themeOptions) return Misuse(QStringLiteral("--size and --context are for an icon theme"));
+    noPlugins();
+    return Create(rest[0], rest.mid(1));
+  }
+  TOffscreenGui gui(program);
+  return pl::pack::CreateFromTheme(rest[0], theme);
 }
 
 }  // namespace
@@ -654,7 +747,7 @@ int main(int argc, char** argv) {
   // thousand glyphs.
   const auto noImagePlugins = [] { QCoreApplication::setLibraryPaths({}); };
   int rc = kMisuse;
-  if (command != QLatin1String("check")) noImagePlugins();
+  if (command != QLatin1String("check") && command != QLatin1String("create")) noImagePlugins();
   if (command == QLatin1String("list") || command == QLatin1String("verify")) {
     if (args.size() != 1) return Misuse(command + QStringLiteral(" takes one pack file"));
     rc = command == QLatin1String("list") ? List(args[0]) : Verify(args[0]);
@@ -664,12 +757,7 @@ int main(int argc, char** argv) {
     if (args.size() != 2) return Misuse(QStringLiteral("extract takes a pack file and a folder"));
     rc = Extract(args[0], args[1]);
   } else if (command == QLatin1String("create")) {
-    if (args.isEmpty()) return Misuse(QStringLiteral("create takes a pack file and BMP files"));
-    // A pack named like its inputs would be one slip away from replacing a glyph.
-    if (!QFileInfo(args[0]).fileName().endsWith(QLatin1String(".plk"))) {
-      return Misuse(QStringLiteral("%1: a pack file must end in .plk").arg(args[0]));
-    }
-    rc = Create(args[0], args.mid(1));
+    rc = RunCreate(args, argv[0], noImagePlugins);
   } else {
     return Misuse(QStringLiteral("unknown command \"%1\"").arg(command));
   }
