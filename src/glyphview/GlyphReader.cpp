@@ -234,9 +234,15 @@ TGlyph LoadThemeIcon(const QString& fileName, const TGlyphReadOptions& options) 
   TGlyph glyph = LoadGlyph(fileName, options);
   const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
   const QStringView base = QStringView(fileName).left(dot < 0 ? fileName.size() : dot);
-  if (base.endsWith(QLatin1String("-symbolic")) && !glyph.Own.IsNull()) {
+  // "-symbolic", its right-to-left and left-to-right forms, and the
+  // pre-drawn "name.symbolic.png" of older themes.
+  const bool symbolic =
+      base.endsWith(QLatin1String("-symbolic")) || base.endsWith(QLatin1String("-symbolic-rtl")) ||
+      base.endsWith(QLatin1String("-symbolic-ltr")) || base.endsWith(QLatin1String(".symbolic"));
+  if (symbolic && !glyph.Own.IsNull()) {
     glyph.Own.Symbolic = true;
-    if (options.CurrentColour.isValid()) glyph.Bitmap = TBitmap(glyph.Own.On(options.CurrentColour));
+    if (options.CurrentColour.isValid())
+      glyph.Bitmap = TBitmap(glyph.Own.On(options.CurrentColour));
   }
   return glyph;
 }

@@ -76,7 +76,8 @@ class EExternalReference : public Exception {
 // for an SVG that refers to anything outside it.
 TGlyph LoadGlyph(const QString& fileName, const TGlyphReadOptions& options);
 // An icon of an icon theme, read as LoadGlyph reads its file; a symbolic one
-// (its name ends in "-symbolic": one shape meant for the text colour) is
+// (its name ends in "-symbolic", "-symbolic-rtl", "-symbolic-ltr" or
+// ".symbolic": one shape meant for the text colour) is
 // drawn in options.CurrentColour when that is valid, its own picture kept as
 // the file has it (Own.Symbolic).
 TGlyph LoadThemeIcon(const QString& fileName, const TGlyphReadOptions& options);

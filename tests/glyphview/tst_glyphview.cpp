@@ -45,6 +45,8 @@ class TestGlyphView : public QObject {
  private slots:
   void formatOfFile_data();
   void formatOfFile();
+  void symbolicThemeIconsTakeTheTextColour_data();
+  void symbolicThemeIconsTakeTheTextColour();
   void searchMaskAndBack_data();
   void searchMaskAndBack();
 
@@ -883,6 +885,36 @@ void TestGlyphView::colourKeyText() {
   QCOMPARE(ColourKeyText(TGlyph{TBitmap(Strip(32, 16, kClear)), true}),
            QStringLiteral("No colour key: alpha channel"));
   QCOMPARE(ColourKeyText(TGlyph{}), QString());
+}
+
+void TestGlyphView::symbolicThemeIconsTakeTheTextColour_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("symbolic");
+  QTest::newRow("-symbolic") << "go-next-symbolic.svg" << true;
+  QTest::newRow("right to left") << "go-next-symbolic-rtl.svg" << true;
+  QTest::newRow("left to right") << "go-next-symbolic-ltr.svg" << true;
+  QTest::newRow("pre-drawn") << "go-next-symbolic.symbolic.svg" << true;
+  QTest::newRow("a plain icon") << "go-next.svg" << false;
+  QTest::newRow("only the word") << "symbolic.svg" << false;
+  QTest::newRow("more after it") << "go-next-symbolics.svg" << false;
+}
+
+void TestGlyphView::symbolicThemeIconsTakeTheTextColour() {
+  QFETCH(QString, name);
+  QFETCH(bool, symbolic);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(name);
+  WriteAll(path,
+           "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'>"
+           "<rect width='16' height='16' fill='#2e3436'/></svg>");
+  TGlyphReadOptions options;
+  options.CurrentColour = QColor(255, 255, 255);
+  const TGlyph glyph = LoadThemeIcon(path, options);
+  QCOMPARE(glyph.Own.Symbolic, symbolic);
+  QCOMPARE(glyph.Bitmap.Image().pixel(8, 8),
+           symbolic ? qRgb(255, 255, 255) : qRgb(0x2e, 0x34, 0x36));
+  // Its own picture is the file's, whatever the face.
+  QCOMPARE(glyph.Own.Image.pixel(8, 8), qRgb(0x2e, 0x34, 0x36));
 }
 
 QTEST_GUILESS_MAIN(TestGlyphView)
