@@ -1,5 +1,7 @@
 #include "Check.h"
 
+#include "Report.h"
+
 #include "collections/GlyphSetCheck.h"
 #include "collections/PackFile.h"
 #include "platform/files/Exception.h"
@@ -10,16 +12,6 @@
 #include <cstdio>
 
 namespace pl::pack {
-
-namespace {
-
-void Err(const QString& text) {
-  std::fflush(stdout);
-  const QByteArray line = "pictolumina-pack: " + text.toUtf8() + '\n';
-  std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-}
-
-}  // namespace
 
 std::optional<TGlyphFormats> ParseFormatList(const QString& list) {
   TGlyphFormats formats = TGlyphFormat::Bmp;

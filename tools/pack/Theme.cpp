@@ -1,5 +1,7 @@
 #include "Theme.h"
 
+#include "Report.h"
+
 #include "collections/GlyphName.h"
 #include "collections/GlyphSetCheck.h"
 #include "collections/PackFile.h"
@@ -11,19 +13,9 @@
 #include <QHash>
 #include <QStringList>
 
-#include <cstdio>
-
 namespace pl::pack {
 
 namespace {
-
-void Err(const QString& text) {
-  std::fflush(stdout);
-  const QByteArray line = "pictolumina-pack: " + text.toUtf8() + '\n';
-  std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-}
-
-void Out(const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.size()), stdout); }
 
 // The icons asked for, or a message when there are none: nothing checked or
 // packed is no success.
@@ -89,8 +81,13 @@ int CreateFromTheme(const QString& pack, const TThemeInput& theme) {
   std::vector<QString> texts;
   for (int i = 0; i < int(icons.size()); ++i) {
     const QString text = names.ItemText(icons[size_t(i)].Name);
-    // The editor refuses a glyph whose text its list holds already.
-    if (byText.contains(text.toCaseFolded())) continue;
+    // The editor refuses a glyph whose text its list holds already; the
+    // user is told which, as "Add all" tells.
+    if (const auto it = byText.constFind(text.toCaseFolded()); it != byText.cend()) {
+      Err(QStringLiteral("%1: left out, \"%2\" holds the name \"%3\" already")
+              .arg(icons[size_t(i)].Name, icons[size_t(*it)].Name, text));
+      continue;
+    }
     byText.insert(text.toCaseFolded(), i);
     texts.push_back(text);
   }

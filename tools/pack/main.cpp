@@ -3,6 +3,7 @@
 
 #include "BuildInfo.h"
 #include "Check.h"
+#include "Report.h"
 #include "Theme.h"
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -182,14 +184,8 @@ class ToolError : public pl::Exception {
   using pl::Exception::Exception;
 };
 
-void Out(const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.size()), stdout); }
-
-void Err(const QString& text) {
-  std::fflush(stdout);  // what was read comes before the error
-  // Written whole: a stored name in the message may hold a NUL.
-  const QByteArray line = "pictolumina-pack: " + text.toUtf8() + '\n';
-  std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-}
+using pl::pack::Err;
+using pl::pack::Out;
 
 int Misuse(const QString& text) {
   Err(text);
@@ -596,13 +592,16 @@ class TOffscreenGui {
   QGuiApplication app_;
 };
 
-// check [--formats LIST] [--size N] [--context NAME] PACK|DIR|THEME; an
-// option's value may also follow it after "=". Calls noPlugins unless the
-// formats need plugins.
-int RunCheck(const QStringList& args, char* program, const std::function<void()>& noPlugins) {
-  pl::TGlyphReadOptions options;
-  pl::pack::TThemeInput theme;
-  QStringList targets;
+// A command's arguments: the options of these names in their order, each
+// with its value (after it, or after "="), and the rest; or what is wrong.
+struct TArguments {
+  std::vector<std::pair<QString, QString>> Options;
+  QStringList Rest;
+  QString Wrong;
+};
+
+TArguments ParseArguments(const QStringList& args, std::initializer_list<const char*> names) {
+  TArguments out;
   for (qsizetype i = 0; i < args.size(); ++i) {
     QString option = args[i];
     std::optional<QString> value;
@@ -611,25 +610,41 @@ int RunCheck(const QStringList& args, char* program, const std::function<void()>
       value = option.mid(equals + 1);
       option.truncate(equals);
     }
-    const bool formats = option == QLatin1String("--formats");
-    const bool context = option == QLatin1String("--context");
-    if (!formats && !context && option != QLatin1String("--size")) {
-      targets << args[i];
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const char* name) { return option == QLatin1String(name); })) {
+      out.Rest << args[i];
       continue;
     }
     if (!value) {
-      if (i + 1 == args.size()) return Misuse(option + QStringLiteral(" takes a value"));
+      if (i + 1 == args.size()) {
+        out.Wrong = option + QStringLiteral(" takes a value");
+        return out;
+      }
       value = args[++i];
     }
-    if (context) {
-      theme.Context = *value;
-    } else if (formats) {
-      const std::optional<pl::TGlyphFormats> parsed = pl::pack::ParseFormatList(*value);
-      if (!parsed) return Misuse(QStringLiteral("unknown format in \"%1\"").arg(*value));
-      options.Formats = *parsed;
+    out.Options.emplace_back(option, *value);
+  }
+  return out;
+}
+
+// check [--formats LIST] [--size N] [--context NAME] PACK|DIR|THEME. Calls
+// noPlugins unless the formats need plugins.
+int RunCheck(const QStringList& args, char* program, const std::function<void()>& noPlugins) {
+  pl::TGlyphReadOptions options;
+  pl::pack::TThemeInput theme;
+  const TArguments parsed = ParseArguments(args, {"--formats", "--size", "--context"});
+  if (!parsed.Wrong.isEmpty()) return Misuse(parsed.Wrong);
+  const QStringList& targets = parsed.Rest;
+  for (const auto& [option, value] : parsed.Options) {
+    if (option == QLatin1String("--context")) {
+      theme.Context = value;
+    } else if (option == QLatin1String("--formats")) {
+      const std::optional<pl::TGlyphFormats> formats = pl::pack::ParseFormatList(value);
+      if (!formats) return Misuse(QStringLiteral("unknown format in \"%1\"").arg(value));
+      options.Formats = *formats;
     } else {
-      options.GlyphSize = value->toInt();
-      if (!pl::IsGlyphSize(options.GlyphSize)) return Misuse(WrongSize(*value));
+      options.GlyphSize = value.toInt();
+      if (!pl::IsGlyphSize(options.GlyphSize)) return Misuse(WrongSize(value));
     }
   }
   if (targets.size() != 1) {
@@ -653,35 +668,20 @@ int RunCheck(const QStringList& args, char* program, const std::function<void()>
   return pl::pack::Check(targets[0], options);
 }
 
-// create [--size N] [--context NAME] PACK THEME, or create PACK FILE.bmp...;
-// an option's value may also follow it after "=". Calls noPlugins for files.
+// create [--size N] [--context NAME] PACK THEME, or create PACK FILE.bmp....
+// Calls noPlugins for files.
 int RunCreate(const QStringList& args, char* program, const std::function<void()>& noPlugins) {
   pl::pack::TThemeInput theme;
-  bool themeOptions = false;
-  QStringList rest;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    QString option = args[i];
-    std::optional<QString> value;
-    if (const qsizetype equals = option.indexOf(QLatin1Char('='));
-        option.startsWith(QLatin1String("--")) && equals > 0) {
-      value = option.mid(equals + 1);
-      option.truncate(equals);
-    }
-    const bool size = option == QLatin1String("--size");
-    if (!size && option != QLatin1String("--context")) {
-      rest << args[i];
-      continue;
-    }
-    if (!value) {
-      if (i + 1 == args.size()) return Misuse(option + QStringLiteral(" takes a value"));
-      value = args[++i];
-    }
-    themeOptions = true;
-    if (size) {
-      theme.Size = value->toInt();
-      if (!pl::IsGlyphSize(theme.Size)) return Misuse(WrongSize(*value));
+  const TArguments parsed = ParseArguments(args, {"--size", "--context"});
+  if (!parsed.Wrong.isEmpty()) return Misuse(parsed.Wrong);
+  const QStringList& rest = parsed.Rest;
+  const bool themeOptions = !parsed.Options.empty();
+  for (const auto& [option, value] : parsed.Options) {
+    if (option == QLatin1String("--size")) {
+      theme.Size = value.toInt();
+      if (!pl::IsGlyphSize(theme.Size)) return Misuse(WrongSize(value));
     } else {
-      theme.Context = *value;
+      theme.Context = value;
     }
   }
   if (rest.isEmpty()) {
