@@ -374,8 +374,24 @@ class Session:
                 if result:
                     return result
             if time.monotonic() > deadline:
-                raise Failure(f"timed out waiting for {what}")
+                raise Failure(f"timed out waiting for {what}{self._windows_seen()}")
             time.sleep(0.05)
+
+    def _windows_seen(self):
+        """Where the windows stood at the last look, frames included, for a
+        step that timed out."""
+        if not self.last:
+            return ""
+        places = []
+        for w in self.last.get("windows", []):
+            # What the X server says beside what the program believes: a
+            # window manager that moved the window unseen shows here.
+            out = subprocess.run(["xwininfo", "-id", str(w["wid"])], capture_output=True,
+                                 text=True, env=dict(os.environ, DISPLAY=self.display)).stdout
+            absolute = re.findall(r"Absolute upper-left [XY]:\s*(-?\d+)", out)
+            places.append(f"{w['title']!r} framed at {self.frame_rect(w)}, "
+                          f"client at ({w['x']}, {w['y']}), X server: {tuple(map(int, absolute))}")
+        return "; windows: " + "; ".join(places)
 
     @staticmethod
     def find_window(snap, title=None, cls=None, name=None):

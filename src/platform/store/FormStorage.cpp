@@ -26,8 +26,11 @@ namespace pl {
 
 namespace {
 
-// How long after its frame comes a window is watched for a late move.
-constexpr int kLateMovesMs = 2000;
+// How long after its frame comes a window is watched for a late move. Long:
+// on a busy machine the move and the end of the watch can reach the event
+// loop together, in either order, and only a client area standing exactly
+// where the frame belongs is put back, which no move by the user leaves.
+constexpr int kLateMovesMs = 10000;
 
 const QString kFormVersion = QStringLiteral("FormVersion");
 const QString kFlags = QStringLiteral("Flags");
