@@ -1,6 +1,7 @@
 #include "glyphview/SvgGlyph.h"
 
 #include <QPainter>
+#include <QStringList>
 #include <QSvgRenderer>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -176,6 +177,52 @@ bool SetsOwnColour(const QXmlStreamAttributes& attributes) {
   return false;
 }
 
+// Whether a rule's selectors name one of the text classes of the colour
+// scheme that icon themes of one colour carry (".ColorScheme-Text" and
+// kin), which a desktop fills with its own text colour.
+bool NamesTextClass(QStringView selectors) {
+  static const QLatin1String kTextClasses[] = {
+      QLatin1String(".ColorScheme-Text"), QLatin1String(".ColorScheme-ButtonText"),
+      QLatin1String(".ColorScheme-ViewText"), QLatin1String(".ColorScheme-WindowText")};
+  for (QStringView selector : selectors.split(QLatin1Char(','))) {
+    selector = selector.trimmed();
+    for (const QLatin1String& name : kTextClasses)
+      if (selector == name) return true;
+  }
+  return false;
+}
+
+// A style sheet with the colour of its text-class rules made colour; other
+// rules and everything else as written.
+QString RecolourTextClasses(QStringView css, const QString& colour) {
+  QString out;
+  out.reserve(css.size());
+  qsizetype at = 0;
+  while (at < css.size()) {
+    const qsizetype open = css.indexOf(QLatin1Char('{'), at);
+    const qsizetype close = open < 0 ? -1 : css.indexOf(QLatin1Char('}'), open);
+    if (close < 0) break;
+    out += css.mid(at, open + 1 - at);
+    const QStringView body = css.mid(open + 1, close - open - 1);
+    if (!NamesTextClass(css.mid(at, open - at))) {
+      out += body;
+    } else {
+      QStringList declarations;
+      for (const QStringView declaration : body.split(QLatin1Char(';'))) {
+        const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+        const bool isColour = colon >= 0 && declaration.left(colon).trimmed().compare(
+                                                QLatin1String("color"), Qt::CaseInsensitive) == 0;
+        declarations << (isColour ? QStringLiteral("color:") + colour : declaration.toString());
+      }
+      out += declarations.join(QLatin1Char(';'));
+    }
+    out += QLatin1Char('}');
+    at = close + 1;
+  }
+  out += css.mid(at);
+  return out;
+}
+
 }  // namespace
 
 QString SvgExternalReference(const QByteArray& svg) { return ExternalReference(svg, 0); }
@@ -192,16 +239,31 @@ QByteArray SvgInColour(const QByteArray& svg, const QColor& colour) {
   QByteArray out;
   QXmlStreamWriter writer(&out);
   bool root = true;
+  int inStyle = 0;
+  const QString name = colour.name(QColor::HexRgb);
   while (!in.atEnd()) {
     const QXmlStreamReader::TokenType token = in.readNext();
     if (token == QXmlStreamReader::Invalid) break;
     // No declaration: the bytes written are UTF-8, which needs none.
     if (token == QXmlStreamReader::StartDocument) continue;
+    const bool style = in.name() == QLatin1String("style");
+    if (token == QXmlStreamReader::StartElement && style) ++inStyle;
+    if (token == QXmlStreamReader::EndElement && style && inStyle > 0) --inStyle;
+    // The colour scheme's text classes set the colour on the shapes
+    // themselves, over the one the root passes down.
+    if (token == QXmlStreamReader::Characters && inStyle > 0) {
+      const QString css = RecolourTextClasses(in.text(), name);
+      if (in.isCDATA())
+        writer.writeCDATA(css);
+      else
+        writer.writeCharacters(css);
+      continue;
+    }
     writer.writeCurrentToken(in);
     if (root && in.isStartElement()) {
       root = false;
       if (!SetsOwnColour(in.attributes()))
-        writer.writeAttribute(QStringLiteral("color"), colour.name(QColor::HexRgb));
+        writer.writeAttribute(QStringLiteral("color"), name);
     }
   }
   if (in.hasError() || writer.hasError()) return svg;

@@ -33,7 +33,10 @@ bool UsesCurrentColour(const QByteArray& svg);
 
 // The document with currentColor meaning colour: the colour its root
 // inherits, as a page around it would give it (a colour the document sets on
-// its root itself stays). The document as it is when that cannot be done.
+// its root itself stays), and the colour of the text classes of a colour
+// scheme (".ColorScheme-Text" and kin), which themes of one colour set in a
+// style sheet for a desktop to fill in. The document as it is when that
+// cannot be done.
 QByteArray SvgInColour(const QByteArray& svg, const QColor& colour);
 
 // The SVG drawn at size into a transparent ARGB32 picture, currentColor in

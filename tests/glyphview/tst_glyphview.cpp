@@ -308,6 +308,28 @@ void TestGlyphView::currentColourIsTheFacesText_data() {
       << SvgCurrentColour(QStringLiteral("style='opacity:1; color : #008000'")) << QColor(Qt::white)
       << qRgb(0, 128, 0) << qRgb(0, 128, 0);
   QTest::newRow("no currentColor") << Svg(16, 16) << QColor(Qt::white) << kInk << kInk;
+  // Themes of one colour name it in a class of a colour scheme, over the
+  // root's; the other classes (a highlight) keep theirs.
+  const auto scheme = [](const char* css, const char* cls) {
+    return QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'><defs>"
+                      "<style type='text/css' id='current-color-scheme'>") +
+           css +
+           "</style></defs><rect x='1' y='1' width='14' height='14' "
+           "style='fill:currentColor' class='" +
+           cls + "'/></svg>";
+  };
+  QTest::newRow("colour scheme text")
+      << scheme(".ColorScheme-Text { color:#232629; }", "ColorScheme-Text") << QColor(Qt::white)
+      << white << qRgb(0x23, 0x26, 0x29);
+  QTest::newRow("colour scheme, CDATA, two rules")
+      << scheme("<![CDATA[.ColorScheme-Highlight{color:#3daee9}\n"
+                ".ColorScheme-ButtonText, .x { fill:red; color : #232629 }]]>",
+                "ColorScheme-ButtonText")
+      << QColor(Qt::white) << white << qRgb(0x23, 0x26, 0x29);
+  QTest::newRow("colour scheme highlight stays")
+      << scheme(".ColorScheme-Text{color:#232629}.ColorScheme-Highlight{color:#3daee9}",
+                "ColorScheme-Highlight")
+      << QColor(Qt::white) << qRgb(0x3d, 0xae, 0xe9) << qRgb(0x3d, 0xae, 0xe9);
   // Declared in another encoding, with a DOCTYPE and an entity of its own.
   QTest::newRow("latin-1, doctype, entity")
       << QByteArray(
