@@ -638,7 +638,8 @@ void TestPackTool::checkPackOrFolder_data() {
 }
 
 // The same glyphs as a pack and as the folder that extracting it makes give
-// the same report.
+// the same report. (Their glyphs are dots alike: look-alikes are left to
+// checkFindsLookAlikes.)
 void TestPackTool::checkPackOrFolder() {
   QFETCH(QStringList, names);
   QFETCH(QList<QImage>, images);
@@ -653,7 +654,7 @@ void TestPackTool::checkPackOrFolder() {
   QDir().mkpath(folder);
   for (const TPackItem& item : items) item.Bitmap.SaveToFile(QDir(folder).filePath(item.Name));
   for (const QString& target : {pack, folder}) {
-    const TRun r = Run({QStringLiteral("check"), target});
+    const TRun r = Run({QStringLiteral("check"), QStringLiteral("--near=0"), target});
     QCOMPARE(r.code, code);
     QCOMPARE(r.out, out);
     QCOMPARE(r.err, QByteArray());
