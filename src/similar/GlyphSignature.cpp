@@ -16,7 +16,10 @@ constexpr int kDirections = 4;  // edge directions over half a turn
 constexpr int kInkAlpha = 64;   // what counts towards the bounding box
 static_assert(kCells * kCells * kDirections == kSignatureBytes);
 
-using TGrid = std::array<float, kGrid * kGrid>;
+using TGrid = std::array<float, size_t(kGrid) * kGrid>;
+
+// The place of (x, y) in a grid row by row.
+constexpr size_t At(int x, int y) { return size_t(y) * kGrid + size_t(x); }
 
 // The weights with which source pixels [0, n) cover target cell i of the
 // span [origin, origin + length) cut into kGrid cells: exact overlaps, so
@@ -82,7 +85,7 @@ bool Coverage(const QImage& argb, TGrid& grid) {
       float sum = 0;
       for (size_t k = 0; k < span.weights.size(); ++k)
         sum += span.weights[k] * across[size_t(span.first + int(k)) * kGrid + size_t(i)];
-      grid[size_t(j * kGrid + i)] = sum;
+      grid[At(i, j)] = sum;
     }
   }
   return true;
@@ -94,20 +97,20 @@ void Smooth(TGrid& grid) {
   TGrid tmp;
   for (int y = 0; y < kGrid; ++y) {
     for (int x = 0; x < kGrid; ++x) {
-      float sum = 2 * grid[size_t(y * kGrid + x)];
+      float sum = 2 * grid[At(x, y)];
       float weight = 2;
-      if (x > 0) sum += grid[size_t(y * kGrid + x - 1)], weight += 1;
-      if (x + 1 < kGrid) sum += grid[size_t(y * kGrid + x + 1)], weight += 1;
-      tmp[size_t(y * kGrid + x)] = sum / weight;
+      if (x > 0) sum += grid[At(x - 1, y)], weight += 1;
+      if (x + 1 < kGrid) sum += grid[At(x + 1, y)], weight += 1;
+      tmp[At(x, y)] = sum / weight;
     }
   }
   for (int y = 0; y < kGrid; ++y) {
     for (int x = 0; x < kGrid; ++x) {
-      float sum = 2 * tmp[size_t(y * kGrid + x)];
+      float sum = 2 * tmp[At(x, y)];
       float weight = 2;
-      if (y > 0) sum += tmp[size_t((y - 1) * kGrid + x)], weight += 1;
-      if (y + 1 < kGrid) sum += tmp[size_t((y + 1) * kGrid + x)], weight += 1;
-      grid[size_t(y * kGrid + x)] = sum / weight;
+      if (y > 0) sum += tmp[At(x, y - 1)], weight += 1;
+      if (y + 1 < kGrid) sum += tmp[At(x, y + 1)], weight += 1;
+      grid[At(x, y)] = sum / weight;
     }
   }
 }
@@ -139,7 +142,7 @@ TGlyphSignature SignatureOfShape(const QImage& picture) {
   Smooth(grid);
   std::array<float, kSignatureBytes> bins{};
   const auto at = [&](int x, int y) {
-    return grid[size_t(std::clamp(y, 0, kGrid - 1) * kGrid + std::clamp(x, 0, kGrid - 1))];
+    return grid[At(std::clamp(x, 0, kGrid - 1), std::clamp(y, 0, kGrid - 1))];
   };
   for (int y = 0; y < kGrid; ++y) {
     for (int x = 0; x < kGrid; ++x) {
@@ -169,8 +172,9 @@ TGlyphSignature SignatureOfShape(const QImage& picture) {
           const int c = c0 + dc;
           if (c < 0 || c >= kCells) continue;
           const float share = (dr ? fy : 1 - fy) * (dc ? fx : 1 - fx) * strength;
-          bins[size_t((r * kCells + c) * kDirections + dA)] += share * (1 - df);
-          bins[size_t((r * kCells + c) * kDirections + dB)] += share * df;
+          const size_t cell = (size_t(r) * kCells + size_t(c)) * kDirections;
+          bins[cell + size_t(dA)] += share * (1 - df);
+          bins[cell + size_t(dB)] += share * df;
         }
       }
     }
