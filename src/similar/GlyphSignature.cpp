@@ -1,5 +1,5 @@
-#include "glyphview/GlyphImage.h"
 #include "similar/GlyphSignature.h"
+#include "glyphview/GlyphImage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -25,8 +25,8 @@ namespace {
 
 // A glyph drawn as a toolbar artist would: an arrow pointing left at any
 // size, 1-pixel outline, keyed by its bottom-left colour (or by alpha).
-QImage Arrow(int size, QColor ink = Qt::black, QColor key = QColor(0x80, 0x80, 0),
-             int dx = 0, bool alpha = false) {
+QImage Arrow(int size, QColor ink = Qt::black, QColor key = QColor(0x80, 0x80, 0), int dx = 0,
+             bool alpha = false) {
   QImage image(size, size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   image.fill(alpha ? QColor(Qt::transparent) : key);
   QPainter p(&image);
@@ -142,8 +142,7 @@ void TestLikeness::nearestAndRanking() {
   using L = pl::TLikeness;
   const int unit = pl::kSignatureBytes;
   // Of two as near, the earlier entry first; the glyph asked about left out.
-  QCOMPARE(store.Nearest(Sig(10), 3),
-           (std::vector<L>{{1, 0}, {3, 0}, {2, 2 * unit}}));
+  QCOMPARE(store.Nearest(Sig(10), 3), (std::vector<L>{{1, 0}, {3, 0}, {2, 2 * unit}}));
   QCOMPARE(store.Nearest(Sig(10), 2, 1), (std::vector<L>{{3, 0}, {2, 2 * unit}}));
   QCOMPARE(store.Ranking(Sig(10), 3),
            (std::vector<L>{{1, 0}, {2, 2 * unit}, {0, 40 * unit}, {4, 80 * unit}}));
@@ -279,7 +278,8 @@ void TestLikeness::unwritableCacheFolderStillAnswers() {
 void TestLikeness::stopKeepsWhatWasDone() {
   TFolder folder(5);
   const std::atomic<bool> stop{true};
-  const pl::TLikenessResult result = pl::TLikenessBuilder(QString()).Build(folder.Source(), {}, &stop);
+  const pl::TLikenessResult result =
+      pl::TLikenessBuilder(QString()).Build(folder.Source(), {}, &stop);
   QVERIFY(!result.Complete);
   QCOMPARE(folder.reads.load(), 0);
   QCOMPARE(result.Store.Count(), 5);

@@ -1,5 +1,5 @@
-#include "sources/PackSource.h"
 #include "sources/GlyphSource.h"
+#include "sources/PackSource.h"
 
 #include "collections/PackFile.h"
 #include "common/BmpMaker.h"

@@ -100,7 +100,7 @@ QImage Arrow(int size, QColor ink = Qt::black) {
   image.fill(QColor(pl::test::kOlive));
   QPainter p(&image);
   const double s = size / 16.0;
-  const QPointF points[] = {{2 * s, 8 * s},  {8 * s, 2 * s},   {8 * s, 5 * s},  {14 * s, 5 * s},
+  const QPointF points[] = {{2 * s, 8 * s},   {8 * s, 2 * s},  {8 * s, 5 * s}, {14 * s, 5 * s},
                             {14 * s, 11 * s}, {8 * s, 11 * s}, {8 * s, 14 * s}};
   p.setPen(Qt::NoPen);
   p.setBrush(ink);
@@ -879,14 +879,12 @@ void TestPackTool::similarListsTheNearestFirst_data() {
   QTest::addColumn<QStringList>("args");  // after SOURCE
   QTest::addColumn<QStringList>("names");
   // The recoloured arrow is the same shape; the larger arrow next; the ring last.
-  QTest::newRow("folder, by name")
-      << false << QStringList{"arrow.bmp"}
-      << QStringList{"arrowred.bmp", "arrow24.bmp", "ring.bmp"};
+  QTest::newRow("folder, by name") << false << QStringList{"arrow.bmp"}
+                                   << QStringList{"arrowred.bmp", "arrow24.bmp", "ring.bmp"};
   QTest::newRow("folder, -n 1") << false << QStringList{"arrow24.bmp", "-n", "1"}
                                 << QStringList{"arrow.bmp"};
-  QTest::newRow("pack, stored name")
-      << true << QStringList{"  arrow.bmp", "-n", "2"}
-      << QStringList{"  arrowred.bmp", "  arrow24.bmp"};
+  QTest::newRow("pack, stored name") << true << QStringList{"  arrow.bmp", "-n", "2"}
+                                     << QStringList{"  arrowred.bmp", "  arrow24.bmp"};
   QTest::newRow("pack, without blanks and extension")
       << true << QStringList{"-n", "2", "arrowred"} << QStringList{"  arrow.bmp", "  arrow24.bmp"};
 }
@@ -904,8 +902,8 @@ void TestPackTool::similarListsTheNearestFirst() {
   QCOMPARE(r.code, 0);
   int first = -1;
   QCOMPARE(SimilarNames(r.out, &first), names);
-  if (names.first().contains(QLatin1String("arrow")) && args.first().contains(QLatin1String("arrow")) &&
-      !args.first().contains(QLatin1String("24")))
+  if (names.first().contains(QLatin1String("arrow")) &&
+      args.first().contains(QLatin1String("arrow")) && !args.first().contains(QLatin1String("24")))
     QCOMPARE(first, 0);
 
   const QString outside = tmp_.filePath(QStringLiteral("outside.bmp"));
@@ -918,8 +916,9 @@ void TestPackTool::similarListsTheNearestFirst() {
   r = Run({"similar", source, "nothing-of-that-name"});
   QCOMPARE(r.code, 1);
   QVERIFY2(r.err.contains("nothing-of-that-name: no such glyph"), r.err.constData());
-  for (const QStringList& wrong : {QStringList{"similar", source}, QStringList{"similar", source, "arrow", "-n", "0"},
-                                   QStringList{"similar", source, "arrow", "-n"}}) {
+  for (const QStringList& wrong :
+       {QStringList{"similar", source}, QStringList{"similar", source, "arrow", "-n", "0"},
+        QStringList{"similar", source, "arrow", "-n"}}) {
     r = Run(wrong);
     QCOMPARE(r.code, 2);
   }
@@ -931,9 +930,8 @@ void TestPackTool::checkFindsLookAlikes_data() {
   const QByteArray same = "\"arrow.bmp\", \"arrowred.bmp\": look alike (distance 0)\n";
   QTest::newRow("by default") << QStringList() << same;
   QTest::newRow("--near 0: not checked") << QStringList{"--near", "0"} << QByteArray();
-  QTest::newRow("--near wide")
-      << QStringList{"--near=600"}
-      << same + "\"arrow.bmp\", \"arrow24.bmp\": look alike (distance ";
+  QTest::newRow("--near wide") << QStringList{"--near=600"}
+                               << same + "\"arrow.bmp\", \"arrow24.bmp\": look alike (distance ";
 }
 
 // Two glyphs of one shape are a finding, nearest first; the same picture

@@ -22,7 +22,8 @@ namespace {
 bool NamesGlyph(const QString& stored, const QString& given) {
   if (stored == given) return true;
   QString name = stored.trimmed();
-  name = name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
+  name = name.mid(
+      std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
   if (name == given) return true;
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   return dot > 0 && name.left(dot) == given;

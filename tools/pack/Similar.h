@@ -39,7 +39,6 @@ std::vector<TGlyphFinding> LookAlikes(const TLikenessSet& set, int below);
 // pictolumina-pack similar: the n glyphs of the set most alike to glyph (a
 // name of the set, or a glyph file), "DISTANCE<TAB>NAME" lines, nearest
 // first. The exit status: 0, 1 when the glyph cannot be found or read.
-int Similar(const TLikenessSet& set, const QString& glyph, const TGlyphReadOptions& options,
-            int n);
+int Similar(const TLikenessSet& set, const QString& glyph, const TGlyphReadOptions& options, int n);
 
 }  // namespace pl::pack

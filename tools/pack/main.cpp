@@ -661,8 +661,7 @@ int RunCheck(const QStringList& args, char* program, const std::function<void()>
   pl::TGlyphReadOptions options;
   pl::pack::TThemeInput theme;
   int near = pl::pack::kDefaultNear;
-  const TArguments parsed =
-      ParseArguments(args, {"--formats", "--size", "--context", "--near"});
+  const TArguments parsed = ParseArguments(args, {"--formats", "--size", "--context", "--near"});
   if (!parsed.Wrong.isEmpty()) return Misuse(parsed.Wrong);
   const QStringList& targets = parsed.Rest;
   for (const auto& [option, value] : parsed.Options) {
