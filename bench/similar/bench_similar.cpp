@@ -30,6 +30,7 @@
 #include <QHash>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -60,21 +61,33 @@ struct TPool {
   }
 };
 
-// Recall@5 of each pair's target when its query is asked over the pool
-// (the query's own entry left out; entries as near as the target count
-// before it).
+// Whether the target is among the five nearest of the query as the store
+// answers it (the query's own entry left out; entries as near as the target
+// count before it).
+bool InFirstFive(const pl::TSignatureStore& store, const pl::TGlyphSignature& q, int query,
+                 int target) {
+  const std::vector<pl::TLikeness> nearest = store.Nearest(q, 50, query);
+  const auto it = std::find_if(nearest.begin(), nearest.end(),
+                               [&](const pl::TLikeness& l) { return l.Entry == target; });
+  if (it == nearest.end()) return false;
+  return std::count_if(nearest.begin(), nearest.end(), [&](const pl::TLikeness& l) {
+           return l.Entry != target && l.Distance <= it->Distance;
+         }) < 5;
+}
+
+pl::TSignatureStore StoreOf(const std::vector<pl::TGlyphSignature>& signatures, int count) {
+  pl::TSignatureStore store;
+  store.Reserve(count);
+  for (int i = 0; i < count; ++i) store.Add(signatures[size_t(i)]);
+  return store;
+}
+
+// Recall@5 of each pair's target when its query is asked over the pool.
 double Recall(const TPool& pool, const std::set<std::pair<int, int>>& pairs) {
+  const pl::TSignatureStore store = StoreOf(pool.Signatures, int(pool.Signatures.size()));
   int found = 0;
-  for (const auto& [query, target] : pairs) {
-    const pl::TGlyphSignature& q = pool.Signatures[size_t(query)];
-    const int d = pl::SignatureDistance(q, pool.Signatures[size_t(target)]);
-    int before = 0;
-    for (int i = 0; i < int(pool.Signatures.size()) && before < 5; ++i) {
-      if (i != query && i != target && pl::SignatureDistance(q, pool.Signatures[size_t(i)]) <= d)
-        ++before;
-    }
-    if (before < 5) ++found;
-  }
+  for (const auto& [query, target] : pairs)
+    found += InFirstFive(store, pool.Signatures[size_t(query)], query, target);
   return pairs.empty() ? 0 : double(found) / double(pairs.size());
 }
 
@@ -129,17 +142,10 @@ int RecallCross(const QString& breeze, const QString& other) {
     pairs.insert({int(pool.Signatures.size()) - 1, it->second});
   }
   // Only the other theme's icons are the pool.
-  TPool asked = pool;
+  const pl::TSignatureStore store = StoreOf(pool.Signatures, poolSize);
   int found = 0;
-  for (const auto& [query, target] : pairs) {
-    const pl::TGlyphSignature& q = asked.Signatures[size_t(query)];
-    const int d = pl::SignatureDistance(q, asked.Signatures[size_t(target)]);
-    int before = 0;
-    for (int i = 0; i < poolSize && before < 5; ++i) {
-      if (i != target && pl::SignatureDistance(q, asked.Signatures[size_t(i)]) <= d) ++before;
-    }
-    if (before < 5) ++found;
-  }
+  for (const auto& [query, target] : pairs)
+    found += InFirstFive(store, pool.Signatures[size_t(query)], -1, target);
   std::printf("%d icons, %zu names: recall@5 %.3f\n", poolSize, pairs.size(),
               pairs.empty() ? 0.0 : double(found) / double(pairs.size()));
   return pairs.empty() ? 1 : 0;

@@ -1,6 +1,8 @@
 #include "similar/SignatureStore.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <queue>
@@ -37,7 +39,56 @@ bool Before(const TLikeness& a, const TLikeness& b) {
   return a.Distance != b.Distance ? a.Distance < b.Distance : a.Entry < b.Entry;
 }
 
+// How many of the nearest are ranked again, and by how many of them the
+// query's own traits are told.
+constexpr int kRefined = 50;
+constexpr int kNeighbours = 10;
+constexpr float kTraitWeight = 3.f;
+
 }  // namespace
+
+void TSignatureStore::Refine(const TGlyphSignature& signature,
+                             std::vector<TLikeness>& nearest) const {
+  // Glyphs of one family share most of their shape (a document with
+  // another emblem), so the query's nearest are mostly its siblings. What
+  // sets the query apart from them (its emblem) is what its own drawing at
+  // another size shares with it: the nearest are ranked again with those
+  // values weighing more, the rest as before.
+  const size_t refined = std::min(nearest.size(), size_t(kRefined));
+  const size_t neighbours = std::min(refined, size_t(kNeighbours));
+  if (neighbours < 2) return;
+  std::array<float, kSignatureBytes> mean{};
+  for (size_t k = 0; k < neighbours; ++k) {
+    const unsigned char* s = bytes_.data() + size_t(nearest[k].Entry) * kSignatureBytes;
+    for (int d = 0; d < kSignatureBytes; ++d) mean[size_t(d)] += float(s[d]);
+  }
+  std::array<float, kSignatureBytes> weight{};
+  float total = 0;
+  for (int d = 0; d < kSignatureBytes; ++d) {
+    weight[size_t(d)] =
+        std::fabs(float(signature.Bytes[size_t(d)]) - mean[size_t(d)] / float(neighbours));
+    total += weight[size_t(d)];
+  }
+  if (!(total > 0)) return;  // the query is its neighbours' image: nothing stands out
+  // Weights average 1 + kTraitWeight: a distance keeps its scale, and an
+  // identical glyph stays at 0.
+  const float scale = float(kSignatureBytes) / total;
+  for (float& w : weight) w = (1 + kTraitWeight * w * scale) / (1 + kTraitWeight);
+  for (size_t k = 0; k < refined; ++k) {
+    const unsigned char* s = bytes_.data() + size_t(nearest[k].Entry) * kSignatureBytes;
+    float sum = 0;
+    for (int d = 0; d < kSignatureBytes; ++d)
+      sum += weight[size_t(d)] * std::fabs(float(signature.Bytes[size_t(d)]) - float(s[d]));
+    nearest[k].Distance = int(std::lround(sum));
+  }
+  std::sort(nearest.begin(), nearest.begin() + std::ptrdiff_t(refined), Before);
+  // Those after stay behind the refined ones, in their order.
+  if (refined < nearest.size()) {
+    const int floor = nearest[refined - 1].Distance;
+    for (size_t k = refined; k < nearest.size(); ++k)
+      nearest[k].Distance = std::max(nearest[k].Distance, floor);
+  }
+}
 
 void TSignatureStore::Reserve(int n) { bytes_.reserve(size_t(std::max(n, 0)) * kSignatureBytes); }
 
@@ -77,6 +128,14 @@ TGlyphSignature TSignatureStore::Signature(int entry) const {
 std::vector<TLikeness> TSignatureStore::Nearest(const TGlyphSignature& signature, int n,
                                                 int except) const {
   if (n <= 0) return {};
+  std::vector<TLikeness> best = NearestByDistance(signature, std::max(n, kRefined), except);
+  Refine(signature, best);
+  if (int(best.size()) > n) best.resize(size_t(n));
+  return best;
+}
+
+std::vector<TLikeness> TSignatureStore::NearestByDistance(const TGlyphSignature& signature, int n,
+                                                          int except) const {
   // The n best so far in a heap whose top is the worst of them: an entry
   // farther than that costs one comparison.
   std::vector<TLikeness> best;
@@ -130,6 +189,7 @@ std::vector<TLikeness> TSignatureStore::Ranking(const TGlyphSignature& signature
     const int d = distances[size_t(i)];
     ranking[size_t(starts[size_t(d)]++)] = {i, d};
   }
+  Refine(signature, ranking);
   return ranking;
 }
 

@@ -92,6 +92,7 @@ class TestLikeness : public QObject {
   void sameShapeIsNearOtherShapeFar();
   void firstImageOfAStripIsTheShape();
   void nearestAndRanking();
+  void refinedAnswersKeepTheirEntries();
   void cacheSurvivesARestartAndNoticesAChange();
   void hostileCacheIsRebuilt_data();
   void hostileCacheIsRebuilt();
@@ -152,6 +153,39 @@ void TestLikeness::nearestAndRanking() {
   QCOMPARE(store.Nearest(Sig(11), 1), (std::vector<L>{{5, 0}}));
   store.SetUnreadable(0);
   QCOMPARE(int(store.Ranking(Sig(0)).size()), 5);
+}
+
+// The nearest are ranked again by what sets the query apart from them: the
+// answers stay the same entries, in one order for Nearest and Ranking,
+// nearest first, the same shape still first at 0.
+void TestLikeness::refinedAnswersKeepTheirEntries() {
+  pl::TSignatureStore store;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < 300; ++i) {
+    TGlyphSignature s;
+    for (auto& b : s.Bytes) b = std::uint8_t(next() >> 24);
+    store.Add(s);
+  }
+  const TGlyphSignature asked = store.Signature(7);
+  const auto ranking = store.Ranking(asked, 7);
+  QCOMPARE(int(ranking.size()), 299);
+  std::vector<int> entries;
+  for (const auto& l : ranking) entries.push_back(l.Entry);
+  std::sort(entries.begin(), entries.end());
+  QVERIFY(std::adjacent_find(entries.begin(), entries.end()) == entries.end());
+  QVERIFY(std::is_sorted(ranking.begin(), ranking.end(),
+                         [](const auto& a, const auto& b) { return a.Distance < b.Distance; }));
+  const auto nearest = store.Nearest(asked, 60, 7);
+  QCOMPARE(nearest, std::vector<pl::TLikeness>(ranking.begin(), ranking.begin() + 60));
+  // Refined or not, the first 50 by distance are the ones refined.
+  auto plain = store.NearestByDistance(asked, 50, 7);
+  auto refined = std::vector<pl::TLikeness>(ranking.begin(), ranking.begin() + 50);
+  const auto byEntry = [](const auto& a, const auto& b) { return a.Entry < b.Entry; };
+  std::sort(plain.begin(), plain.end(), byEntry);
+  std::sort(refined.begin(), refined.end(), byEntry);
+  for (size_t k = 0; k < plain.size(); ++k) QCOMPARE(refined[k].Entry, plain[k].Entry);
+  QCOMPARE(store.Nearest(asked, 1).front(), (pl::TLikeness{7, 0}));
 }
 
 namespace {
