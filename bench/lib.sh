@@ -163,3 +163,30 @@ glyph_pack_100k() {
   rm -rf "$GLYPHS100K/extracted"
   touch "$GLYPHS100K/ready"
 }
+
+# at_least NAME TARGET COMMAND SED: a figure that must reach TARGET (a
+# quality, not a time): COMMAND prints it once, SED takes it from its output.
+at_least() {
+  local value
+  value=$(eval "$3" 2>/dev/null | sed -n "$4" | head -n 1)
+  awk -v n="$1" -v t="$2" -v a="${value:-nan}" 'BEGIN {
+    v = (a + 0 >= t + 0 && a != "nan") ? "ok" : "UNDER";
+    printf "%-44s %12s %12s %8.3f %8.2f  %s\n", n, "-", "-", a, t, v }'
+}
+
+# at_most NAME TARGET COMMAND SED: the same for a figure that must stay at or
+# under TARGET (bytes, not a ratio).
+at_most() {
+  local value
+  value=$(eval "$3" 2>/dev/null | sed -n "$4" | head -n 1)
+  awk -v n="$1" -v t="$2" -v a="${value:-nan}" 'BEGIN {
+    v = (a + 0 <= t + 0 && a != "nan") ? "ok" : "OVER";
+    printf "%-44s %12s %12s %8.2f %8.2f  %s\n", n, "-", "-", a, t, v }'
+}
+
+# figure NAME COMMAND SED: a figure without a target
+figure() {
+  local value
+  value=$(eval "$2" 2>/dev/null | sed -n "$3" | head -n 1)
+  printf '%-44s %12s %12s %8s %8s  %s\n' "$1" - - "${value:-nan}" - report
+}

@@ -132,6 +132,8 @@ QString FindingText(const TGlyphFinding& f) {
       return QStringLiteral("%1: identical images").arg(who);
     case TGlyphFinding::fkNameCase:
       return QStringLiteral("%1: the same name without regard to case").arg(who);
+    case TGlyphFinding::fkLookAlike:
+      return QStringLiteral("%1: look alike (distance %2)").arg(who).arg(f.Distance);
   }
   return who;
 }
@@ -196,7 +198,7 @@ void TGlyphSetCheck::AddUnreadable(const QString& name, const QString& reason) {
   glyphs_.push_back(std::move(g));
 }
 
-void TGlyphSetCheck::AddFolder(const QString& dir, const TGlyphReadOptions& options) {
+QStringList ListedGlyphFiles(const QString& dir, const TGlyphReadOptions& options) {
   const QFileInfo info(dir);
   if (!info.isDir() || !info.isReadable()) throw EFOpenError(dir);
   // Devices, pipes and sockets are left out: reading a pipe could wait forever.
@@ -208,6 +210,11 @@ void TGlyphSetCheck::AddFolder(const QString& dir, const TGlyphReadOptions& opti
     if (IsListedFormat(e.Name, options.Formats)) names << e.Name;
   }
   names.sort();  // by code point: the same report whatever the locale
+  return names;
+}
+
+void TGlyphSetCheck::AddFolder(const QString& dir, const TGlyphReadOptions& options) {
+  const QStringList names = ListedGlyphFiles(dir, options);
   const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
   for (const QString& name : names) {
     pl::TGlyph glyph;

@@ -28,6 +28,7 @@ struct TGlyphFinding {
     fkKeyAlone,    // the key colour appears nowhere else in the first image
     fkSameImage,   // the same pixels under two or more names
     fkNameCase,    // names that are the same but for letter case
+    fkLookAlike,   // two shapes nearer than a threshold (the pack tool's --near)
   };
   TKind Kind = fkUnreadable;
   QStringList Names;  // the glyphs concerned, in the order of the set
@@ -36,6 +37,7 @@ struct TGlyphFinding {
   int SetHeight = 0;  // fkHeight: the height of most of the set
   QRgb Key = 0;       // fkKeyAlone: the key colour, without alpha
   QString Reason;     // fkUnreadable: why
+  int Distance = 0;   // fkLookAlike: their likeness distance
 };
 
 // The finding as one line of text (without a line end): the names in double
@@ -47,6 +49,12 @@ QString FindingText(const TGlyphFinding& finding);
 // The height most of the set has; of two heights that are equally common,
 // the smaller, so the answer does not depend on the order. 0 for none.
 int CommonHeight(std::span<const int> heights);
+
+// The glyph files of a folder that AddFolder reads: of the formats the
+// options name (BMP always; the extension without regard to case; regular
+// files, as links lead to them, hidden ones included), by name. Throws
+// EFOpenError when the folder cannot be read.
+QStringList ListedGlyphFiles(const QString& dir, const TGlyphReadOptions& options);
 
 class TGlyphSetCheck {
  public:

@@ -21,6 +21,22 @@ TGlyph TGlyphSourceKind::ReadGlyph(const QString& entry, const TGlyphReadOptions
   return LoadGlyph(entry, options);
 }
 
+QString TGlyphSourceKind::EntryKey(const TGlyphSource&, const QString& entry) const {
+  return entry;
+}
+
+TFileStamp TGlyphSourceKind::EntryStamp(const TGlyphSource&, const QString& entry) const {
+  return FileStampOf(entry);
+}
+
+QString TPackKind::EntryKey(const TGlyphSource&, const QString& entry) const {
+  return FileNamePart(entry).toString();
+}
+
+TFileStamp TPackKind::EntryStamp(const TGlyphSource& source, const QString&) const {
+  return FileStampOf(source.Path);
+}
+
 bool TGlyphSourceKind::ListsAnew(const TGlyphReadOptions& before,
                                  const TGlyphReadOptions& now) const {
   const bool sized = now.Formats & (TGlyphFormat::Svg | TGlyphFormat::Ico);

@@ -7,6 +7,7 @@
 // knowing which one it is.
 
 #include "glyphview/GlyphReader.h"
+#include "platform/files/FileStamp.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@
 namespace pl {
 
 class TGlyphSourceController;
+struct TGlyphSource;
 
 class TGlyphSourceKind {
  public:
@@ -45,6 +47,14 @@ class TGlyphSourceKind {
   // Reads the glyph of an entry as the grid reads it; throws what fails. May
   // run on a worker thread while another runs on the GUI thread.
   virtual TGlyph ReadGlyph(const QString& entry, const TGlyphReadOptions& options) const;
+
+  // What the likeness cache of a source keeps of an entry between runs: a
+  // name of it that stays the same within its source (the entry's path; a
+  // pack's entries live in an unpacking folder of another name each run, so
+  // there its file name), and the stamp that tells it changed (its file's;
+  // for a pack's entry, the pack's). Both may run on worker threads.
+  virtual QString EntryKey(const TGlyphSource& source, const QString& entry) const;
+  virtual TFileStamp EntryStamp(const TGlyphSource& source, const QString& entry) const;
 };
 
 // A directory of glyph files, listed by a search.
@@ -64,6 +74,8 @@ class TPackKind : public TGlyphSourceKind {
   bool ListsAnew(const TGlyphReadOptions&, const TGlyphReadOptions&) const override {
     return false;
   }
+  QString EntryKey(const TGlyphSource& source, const QString& entry) const override;
+  TFileStamp EntryStamp(const TGlyphSource& source, const QString& entry) const override;
 };
 
 // The kinds the program knows, one of each.

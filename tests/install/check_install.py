@@ -146,8 +146,9 @@ printf '%s\\n' "${{COMPREPLY[@]}}"
 def check_completion(usr):
     cases = {
         "pictolumina-pack ": ["--help", "--version", "check", "create", "extract", "help", "list",
-                              "verify"],
-        "pictolumina-pack help ": ["check", "create", "extract", "help", "list", "verify"],
+                              "similar", "verify"],
+        "pictolumina-pack help ": ["check", "create", "extract", "help", "list", "similar",
+                                    "verify"],
         "pictolumina-pack list --": ["--help"],
         "pictolumina --": ["--help", "--version"],
     }

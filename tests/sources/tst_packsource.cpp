@@ -1,3 +1,4 @@
+#include "sources/GlyphSource.h"
 #include "sources/PackSource.h"
 
 #include "collections/PackFile.h"
@@ -55,6 +56,7 @@ QString Describe(const std::exception_ptr& error, const QString& folder) {
 class TestPackSource : public QObject {
   Q_OBJECT
  private slots:
+  void likenessKeysOutliveTheUnpackingFolder();
   void unpackingOnAWorkerLeavesWhatUnpackingLeaves_data();
   void unpackingOnAWorkerLeavesWhatUnpackingLeaves();
   void noPredictionForNamesTheSystemRefuses();
@@ -136,6 +138,27 @@ void TestPackSource::noPredictionForNamesTheSystemRefuses() {
   QCOMPARE(list->Files, 2);
   QCOMPARE(list->First.size(), size_t(1));
   QCOMPARE(list->First[0].first, QDir(dir.path()).filePath(QStringLiteral("  a.bmp")));
+}
+
+// A pack's glyphs are unpacked into another folder each run: the likeness
+// cache knows them by file name and by the pack's stamp, a folder's by path
+// and by the file's.
+void TestPackSource::likenessKeysOutliveTheUnpackingFolder() {
+  QTemporaryDir dir;
+  const QString pack = dir.filePath(QStringLiteral("p.plk"));
+  const QString glyph = dir.filePath(QStringLiteral("g.bmp"));
+  QFile(glyph).open(QIODevice::WriteOnly);
+  WritePack(pack, std::vector<TPackItem>{});
+  const TGlyphSource packed = TGlyphSource::Of(pack);
+  const TGlyphSourceKind& kind = *packed.Kind;
+  QCOMPARE(kind.EntryKey(packed, QStringLiteral("/x/Tmp/  a.bmp")),
+           kind.EntryKey(packed, QStringLiteral("/x/Tmp2/  a.bmp")));
+  QCOMPARE(kind.EntryKey(packed, QStringLiteral("/x/Tmp/  a.bmp")), QStringLiteral("  a.bmp"));
+  QCOMPARE(kind.EntryStamp(packed, glyph), FileStampOf(pack));
+  const TGlyphSource folder = TGlyphSource::Of(dir.path());
+  QCOMPARE(folder.Kind->EntryKey(folder, glyph), glyph);
+  QCOMPARE(folder.Kind->EntryStamp(folder, glyph), FileStampOf(glyph));
+  QVERIFY(!(FileStampOf(glyph) == FileStampOf(pack)));
 }
 
 QTEST_GUILESS_MAIN(TestPackSource)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -93,6 +94,65 @@ QByteArray GlyphFile(const QString& name) {
   return "not a glyph";
 }
 
+// An arrow pointing left at any size, in ink on the key colour olive.
+QImage Arrow(int size, QColor ink = Qt::black) {
+  QImage image(size, size, QImage::Format_RGB32);
+  image.fill(QColor(pl::test::kOlive));
+  QPainter p(&image);
+  const double s = size / 16.0;
+  const QPointF points[] = {{2 * s, 8 * s},   {8 * s, 2 * s},  {8 * s, 5 * s}, {14 * s, 5 * s},
+                            {14 * s, 11 * s}, {8 * s, 11 * s}, {8 * s, 14 * s}};
+  p.setPen(Qt::NoPen);
+  p.setBrush(ink);
+  p.drawPolygon(points, 7);
+  return image;
+}
+
+QImage Ring(int size) {
+  QImage image(size, size, QImage::Format_RGB32);
+  image.fill(QColor(pl::test::kOlive));
+  QPainter p(&image);
+  p.setPen(QPen(Qt::black, 2));
+  p.drawEllipse(QRectF(size * 0.15, size * 0.15, size * 0.7, size * 0.7));
+  return image;
+}
+
+// A folder of glyphs that look alike or not, and the pack of the same.
+struct TLikeSet {
+  QTemporaryDir dir;
+  QString Folder() const { return dir.filePath(QStringLiteral("set")); }
+  QString Pack() const { return dir.filePath(QStringLiteral("set.plk")); }
+  TLikeSet() {
+    const std::vector<TPackItem> items = {
+        {QStringLiteral("  arrow.bmp"), TBitmap(Arrow(16))},
+        {QStringLiteral("  arrow24.bmp"), TBitmap(Arrow(24))},
+        {QStringLiteral("  arrowred.bmp"), TBitmap(Arrow(16, Qt::red))},
+        {QStringLiteral("  ring.bmp"), TBitmap(Ring(16))}};
+    QDir().mkpath(Folder());
+    for (const TPackItem& item : items)
+      item.Bitmap.SaveToFile(QDir(Folder()).filePath(item.Name.trimmed()));
+    pl::WritePack(Pack(), items);
+  }
+};
+
+// The names of similar's lines, and whether each line is DISTANCE<TAB>NAME
+// with the distances ascending from the first.
+QStringList SimilarNames(const QByteArray& out, int* first = nullptr) {
+  QStringList names;
+  int last = -1;
+  for (const QByteArray& line : out.split('\n')) {
+    if (line.isEmpty()) continue;
+    const QList<QByteArray> parts = line.split('\t');
+    if (parts.size() != 2) return {QStringLiteral("bad line: ") + QString::fromUtf8(line)};
+    const int d = parts[0].toInt();
+    if (d < last) return {QStringLiteral("not ascending")};
+    if (last < 0 && first) *first = d;
+    last = d;
+    names << QString::fromUtf8(parts[1]);
+  }
+  return names;
+}
+
 std::vector<TPackItem> ReadBack(const QString& path) {
   std::vector<TPackItem> items;
   pl::ReadPack(path, [&](const QString& name, TBitmap b) {
@@ -136,6 +196,10 @@ class TestPackTool : public QObject {
   void checkReadsGlyphsAsTheProgramShowsThem_data();
   void checkReadsGlyphsAsTheProgramShowsThem();
   void themesAreInputsToo();
+  void similarListsTheNearestFirst_data();
+  void similarListsTheNearestFirst();
+  void checkFindsLookAlikes_data();
+  void checkFindsLookAlikes();
 
  private:
   QTemporaryDir tmp_;
@@ -638,7 +702,8 @@ void TestPackTool::checkPackOrFolder_data() {
 }
 
 // The same glyphs as a pack and as the folder that extracting it makes give
-// the same report.
+// the same report. (Their glyphs are dots alike: look-alikes are left to
+// checkFindsLookAlikes.)
 void TestPackTool::checkPackOrFolder() {
   QFETCH(QStringList, names);
   QFETCH(QList<QImage>, images);
@@ -653,7 +718,7 @@ void TestPackTool::checkPackOrFolder() {
   QDir().mkpath(folder);
   for (const TPackItem& item : items) item.Bitmap.SaveToFile(QDir(folder).filePath(item.Name));
   for (const QString& target : {pack, folder}) {
-    const TRun r = Run({QStringLiteral("check"), target});
+    const TRun r = Run({QStringLiteral("check"), QStringLiteral("--near=0"), target});
     QCOMPARE(r.code, code);
     QCOMPARE(r.out, out);
     QCOMPARE(r.err, QByteArray());
@@ -807,6 +872,87 @@ void TestPackTool::themesAreInputsToo() {
   // Keyed strips; a symbolic icon keeps the theme's own colour.
   QCOMPARE(glyphs[2].Image().pixel(11, 11) & 0xFFFFFF, 0x2e3436u);
   QCOMPARE(glyphs[2].Image().pixel(0, 21) & 0xFFFFFF, glyphs[2].Image().pixel(0, 0) & 0xFFFFFF);
+}
+
+void TestPackTool::similarListsTheNearestFirst_data() {
+  QTest::addColumn<bool>("pack");
+  QTest::addColumn<QStringList>("args");  // after SOURCE
+  QTest::addColumn<QStringList>("names");
+  // The recoloured arrow is the same shape; the larger arrow next; the ring last.
+  QTest::newRow("folder, by name") << false << QStringList{"arrow.bmp"}
+                                   << QStringList{"arrowred.bmp", "arrow24.bmp", "ring.bmp"};
+  QTest::newRow("folder, -n 1") << false << QStringList{"arrow24.bmp", "-n", "1"}
+                                << QStringList{"arrow.bmp"};
+  QTest::newRow("pack, stored name") << true << QStringList{"  arrow.bmp", "-n", "2"}
+                                     << QStringList{"  arrowred.bmp", "  arrow24.bmp"};
+  QTest::newRow("pack, without blanks and extension")
+      << true << QStringList{"-n", "2", "arrowred"} << QStringList{"  arrow.bmp", "  arrow24.bmp"};
+}
+
+// The glyph asked about is left out; a glyph file from elsewhere is not in
+// the source, so nothing is left out.
+void TestPackTool::similarListsTheNearestFirst() {
+  QFETCH(bool, pack);
+  QFETCH(QStringList, args);
+  QFETCH(QStringList, names);
+  const TLikeSet set;
+  const QString source = pack ? set.Pack() : set.Folder();
+  TRun r = Run(QStringList{"similar", source} + args);
+  QCOMPARE(r.err, QByteArray());
+  QCOMPARE(r.code, 0);
+  int first = -1;
+  QCOMPARE(SimilarNames(r.out, &first), names);
+  if (names.first().contains(QLatin1String("arrow")) &&
+      args.first().contains(QLatin1String("arrow")) && !args.first().contains(QLatin1String("24")))
+    QCOMPARE(first, 0);
+
+  const QString outside = tmp_.filePath(QStringLiteral("outside.bmp"));
+  TBitmap(Arrow(32, Qt::blue)).SaveToFile(outside);
+  r = Run({"similar", source, outside, "-n", "1"});
+  QCOMPARE(r.code, 0);
+  QCOMPARE(SimilarNames(r.out).size(), 1);
+  QVERIFY2(r.out.contains("arrow"), r.out.constData());
+
+  r = Run({"similar", source, "nothing-of-that-name"});
+  QCOMPARE(r.code, 1);
+  QVERIFY2(r.err.contains("nothing-of-that-name: no such glyph"), r.err.constData());
+  for (const QStringList& wrong :
+       {QStringList{"similar", source}, QStringList{"similar", source, "arrow", "-n", "0"},
+        QStringList{"similar", source, "arrow", "-n"}}) {
+    r = Run(wrong);
+    QCOMPARE(r.code, 2);
+  }
+}
+
+void TestPackTool::checkFindsLookAlikes_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<QByteArray>("out");  // the look-alike findings, after the others
+  const QByteArray same = "\"arrow.bmp\", \"arrowred.bmp\": look alike (distance 0)\n";
+  QTest::newRow("by default") << QStringList() << same;
+  QTest::newRow("--near 0: not checked") << QStringList{"--near", "0"} << QByteArray();
+  QTest::newRow("--near wide") << QStringList{"--near=600"}
+                               << same + "\"arrow.bmp\", \"arrow24.bmp\": look alike (distance ";
+}
+
+// Two glyphs of one shape are a finding, nearest first; the same picture
+// twice is an identical image and no more.
+void TestPackTool::checkFindsLookAlikes() {
+  QFETCH(QStringList, options);
+  QFETCH(QByteArray, out);
+  const TLikeSet set;
+  TRun r = Run(QStringList{"check"} + options + QStringList{set.Folder()});
+  QCOMPARE(r.err, QByteArray());
+  QCOMPARE(r.code, 1);  // the 24-pixel arrow is too high for the set
+  const qsizetype alike = r.out.indexOf("look alike");
+  const QByteArray found = alike < 0 ? QByteArray() : r.out.mid(r.out.lastIndexOf('\n', alike) + 1);
+  QVERIFY2(found.startsWith(out) && (out.isEmpty() == found.isEmpty()), r.out.constData());
+  QVERIFY2(!r.out.contains("ring"), r.out.constData());
+
+  QFile::copy(QDir(set.Folder()).filePath("arrow.bmp"), QDir(set.Folder()).filePath("copy.bmp"));
+  r = Run(QStringList{"check"} + options + QStringList{set.Folder()});
+  QVERIFY2(r.out.contains("\"arrow.bmp\", \"copy.bmp\": identical images\n"), r.out.constData());
+  QVERIFY2(!r.out.contains("\"arrow.bmp\", \"copy.bmp\": look alike"), r.out.constData());
+  QCOMPARE(Run({"check", "--near", "-1", set.Folder()}).code, 2);
 }
 
 QTEST_GUILESS_MAIN(TestPackTool)

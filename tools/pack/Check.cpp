@@ -1,6 +1,7 @@
 #include "Check.h"
 
 #include "Report.h"
+#include "Similar.h"
 
 #include "collections/GlyphSetCheck.h"
 #include "collections/PackFile.h"
@@ -32,7 +33,7 @@ std::optional<TGlyphFormats> ParseFormatList(const QString& list) {
   return formats;
 }
 
-int Check(const QString& target, const TGlyphReadOptions& options) {
+int Check(const QString& target, const TGlyphReadOptions& options, int near) {
   TGlyphSetCheck check;
   const bool folder = QFileInfo(target).isDir();
   try {
@@ -60,7 +61,12 @@ int Check(const QString& target, const TGlyphReadOptions& options) {
             : QStringLiteral("%1: found no glyphs (%2)").arg(target, mask));
     return 1;
   }
-  const std::vector<TGlyphFinding> findings = check.Findings();
+  std::vector<TGlyphFinding> findings = check.Findings();
+  if (near > 0 && check.Count() > 1) {
+    TLikenessSet set;
+    if (!ReadLikenessSet(target, options, {}, set)) return 1;
+    for (TGlyphFinding& f : LookAlikes(set, near)) findings.push_back(std::move(f));
+  }
   QByteArray out;
   for (const TGlyphFinding& f : findings) out += FindingText(f).toUtf8() + '\n';
   std::fwrite(out.constData(), 1, size_t(out.size()), stdout);

@@ -16,7 +16,9 @@ namespace pl::pack {
 // the folder holds no glyph file of those formats; a glyph file of a folder
 // that cannot be read is a finding. A pack holds BMP strips only, so the
 // options change nothing for it.
-int Check(const QString& target, const TGlyphReadOptions& options);
+// With near above 0, two glyphs whose likeness distance is under it are a
+// finding too (fkLookAlike), after the others.
+int Check(const QString& target, const TGlyphReadOptions& options, int near);
 
 // The formats a --formats list names: format names ("png", "svg", ...; A-Z
 // without regard to case) separated by commas, or "all". BMP is always one

@@ -1,6 +1,7 @@
 #include "Theme.h"
 
 #include "Report.h"
+#include "Similar.h"
 
 #include "collections/GlyphName.h"
 #include "collections/GlyphSetCheck.h"
@@ -48,7 +49,7 @@ std::vector<TThemeIcon> ThemeIcons(const TThemeInput& theme) {
   return icons;
 }
 
-int CheckTheme(const TThemeInput& theme) {
+int CheckTheme(const TThemeInput& theme, int near) {
   std::vector<TThemeIcon> icons;
   if (!Listed(theme, icons)) return 1;
   TGlyphReadOptions options;
@@ -63,7 +64,12 @@ int CheckTheme(const TThemeInput& theme) {
       check.AddUnreadable(icon.Name, e.Message());
     }
   }
-  const std::vector<TGlyphFinding> findings = check.Findings();
+  std::vector<TGlyphFinding> findings = check.Findings();
+  if (near > 0 && check.Count() > 1) {
+    TLikenessSet set;
+    if (!ReadLikenessSet(theme.Index, options, theme, set)) return 1;
+    for (TGlyphFinding& f : LookAlikes(set, near)) findings.push_back(std::move(f));
+  }
   QByteArray out;
   for (const TGlyphFinding& f : findings) out += FindingText(f).toUtf8() + '\n';
   Out(out);

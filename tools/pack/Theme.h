@@ -23,8 +23,9 @@ struct TThemeInput {
 std::vector<TThemeIcon> ThemeIcons(const TThemeInput& theme);
 
 // check THEME: the findings of the consistency check over those icons, each
-// read as the grid reads it. The exit status as for a folder.
-int CheckTheme(const TThemeInput& theme);
+// read as the grid reads it; look-alikes under near as Check finds them.
+// The exit status as for a folder.
+int CheckTheme(const TThemeInput& theme, int near);
 
 // create PACK THEME: the pack that the pack editor saves after those icons
 // were added to it, each a BMP strip keyed as the editor keys it, named as

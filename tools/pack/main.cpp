@@ -4,6 +4,7 @@
 #include "BuildInfo.h"
 #include "Check.h"
 #include "Report.h"
+#include "Similar.h"
 #include "Theme.h"
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
@@ -47,7 +48,8 @@ constexpr int kMisuse = 2;
 constexpr char kUsage[] =
     "Usage: pictolumina-pack COMMAND ARGUMENT...\n"
     "\n"
-    "Lists, checks, unpacks and builds Pictolumina pack files (.plk).\n"
+    "Lists, checks, unpacks and builds Pictolumina pack files (.plk), and finds\n"
+    "the glyphs that look alike.\n"
     "\n"
     "Commands:\n"
     "  list PACK           One line per glyph, in pack order:\n"
@@ -110,8 +112,8 @@ constexpr TCommandHelp kCommandHelp[] = {
      "Exit status: 0 when every glyph was read and decoded, 1 when one was not\n"
      "(the message names the pack and the glyph), 2 on wrong usage.\n"},
     {"check",
-     "Usage: pictolumina-pack check [--formats LIST] [--size N] PACK|DIR\n"
-     "       pictolumina-pack check [--size N] [--context NAME] THEME\n"
+     "Usage: pictolumina-pack check [--formats LIST] [--size N] [--near D] PACK|DIR\n"
+     "       pictolumina-pack check [--size N] [--context NAME] [--near D] THEME\n"
      "\n"
      "Checks that the glyphs of PACK, the glyph files of the folder DIR, or the\n"
      "icons of the icon theme THEME (its folder or its index.theme) fit\n"
@@ -119,7 +121,9 @@ constexpr TCommandHelp kCommandHelp[] = {
      "glyphs involved: a strip whose width is not a multiple of its height,\n"
      "heights that differ within the set, a colour key (the bottom-left pixel)\n"
      "found nowhere else in the first image, identical images under different\n"
-     "names, and names that are equal without regard to case. Each glyph file is\n"
+     "names, names that are equal without regard to case, and two glyphs that\n"
+     "look alike (the same shape recoloured, keyed by another colour, shifted or\n"
+     "drawn at a close size). Each glyph file is\n"
      "read as the program shows it: a picture drawn by its own transparency\n"
      "has no colour key, an SVG file is drawn at the glyph size.\n"
      "\n"
@@ -132,10 +136,30 @@ constexpr TCommandHelp kCommandHelp[] = {
      "                  from (that size, else a scalable one, else the nearest).\n"
      "  --context NAME  For a theme: only the icons of the context whose name\n"
      "                  begins with NAME (actions, places, ...).\n"
+     "  --near D        Two glyphs look alike when their likeness distance (see\n"
+     "                  similar) is under D: 100 by default, 0 checks nothing.\n"
      "\n"
      "Exit status: 0 when nothing was found, 1 when something was (or the pack\n"
      "cannot be read, or the folder holds no glyph file of those formats, or the\n"
      "theme no icon), 2 on wrong usage.\n"},
+    {"similar",
+     "Usage: pictolumina-pack similar [--formats LIST] [--size N] SOURCE GLYPH [-n N]\n"
+     "       pictolumina-pack similar [--size N] [--context NAME] THEME GLYPH [-n N]\n"
+     "\n"
+     "Prints the N glyphs of SOURCE (a pack, the glyph files of a folder, or the\n"
+     "icons of an icon theme, read as check reads them) that look most like\n"
+     "GLYPH, most alike first, one per line:\n"
+     "  DISTANCE<TAB>NAME\n"
+     "GLYPH is a name in SOURCE (a stored name, a file name, an icon name; for a\n"
+     "pack also without its blanks and extension), which is then not listed\n"
+     "itself, or else a glyph file. Likeness is by shape alone (the colour key\n"
+     "or the transparency), whatever the colours, the size drawn at or a shift;\n"
+     "DISTANCE is 0 for the same shape. N is 10 by default.\n"
+     "\n"
+     "Options as for check.\n"
+     "\n"
+     "Exit status: 0 when the glyphs were listed, 1 when SOURCE or GLYPH cannot\n"
+     "be read, 2 on wrong usage.\n"},
     {"extract",
      "Usage: pictolumina-pack extract PACK DIR\n"
      "\n"
@@ -573,6 +597,10 @@ int Create(const QString& pack, const QStringList& files) {
   return kOk;
 }
 
+QString WrongCount(const QString& option, const QString& value) {
+  return QStringLiteral("%1 takes a whole number, not \"%2\"").arg(option, value);
+}
+
 QString WrongSize(const QString& value) {
   return QStringLiteral("the size is one of 16, 22, 24, 32 and 48, not \"%1\"").arg(value);
 }
@@ -632,11 +660,16 @@ TArguments ParseArguments(const QStringList& args, std::initializer_list<const c
 int RunCheck(const QStringList& args, char* program, const std::function<void()>& noPlugins) {
   pl::TGlyphReadOptions options;
   pl::pack::TThemeInput theme;
-  const TArguments parsed = ParseArguments(args, {"--formats", "--size", "--context"});
+  int near = pl::pack::kDefaultNear;
+  const TArguments parsed = ParseArguments(args, {"--formats", "--size", "--context", "--near"});
   if (!parsed.Wrong.isEmpty()) return Misuse(parsed.Wrong);
   const QStringList& targets = parsed.Rest;
   for (const auto& [option, value] : parsed.Options) {
-    if (option == QLatin1String("--context")) {
+    if (option == QLatin1String("--near")) {
+      bool number = false;
+      near = value.toInt(&number);
+      if (!number || near < 0) return Misuse(WrongCount(option, value));
+    } else if (option == QLatin1String("--context")) {
       theme.Context = value;
     } else if (option == QLatin1String("--formats")) {
       const std::optional<pl::TGlyphFormats> formats = pl::pack::ParseFormatList(value);
@@ -660,12 +693,59 @@ int RunCheck(const QStringList& args, char* program, const std::function<void()>
   if (!theme.Index.isEmpty()) {
     // A theme's SVG icons take the GUI application, and with it its platform plugin.
     TOffscreenGui gui(program);
-    return pl::pack::CheckTheme(theme);
+    return pl::pack::CheckTheme(theme, near);
   }
   if (!(options.Formats & kPlugins)) noPlugins();
   std::optional<TOffscreenGui> gui;
   if (options.Formats & pl::TGlyphFormat::Svg) gui.emplace(program);
-  return pl::pack::Check(targets[0], options);
+  return pl::pack::Check(targets[0], options, near);
+}
+
+// similar [--formats LIST] [--size N] [--context NAME] SOURCE GLYPH [-n N].
+// Calls noPlugins unless the formats need plugins.
+int RunSimilar(const QStringList& args, char* program, const std::function<void()>& noPlugins) {
+  pl::TGlyphReadOptions options;
+  pl::pack::TThemeInput theme;
+  int n = 10;
+  const TArguments parsed = ParseArguments(args, {"--formats", "--size", "--context", "-n"});
+  if (!parsed.Wrong.isEmpty()) return Misuse(parsed.Wrong);
+  const QStringList& rest = parsed.Rest;
+  for (const auto& [option, value] : parsed.Options) {
+    if (option == QLatin1String("-n")) {
+      bool number = false;
+      n = value.toInt(&number);
+      if (!number || n < 1) return Misuse(WrongCount(option, value));
+    } else if (option == QLatin1String("--context")) {
+      theme.Context = value;
+    } else if (option == QLatin1String("--formats")) {
+      const std::optional<pl::TGlyphFormats> formats = pl::pack::ParseFormatList(value);
+      if (!formats) return Misuse(QStringLiteral("unknown format in \"%1\"").arg(value));
+      options.Formats = *formats;
+    } else {
+      options.GlyphSize = value.toInt();
+      if (!pl::IsGlyphSize(options.GlyphSize)) return Misuse(WrongSize(value));
+    }
+  }
+  if (rest.size() != 2) {
+    return Misuse(QStringLiteral("similar takes a pack, a folder or an icon theme, and a glyph"));
+  }
+  theme.Index = pl::ThemeIndexPath(rest[0]);
+  theme.Size = options.GlyphSize;
+  if (theme.Index.isEmpty() && !theme.Context.isEmpty()) {
+    return Misuse(QStringLiteral("--context is for an icon theme"));
+  }
+  constexpr pl::TGlyphFormats kPlugins =
+      pl::TGlyphFormat::Gif | pl::TGlyphFormat::Ico | pl::TGlyphFormat::Svg;
+  std::optional<TOffscreenGui> gui;
+  if (!theme.Index.isEmpty() || (options.Formats & pl::TGlyphFormat::Svg)) {
+    gui.emplace(program);
+  } else if (!(options.Formats & kPlugins) && !rest[1].endsWith(QLatin1String(".svg")) &&
+             !rest[1].endsWith(QLatin1String(".ico")) && !rest[1].endsWith(QLatin1String(".gif"))) {
+    noPlugins();
+  }
+  pl::pack::TLikenessSet set;
+  if (!pl::pack::ReadLikenessSet(rest[0], options, theme, set)) return kFailed;
+  return pl::pack::Similar(set, rest[1], options, n);
 }
 
 // create [--size N] [--context NAME] PACK THEME, or create PACK FILE.bmp....
@@ -747,7 +827,9 @@ int main(int argc, char** argv) {
   // thousand glyphs.
   const auto noImagePlugins = [] { QCoreApplication::setLibraryPaths({}); };
   int rc = kMisuse;
-  if (command != QLatin1String("check") && command != QLatin1String("create")) noImagePlugins();
+  if (command != QLatin1String("check") && command != QLatin1String("create") &&
+      command != QLatin1String("similar"))
+    noImagePlugins();
   if (command == QLatin1String("list") || command == QLatin1String("verify")) {
     if (args.size() != 1) return Misuse(command + QStringLiteral(" takes one pack file"));
     rc = command == QLatin1String("list") ? List(args[0]) : Verify(args[0]);
@@ -758,6 +840,8 @@ int main(int argc, char** argv) {
     rc = Extract(args[0], args[1]);
   } else if (command == QLatin1String("create")) {
     rc = RunCreate(args, argv[0], noImagePlugins);
+  } else if (command == QLatin1String("similar")) {
+    rc = RunSimilar(args, argv[0], noImagePlugins);
   } else {
     return Misuse(QStringLiteral("unknown command \"%1\"").arg(command));
   }

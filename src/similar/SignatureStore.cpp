@@ -1,0 +1,200 @@
+#include "similar/SignatureStore.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <queue>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pl {
+
+namespace {
+
+// The distance of the query to one stored signature: four 16-byte sums of
+// absolute differences where the processor has them (every x86-64 does).
+inline int Distance(const unsigned char* q, const unsigned char* s) {
+#if defined(__SSE2__)
+  static_assert(kSignatureBytes == 64);
+  const auto load = [](const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  };
+  __m128i sum = _mm_sad_epu8(load(q), load(s));
+  sum = _mm_add_epi64(sum, _mm_sad_epu8(load(q + 16), load(s + 16)));
+  sum = _mm_add_epi64(sum, _mm_sad_epu8(load(q + 32), load(s + 32)));
+  sum = _mm_add_epi64(sum, _mm_sad_epu8(load(q + 48), load(s + 48)));
+  return _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sum, sum));
+#else
+  int sum = 0;
+  for (int i = 0; i < kSignatureBytes; ++i) sum += std::abs(int(q[i]) - int(s[i]));
+  return sum;
+#endif
+}
+
+bool Before(const TLikeness& a, const TLikeness& b) {
+  return a.Distance != b.Distance ? a.Distance < b.Distance : a.Entry < b.Entry;
+}
+
+// How many of the nearest are ranked again, and by how many of them the
+// query's own traits are told.
+constexpr int kRefined = 50;
+constexpr int kNeighbours = 10;
+constexpr float kTraitWeight = 3.f;
+
+}  // namespace
+
+void TSignatureStore::Refine(const TGlyphSignature& signature,
+                             std::vector<TLikeness>& nearest) const {
+  // Glyphs of one family share most of their shape (a document with
+  // another emblem), so the query's nearest are mostly its siblings. What
+  // sets the query apart from them (its emblem) is what its own drawing at
+  // another size shares with it: the nearest are ranked again with those
+  // values weighing more, the rest as before.
+  const size_t refined = std::min(nearest.size(), size_t(kRefined));
+  const size_t neighbours = std::min(refined, size_t(kNeighbours));
+  if (neighbours < 2) return;
+  std::array<float, kSignatureBytes> mean{};
+  for (size_t k = 0; k < neighbours; ++k) {
+    const unsigned char* s = bytes_.data() + size_t(nearest[k].Entry) * kSignatureBytes;
+    for (int d = 0; d < kSignatureBytes; ++d) mean[size_t(d)] += float(s[d]);
+  }
+  std::array<float, kSignatureBytes> weight{};
+  float total = 0;
+  for (int d = 0; d < kSignatureBytes; ++d) {
+    weight[size_t(d)] =
+        std::fabs(float(signature.Bytes[size_t(d)]) - mean[size_t(d)] / float(neighbours));
+    total += weight[size_t(d)];
+  }
+  if (!(total > 0)) return;  // the query is its neighbours' image: nothing stands out
+  // Weights average 1 + kTraitWeight: a distance keeps its scale, and an
+  // identical glyph stays at 0.
+  const float scale = float(kSignatureBytes) / total;
+  for (float& w : weight) w = (1 + kTraitWeight * w * scale) / (1 + kTraitWeight);
+  for (size_t k = 0; k < refined; ++k) {
+    const unsigned char* s = bytes_.data() + size_t(nearest[k].Entry) * kSignatureBytes;
+    float sum = 0;
+    for (int d = 0; d < kSignatureBytes; ++d)
+      sum += weight[size_t(d)] * std::fabs(float(signature.Bytes[size_t(d)]) - float(s[d]));
+    nearest[k].Distance = int(std::lround(sum));
+  }
+  std::sort(nearest.begin(), nearest.begin() + std::ptrdiff_t(refined), Before);
+  // Those after stay behind the refined ones, in their order.
+  if (refined < nearest.size()) {
+    const int floor = nearest[refined - 1].Distance;
+    for (size_t k = refined; k < nearest.size(); ++k)
+      nearest[k].Distance = std::max(nearest[k].Distance, floor);
+  }
+}
+
+void TSignatureStore::Reserve(int n) { bytes_.reserve(size_t(std::max(n, 0)) * kSignatureBytes); }
+
+void TSignatureStore::Add(const TGlyphSignature& signature) {
+  bytes_.insert(bytes_.end(), signature.Bytes.begin(), signature.Bytes.end());
+}
+
+void TSignatureStore::AddUnreadable() {
+  unreadable_.push_back(Count());
+  bytes_.resize(bytes_.size() + kSignatureBytes, 0);
+}
+
+void TSignatureStore::Set(int entry, const TGlyphSignature& signature) {
+  std::memcpy(bytes_.data() + size_t(entry) * kSignatureBytes, signature.Bytes.data(),
+              kSignatureBytes);
+  const auto it = std::lower_bound(unreadable_.begin(), unreadable_.end(), entry);
+  if (it != unreadable_.end() && *it == entry) unreadable_.erase(it);
+}
+
+void TSignatureStore::SetUnreadable(int entry) {
+  std::memset(bytes_.data() + size_t(entry) * kSignatureBytes, 0, kSignatureBytes);
+  const auto it = std::lower_bound(unreadable_.begin(), unreadable_.end(), entry);
+  if (it == unreadable_.end() || *it != entry) unreadable_.insert(it, entry);
+}
+
+bool TSignatureStore::Readable(int entry) const {
+  return !std::binary_search(unreadable_.begin(), unreadable_.end(), entry);
+}
+
+TGlyphSignature TSignatureStore::Signature(int entry) const {
+  TGlyphSignature signature;
+  std::memcpy(signature.Bytes.data(), bytes_.data() + size_t(entry) * kSignatureBytes,
+              kSignatureBytes);
+  return signature;
+}
+
+std::vector<TLikeness> TSignatureStore::Nearest(const TGlyphSignature& signature, int n,
+                                                int except) const {
+  if (n <= 0) return {};
+  std::vector<TLikeness> best = NearestByDistance(signature, std::max(n, kRefined), except);
+  Refine(signature, best);
+  if (int(best.size()) > n) best.resize(size_t(n));
+  return best;
+}
+
+std::vector<TLikeness> TSignatureStore::NearestByDistance(const TGlyphSignature& signature, int n,
+                                                          int except) const {
+  // The n best so far in a heap whose top is the worst of them: an entry
+  // farther than that costs one comparison.
+  std::vector<TLikeness> best;
+  best.reserve(size_t(n) + 1);
+  const unsigned char* q = signature.Bytes.data();
+  const unsigned char* s = bytes_.data();
+  const int count = Count();
+  auto skip = unreadable_.begin();
+  int worst = 1 << 30;
+  for (int i = 0; i < count; ++i, s += kSignatureBytes) {
+    const int d = Distance(q, s);
+    if (d > worst) continue;
+    while (skip != unreadable_.end() && *skip < i) ++skip;
+    if ((skip != unreadable_.end() && *skip == i) || i == except) continue;
+    const TLikeness one{i, d};
+    if (int(best.size()) < n) {
+      best.push_back(one);
+      std::push_heap(best.begin(), best.end(), Before);
+      if (int(best.size()) == n) worst = best.front().Distance;
+    } else if (Before(one, best.front())) {
+      std::pop_heap(best.begin(), best.end(), Before);
+      best.back() = one;
+      std::push_heap(best.begin(), best.end(), Before);
+      worst = best.front().Distance;
+    }
+  }
+  std::sort_heap(best.begin(), best.end(), Before);
+  return best;
+}
+
+std::vector<TLikeness> TSignatureStore::Ranking(const TGlyphSignature& signature,
+                                                int except) const {
+  // Distances are small integers: counted into their places, which keeps
+  // the entries of one distance in their order, in two passes.
+  constexpr int kMax = kSignatureBytes * 255;
+  const int count = Count();
+  std::vector<int> distances(static_cast<size_t>(count));
+  std::vector<int> starts(kMax + 2, 0);
+  const unsigned char* q = signature.Bytes.data();
+  for (int i = 0; i < count; ++i) {
+    distances[size_t(i)] = Distance(q, bytes_.data() + size_t(i) * kSignatureBytes);
+  }
+  const auto left = [&](int i) { return i == except || !Readable(i); };
+  for (int i = 0; i < count; ++i) {
+    if (!left(i)) ++starts[size_t(distances[size_t(i)]) + 1];
+  }
+  for (size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+  std::vector<TLikeness> ranking(size_t(starts.back()));
+  for (int i = 0; i < count; ++i) {
+    if (left(i)) continue;
+    const int d = distances[size_t(i)];
+    ranking[size_t(starts[size_t(d)]++)] = {i, d};
+  }
+  Refine(signature, ranking);
+  return ranking;
+}
+
+size_t TSignatureStore::BytesHeld() const {
+  return bytes_.capacity() + unreadable_.capacity() * sizeof(int);
+}
+
+}  // namespace pl

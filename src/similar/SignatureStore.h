@@ -1,0 +1,63 @@
+#pragma once
+
+// The signatures of a source's entries, side by side in one array (entry i
+// at i), and the queries "More Like This" asks of them. Nothing is held per
+// entry but its signature, so a million entries take 64 MB; a query reads
+// the array once, front to back.
+
+#include "similar/GlyphSignature.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace pl {
+
+struct TLikeness {
+  int Entry = 0;
+  int Distance = 0;
+  bool operator==(const TLikeness&) const = default;
+};
+
+class TSignatureStore {
+ public:
+  // Room for n entries, so that adding them does not grow the array twice.
+  void Reserve(int n);
+  // Entry Count(), with its signature; an entry that could not be read is
+  // none of any query's answer.
+  void Add(const TGlyphSignature& signature);
+  void AddUnreadable();
+  // Entry i from now on has this signature (or none).
+  void Set(int entry, const TGlyphSignature& signature);
+  void SetUnreadable(int entry);
+
+  int Count() const { return int(bytes_.size() / kSignatureBytes); }
+  bool Readable(int entry) const;
+  TGlyphSignature Signature(int entry) const;
+
+  // The n entries nearest to the signature, nearest first; of two as near,
+  // the earlier entry first. The entry `except` (the glyph asked about) is
+  // left out; -1 leaves out none. The nearest few are ranked again by what
+  // sets the query apart from them (see Refine), so their distances may be
+  // larger than SignatureDistance's; never smaller than 0, and 0 for the
+  // same shape.
+  std::vector<TLikeness> Nearest(const TGlyphSignature& signature, int n, int except = -1) const;
+  // Every readable entry in that order (the ranked grid), `except` left out.
+  std::vector<TLikeness> Ranking(const TGlyphSignature& signature, int except = -1) const;
+
+  // By SignatureDistance alone, without ranking the nearest again.
+  std::vector<TLikeness> NearestByDistance(const TGlyphSignature& signature, int n,
+                                           int except = -1) const;
+
+  // The bytes held, for the benchmark's bytes per entry.
+  size_t BytesHeld() const;
+
+ private:
+  // Ranks the nearest of a query (in order, nearest first) again: the
+  // values in which the query differs from its nearest few weigh more.
+  void Refine(const TGlyphSignature& signature, std::vector<TLikeness>& nearest) const;
+
+  std::vector<unsigned char> bytes_;
+  std::vector<int> unreadable_;  // ascending; few
+};
+
+}  // namespace pl

@@ -1,0 +1,324 @@
+// The likeness signature's rules, the store's queries and the cache, all
+// without widgets.
+#include "common/Files.h"
+#include "platform/files/FileStamp.h"
+#include "platform/files/SafeFile.h"
+#include "similar/GlyphSignature.h"
+#include "similar/LikenessBuilder.h"
+#include "similar/LikenessCache.h"
+#include "similar/SignatureStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <cerrno>
+
+using pl::TGlyph;
+using pl::TGlyphSignature;
+
+namespace {
+
+// A glyph drawn as a toolbar artist would: an arrow pointing left at any
+// size, 1-pixel outline, keyed by its bottom-left colour (or by alpha).
+QImage Arrow(int size, QColor ink = Qt::black, QColor key = QColor(0x80, 0x80, 0), int dx = 0,
+             bool alpha = false) {
+  QImage image(size, size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  image.fill(alpha ? QColor(Qt::transparent) : key);
+  QPainter p(&image);
+  const double s = size / 16.0;
+  QPainterPath path;
+  path.moveTo(2 * s + dx, 8 * s);
+  path.lineTo(8 * s + dx, 2 * s);
+  path.lineTo(8 * s + dx, 5 * s);
+  path.lineTo(14 * s + dx, 5 * s);
+  path.lineTo(14 * s + dx, 11 * s);
+  path.lineTo(8 * s + dx, 11 * s);
+  path.lineTo(8 * s + dx, 14 * s);
+  path.closeSubpath();
+  p.fillPath(path, ink);
+  p.end();
+  return image;
+}
+
+// Something else: a ring.
+QImage Ring(int size) {
+  QImage image(size, size, QImage::Format_RGB32);
+  image.fill(QColor(0x80, 0x80, 0));
+  QPainter p(&image);
+  p.setPen(QPen(Qt::black, std::max(1, size / 8)));
+  p.drawEllipse(QRectF(size * 0.15, size * 0.15, size * 0.7, size * 0.7));
+  return image;
+}
+
+TGlyph Keyed(const QImage& image) {
+  TGlyph glyph;
+  glyph.Bitmap = pl::TBitmap(image);
+  return glyph;
+}
+
+TGlyph Alpha(const QImage& image) {
+  TGlyph glyph = Keyed(image);
+  glyph.Alpha = true;
+  glyph.Own.Image = image;
+  return glyph;
+}
+
+// A strip of two images: the arrow, then something else beside it.
+QImage Strip(const QImage& first, const QImage& second) {
+  QImage strip(first.width() * 2, first.height(), QImage::Format_RGB32);
+  QPainter p(&strip);
+  p.drawImage(0, 0, first);
+  p.drawImage(first.width(), 0, second);
+  return strip;
+}
+
+TGlyphSignature Sig(int i) {
+  TGlyphSignature s;
+  s.Bytes.fill(std::uint8_t(i));
+  return s;
+}
+
+}  // namespace
+
+class TestLikeness : public QObject {
+  Q_OBJECT
+ private slots:
+  void sameShapeIsNearOtherShapeFar_data();
+  void sameShapeIsNearOtherShapeFar();
+  void firstImageOfAStripIsTheShape();
+  void nearestAndRanking();
+  void refinedAnswersKeepTheirEntries();
+  void cacheSurvivesARestartAndNoticesAChange();
+  void hostileCacheIsRebuilt_data();
+  void hostileCacheIsRebuilt();
+  void unwritableCacheFolderStillAnswers();
+  void stopKeepsWhatWasDone();
+};
+
+void TestLikeness::sameShapeIsNearOtherShapeFar_data() {
+  QTest::addColumn<TGlyph>("other");
+  QTest::addColumn<int>("within");  // the distance it must stay under
+  const QColor red(200, 0, 0);
+  QTest::newRow("the same") << Keyed(Arrow(16)) << 1;
+  QTest::newRow("drawn at 22") << Keyed(Arrow(22)) << 250;
+  QTest::newRow("drawn at 24") << Keyed(Arrow(24)) << 250;
+  QTest::newRow("drawn at 32") << Keyed(Arrow(32)) << 250;
+  QTest::newRow("recoloured") << Keyed(Arrow(16, red)) << 1;
+  QTest::newRow("another key colour") << Keyed(Arrow(16, Qt::black, Qt::magenta)) << 1;
+  QTest::newRow("shifted a pixel") << Keyed(Arrow(16, Qt::black, QColor(0x80, 0x80, 0), 1)) << 1;
+  QTest::newRow("by its alpha") << Alpha(Arrow(16, red, Qt::transparent, 0, true)) << 1;
+}
+
+// Each variant of the arrow is nearer to it than a ring is, and within its
+// own bound; the ring is far.
+void TestLikeness::sameShapeIsNearOtherShapeFar() {
+  QFETCH(TGlyph, other);
+  QFETCH(int, within);
+  const TGlyphSignature arrow = pl::SignatureOf(Keyed(Arrow(16)));
+  const int d = pl::SignatureDistance(arrow, pl::SignatureOf(other));
+  const int ring = pl::SignatureDistance(arrow, pl::SignatureOf(Keyed(Ring(16))));
+  QVERIFY2(d < within, qPrintable(QString::number(d)));
+  QVERIFY2(ring > 2 * within && ring > 600, qPrintable(QString::number(ring)));
+}
+
+void TestLikeness::firstImageOfAStripIsTheShape() {
+  const TGlyphSignature arrow = pl::SignatureOf(Keyed(Arrow(16)));
+  QCOMPARE(pl::SignatureOf(Keyed(Strip(Arrow(16), Ring(16)))), arrow);
+  // Nothing drawn, nothing to compare: the zero signature.
+  QImage blank(16, 16, QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  QCOMPARE(pl::SignatureOf(Keyed(blank)), TGlyphSignature());
+  QCOMPARE(pl::SignatureOf(TGlyph()), TGlyphSignature());
+}
+
+void TestLikeness::nearestAndRanking() {
+  pl::TSignatureStore store;
+  for (const int v : {50, 10, 12, 10, 90}) store.Add(Sig(v));
+  store.AddUnreadable();  // entry 5: in no answer
+  using L = pl::TLikeness;
+  const int unit = pl::kSignatureBytes;
+  // Of two as near, the earlier entry first; the glyph asked about left out.
+  QCOMPARE(store.Nearest(Sig(10), 3), (std::vector<L>{{1, 0}, {3, 0}, {2, 2 * unit}}));
+  QCOMPARE(store.Nearest(Sig(10), 2, 1), (std::vector<L>{{3, 0}, {2, 2 * unit}}));
+  QCOMPARE(store.Ranking(Sig(10), 3),
+           (std::vector<L>{{1, 0}, {2, 2 * unit}, {0, 40 * unit}, {4, 80 * unit}}));
+  QCOMPARE(store.Nearest(Sig(0), 0), std::vector<L>{});
+  QCOMPARE(int(store.Nearest(Sig(0), 100).size()), 5);
+  store.Set(5, Sig(11));
+  QCOMPARE(store.Nearest(Sig(11), 1), (std::vector<L>{{5, 0}}));
+  store.SetUnreadable(0);
+  QCOMPARE(int(store.Ranking(Sig(0)).size()), 5);
+}
+
+// The nearest are ranked again by what sets the query apart from them: the
+// answers stay the same entries, in one order for Nearest and Ranking,
+// nearest first, the same shape still first at 0.
+void TestLikeness::refinedAnswersKeepTheirEntries() {
+  pl::TSignatureStore store;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < 300; ++i) {
+    TGlyphSignature s;
+    for (auto& b : s.Bytes) b = std::uint8_t(next() >> 24);
+    store.Add(s);
+  }
+  const TGlyphSignature asked = store.Signature(7);
+  const auto ranking = store.Ranking(asked, 7);
+  QCOMPARE(int(ranking.size()), 299);
+  std::vector<int> entries;
+  for (const auto& l : ranking) entries.push_back(l.Entry);
+  std::sort(entries.begin(), entries.end());
+  QVERIFY(std::adjacent_find(entries.begin(), entries.end()) == entries.end());
+  QVERIFY(std::is_sorted(ranking.begin(), ranking.end(),
+                         [](const auto& a, const auto& b) { return a.Distance < b.Distance; }));
+  const auto nearest = store.Nearest(asked, 60, 7);
+  QCOMPARE(nearest, std::vector<pl::TLikeness>(ranking.begin(), ranking.begin() + 60));
+  // Refined or not, the first 50 by distance are the ones refined.
+  auto plain = store.NearestByDistance(asked, 50, 7);
+  auto refined = std::vector<pl::TLikeness>(ranking.begin(), ranking.begin() + 50);
+  const auto byEntry = [](const auto& a, const auto& b) { return a.Entry < b.Entry; };
+  std::sort(plain.begin(), plain.end(), byEntry);
+  std::sort(refined.begin(), refined.end(), byEntry);
+  for (size_t k = 0; k < plain.size(); ++k) QCOMPARE(refined[k].Entry, plain[k].Entry);
+  QCOMPARE(store.Nearest(asked, 1).front(), (pl::TLikeness{7, 0}));
+}
+
+namespace {
+
+// A folder of glyph files as a source: keyed by file name, stamped and read
+// from disk; counts the reads.
+struct TFolder {
+  QTemporaryDir dir;
+  QStringList files;
+  std::atomic<int> reads{0};
+  explicit TFolder(int n) {
+    for (int i = 0; i < n; ++i) {
+      files << dir.filePath(QStringLiteral("g%1.bmp").arg(i));
+      pl::TBitmap(i % 2 ? Arrow(16 + i) : Ring(16 + i)).SaveToFile(files.back());
+    }
+  }
+  pl::TLikenessSource Source() {
+    pl::TLikenessSource s;
+    s.Count = int(files.size());
+    s.Key = [this](int i) { return QFileInfo(files[i]).fileName(); };
+    s.Stamp = [this](int i) { return pl::LikenessStampOf(pl::FileStampOf(files[i])); };
+    s.Read = [this](int i) {
+      ++reads;
+      return pl::LoadGlyph(files[i], {});
+    };
+    return s;
+  }
+};
+
+}  // namespace
+
+// A new builder over the same cache file (as after a restart) reads only
+// the file that changed since, and answers as the first did.
+void TestLikeness::cacheSurvivesARestartAndNoticesAChange() {
+  TFolder folder(200);
+  QTemporaryDir cache;
+  const QString file = pl::LikenessCache::FileFor(cache.path(), folder.dir.path(), 16);
+  int reported = -1;
+  const pl::TLikenessResult first =
+      pl::TLikenessBuilder(file, 3).Build(folder.Source(), [&](int done, int total) {
+        QCOMPARE(total, 200);
+        reported = done;
+      });
+  QCOMPARE(reported, 200);
+  QCOMPARE(first.Computed, 200);
+  QVERIFY(first.Kept && first.Complete);
+
+  // Another picture, and another size, so that the stamp changes for sure.
+  pl::TBitmap(Arrow(40)).SaveToFile(folder.files[4]);
+  folder.reads = 0;
+  const pl::TLikenessResult again = pl::TLikenessBuilder(file, 2).Build(folder.Source());
+  QCOMPARE(folder.reads.load(), 1);
+  QCOMPARE(again.Reused, 199);
+  QCOMPARE(again.Store.Signature(4), pl::SignatureOf(Keyed(Arrow(40))));
+  for (int i : {0, 1, 199}) QCOMPARE(again.Store.Signature(i), first.Store.Signature(i));
+
+  // Entries in another order are found by their keys.
+  std::reverse(folder.files.begin(), folder.files.end());
+  folder.reads = 0;
+  const pl::TLikenessResult reversed = pl::TLikenessBuilder(file).Build(folder.Source());
+  QCOMPARE(folder.reads.load(), 0);
+  QCOMPARE(reversed.Store.Signature(0), first.Store.Signature(199));
+}
+
+void TestLikeness::hostileCacheIsRebuilt_data() {
+  std::vector<pl::TCachedSignature> one(1);
+  one[0].Key = QStringLiteral("g0.bmp");
+  one[0].Signature = Sig(3);
+  const QByteArray good = pl::LikenessCache::Serialise(one);
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("cut") << good.left(good.size() - 9);
+  QByteArray count = good;
+  count[12] = char(0xff), count[13] = char(0xff), count[14] = char(0xff), count[15] = char(0x7f);
+  QTest::newRow("a huge count") << count;
+  QByteArray flipped = good;
+  flipped[30] = char(flipped[30] ^ 0x40);
+  QTest::newRow("a byte changed") << flipped;
+  QByteArray version = good;
+  version[4] = 9;
+  QTest::newRow("another version") << version;
+  QTest::newRow("not a cache") << QByteArray(4096, 'x');
+}
+
+// A cache that is not whole and sound is no cache: every glyph is read, and
+// the cache is written anew.
+void TestLikeness::hostileCacheIsRebuilt() {
+  QFETCH(QByteArray, bytes);
+  QVERIFY(!pl::LikenessCache::Parse(bytes));
+  TFolder folder(3);
+  QTemporaryDir cache;
+  const QString file = cache.filePath(QStringLiteral("c.sig"));
+  pl::test::WriteAll(file, bytes);
+  const pl::TLikenessResult result = pl::TLikenessBuilder(file).Build(folder.Source());
+  QCOMPARE(result.Computed, 3);
+  QVERIFY(result.Kept);
+  QCOMPARE(int(pl::LikenessCache::Read(file).size()), 3);
+}
+
+// A full disk or a folder that cannot be written costs the cache, not the
+// answer.
+void TestLikeness::unwritableCacheFolderStillAnswers() {
+  TFolder folder(4);
+  QTemporaryDir cache;
+  const QString blocked = cache.filePath(QStringLiteral("a file, not a folder"));
+  pl::test::WriteAll(blocked, "x");
+  const pl::TLikenessResult result =
+      pl::TLikenessBuilder(blocked + QStringLiteral("/c.sig")).Build(folder.Source());
+  QVERIFY(!result.Kept);
+  QCOMPARE(result.Store.Count(), 4);
+  QCOMPARE(result.Store.Signature(1), pl::SignatureOf(Keyed(Arrow(17))));
+
+  const QString file = cache.filePath(QStringLiteral("c.sig"));
+  pl::SafeFileHooks::FailAt(pl::SafeFileHooks::TStep::Write, ENOSPC, 100);
+  const pl::TLikenessResult full = pl::TLikenessBuilder(file).Build(folder.Source());
+  pl::SafeFileHooks::Reset();
+  QVERIFY(!full.Kept);
+  QCOMPARE(full.Store.Count(), 4);
+  QVERIFY(!QFile::exists(file));
+}
+
+// Stopped before it began: nothing read, every entry unreadable, and the
+// build said incomplete.
+void TestLikeness::stopKeepsWhatWasDone() {
+  TFolder folder(5);
+  const std::atomic<bool> stop{true};
+  const pl::TLikenessResult result =
+      pl::TLikenessBuilder(QString()).Build(folder.Source(), {}, &stop);
+  QVERIFY(!result.Complete);
+  QCOMPARE(folder.reads.load(), 0);
+  QCOMPARE(result.Store.Count(), 5);
+  QCOMPARE(int(result.Store.Ranking(TGlyphSignature()).size()), 0);
+}
+
+QTEST_GUILESS_MAIN(TestLikeness)
+#include "tst_likeness.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Theme.h"
+
+#include "collections/GlyphSetCheck.h"
+#include "glyphview/GlyphReader.h"
+#include "similar/SignatureStore.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace pl::pack {
+
+// The near-duplicate threshold of check: below it two glyphs are the same
+// shape drawn again (a recolouring, another key colour, a shift, a close
+// size) rather than two glyphs of one family; measured on the samples and
+// on breeze.
+inline constexpr int kDefaultNear = 100;
+
+// The glyphs of a pack, a folder (the files check reads) or an icon theme,
+// by name in the order check names them, with their likeness signatures.
+struct TLikenessSet {
+  QStringList Names;
+  TSignatureStore Store;
+  std::vector<QByteArray> Pixels;  // a hash of each glyph's picture
+};
+
+// Reads the set on all cores. False, with a message on stderr, when the
+// pack, the folder or the theme cannot be read, or holds no glyph.
+bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
+                     const TThemeInput& theme, TLikenessSet& set);
+
+// Pairs of glyphs whose distance is under `below`, nearest first, each once;
+// identical pictures are left out (check names them as such).
+std::vector<TGlyphFinding> LookAlikes(const TLikenessSet& set, int below);
+
+// pictolumina-pack similar: the n glyphs of the set most alike to glyph (a
+// name of the set, or a glyph file), "DISTANCE<TAB>NAME" lines, nearest
+// first. The exit status: 0, 1 when the glyph cannot be found or read.
+int Similar(const TLikenessSet& set, const QString& glyph, const TGlyphReadOptions& options, int n);
+
+}  // namespace pl::pack
