@@ -63,6 +63,11 @@ class TGlyphPager {
   // The found list of the last search, in its sorted order, as the name
   // filter leaves it: what paging and "Add all" go by.
   const QStringList& Entries() const { return entries_; }
+  // The found list whatever the filter leaves of it; empty while a pack is
+  // shown directly.
+  const QStringList& WholeEntries() const { return lists_.Whole(); }
+  // Whether the glyphs shown are a pack's, shown directly.
+  bool DirectShow() const { return direct_; }
   // Entries at the last fill from a search (0 while a pack is shown
   // directly), after the name filter.
   int GlyphCount() const { return glyphCount_; }

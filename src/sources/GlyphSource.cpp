@@ -1,12 +1,16 @@
 #include "sources/GlyphSource.h"
 
 #include "collections/GlyphName.h"
+#include "collections/GlyphSetCheck.h"
 #include "platform/files/FileName.h"
 #include "platform/files/TextCompare.h"
 #include "search/FileFind.h"
 #include "sources/GlyphSourceController.h"
+#include "sources/PackGlyphsKind.h"
 #include "sources/PackSource.h"
 #include "sources/ThemeKind.h"
+
+#include <QDir>
 
 namespace pl {
 
@@ -43,7 +47,24 @@ bool TGlyphSourceKind::ListsAnew(const TGlyphReadOptions& before,
   return now.Formats != before.Formats || (sized && now.GlyphSize != before.GlyphSize);
 }
 
+TListedSource TGlyphSourceKind::ListNow(const QString&, const TGlyphReadOptions&) const {
+  return {};
+}
+
 bool TFolderKind::Takes(const QString&) const { return true; }
+
+TListedSource TFolderKind::ListNow(const QString& path, const TGlyphReadOptions& options) const {
+  TListedSource listed{{}, FolderKind()};
+  const QString folder = NormalizeStartDir(path);
+  const QString prefix = folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
+  for (const QString& name : ListedGlyphFiles(folder, options)) listed.Entries << prefix + name;
+  return listed;
+}
+
+TListedSource TPackKind::ListNow(const QString& path, const TGlyphReadOptions&) const {
+  auto pack = std::make_shared<const TPackGlyphsKind>(path);
+  return {pack->Entries(), pack};
+}
 
 void TFolderKind::Open(TGlyphSourceController& controller, const QString& path) const {
   controller.SearchFolder(path);

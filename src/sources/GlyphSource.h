@@ -10,13 +10,22 @@
 #include "platform/files/FileStamp.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 namespace pl {
 
 class TGlyphSourceController;
+class TGlyphSourceKind;
 struct TGlyphSource;
+
+// A source's entries as listed at once, apart from the grid, and the kind
+// that names and reads them.
+struct TListedSource {
+  QStringList Entries;
+  std::shared_ptr<const TGlyphSourceKind> Reader;
+};
 
 class TGlyphSourceKind {
  public:
@@ -55,6 +64,13 @@ class TGlyphSourceKind {
   // for a pack's entry, the pack's). Both may run on worker threads.
   virtual QString EntryKey(const TGlyphSource& source, const QString& entry) const;
   virtual TFileStamp EntryStamp(const TGlyphSource& source, const QString& entry) const;
+
+  // Lists the source at path here and now, as opening it would list it for
+  // these read options, without the grid: what looks through a source that
+  // is not shown (every favourite, for "More Like This"). May run on a
+  // worker; throws what reading the source throws. Lists nothing by
+  // default.
+  virtual TListedSource ListNow(const QString& path, const TGlyphReadOptions& options) const;
 };
 
 // A directory of glyph files, listed by a search.
@@ -62,6 +78,7 @@ class TFolderKind : public TGlyphSourceKind {
  public:
   bool Takes(const QString& path) const override;
   void Open(TGlyphSourceController& controller, const QString& path) const override;
+  TListedSource ListNow(const QString& path, const TGlyphReadOptions& options) const override;
 };
 
 // A pack: shown at once when it fills one page, else unpacked into the
@@ -76,6 +93,8 @@ class TPackKind : public TGlyphSourceKind {
   }
   QString EntryKey(const TGlyphSource& source, const QString& entry) const override;
   TFileStamp EntryStamp(const TGlyphSource& source, const QString& entry) const override;
+  // Read from the pack itself, unpacked or not.
+  TListedSource ListNow(const QString& path, const TGlyphReadOptions& options) const override;
 };
 
 // The kinds the program knows, one of each.

@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 
 #include <optional>
+#include <utility>
 
 namespace pl {
 
@@ -246,7 +247,48 @@ void TGlyphSourceController::ShowFound(const QStringList& entries) {
 }
 
 void TGlyphSourceController::UseSourceKind(std::shared_ptr<const TGlyphSourceKind> reader) {
+  // A source listed anew is shown as it is: a ranking of its old list ends.
+  ranked_ = false;
+  unranked_ = TGlyphPager();
   pager_.SetKind(reader ? std::move(reader) : source_.Kind);
+}
+
+void TGlyphSourceController::ShowRanked(const QString& title, const QStringList& ranked,
+                                        std::shared_ptr<const TGlyphSourceKind> reader) {
+  if (!FinishLoading()) return;  // the failure is reported, the grid is as before
+  if (!ranked_) unranked_ = pager_;
+  ranked_ = true;
+  rankTitle_ = title;
+  pager_.SetKind(reader ? std::move(reader) : source_.Kind);
+  pager_.Reset(ranked);
+  pager_.FillFirstPage();
+  backwards_ = false;
+  emit PageChanged();
+  AnnounceFiltered();
+  ReadAheadLater();
+}
+
+void TGlyphSourceController::EndRanking() {
+  if (!ranked_) return;
+  ranked_ = false;
+  pager_.RestoreFrom(std::exchange(unranked_, TGlyphPager()));
+  backwards_ = false;
+  emit PageChanged();
+  AnnounceFiltered();
+  ReadAheadLater();
+}
+
+void TGlyphSourceController::AnnounceFiltered() {
+  const QString& text = NameFilter();
+  if (!text.isEmpty()) {
+    const auto [filter, count] =
+        TNameFilter::StatusTexts(text, pager_.FilteredCount(), pager_.WholeCount());
+    emit FilterStatusChanged(filter, count);
+  } else if (ranked_) {
+    emit FilterStatusChanged(rankTitle_, QStringLiteral("%1 Glyphs").arg(pager_.GlyphCount()));
+  } else {
+    emit StatusChanged(statusSource_, statusCount_);
+  }
 }
 
 void TGlyphSourceController::AnnounceStatus(const QString& source, const QString& count) {
@@ -262,13 +304,7 @@ void TGlyphSourceController::SetNameFilter(const QString& text) {
   if (!announced_) return;       // no source yet: nothing to filter
   pager_.SetNameFilter(TNameFilter(text));
   emit PageChanged();
-  if (text.isEmpty()) {
-    emit StatusChanged(statusSource_, statusCount_);
-  } else {
-    const auto [filter, count] =
-        TNameFilter::StatusTexts(text, pager_.FilteredCount(), pager_.WholeCount());
-    emit FilterStatusChanged(filter, count);
-  }
+  AnnounceFiltered();
   ReadAheadLater();
 }
 

@@ -136,6 +136,19 @@ class TGlyphSourceController : public QObject {
   // would: the first page, and the list that paging and "Add all" go by.
   void ShowFound(const QStringList& entries);
 
+  // Shows entries of the source in this order ("More Like This": the most
+  // alike first), named and read by reader (else by the source's kind), with
+  // title where the status bar names the source: paging, the name filter,
+  // the names and "Add all" go by them until EndRanking, or until the source
+  // is listed anew. A ranking in place of a ranking keeps the source as it
+  // was before the first.
+  void ShowRanked(const QString& title, const QStringList& ranked,
+                  std::shared_ptr<const TGlyphSourceKind> reader = nullptr);
+  bool Ranked() const { return ranked_; }
+  // Back to the source as it was before the ranking: its page, its filter
+  // and its status.
+  void EndRanking();
+
   // The program is about to end: the source to store is the pack, not its
   // folder, and the search stops. Close does it too.
   void EndBrowsing();
@@ -184,6 +197,9 @@ class TGlyphSourceController : public QObject {
   bool event(QEvent* e) override;
   // Shows the status and remembers it for the filter to give back.
   void AnnounceStatus(const QString& source, const QString& count);
+  // The status of what the filter leaves, or with none the status that a
+  // filter gives back: the ranking's title, or the source's.
+  void AnnounceFiltered();
   // The grid's entries from now on come from the current source, read by
   // reader when given.
   void UseSourceKind(std::shared_ptr<const TGlyphSourceKind> reader = nullptr);
@@ -203,6 +219,10 @@ class TGlyphSourceController : public QObject {
   QString statusSource_;    // the status last announced
   QString statusCount_;
   bool announced_ = false;  // a source has been shown
+  // While a ranking is shown: what the grid showed before it, and its title.
+  bool ranked_ = false;
+  TGlyphPager unranked_;
+  QString rankTitle_;
 };
 
 }  // namespace pl

@@ -16,6 +16,11 @@ void TThemeKind::Open(TGlyphSourceController& controller, const QString& path) c
   controller.ShowListed(entries->Entries(), entries);
 }
 
+TListedSource TThemeKind::ListNow(const QString& path, const TGlyphReadOptions& options) const {
+  auto entries = std::make_shared<const TThemeEntries>(TIconTheme::List(path, options.GlyphSize));
+  return {entries->Entries(), entries};
+}
+
 const std::shared_ptr<const TGlyphSourceKind>& ThemeKind() {
   static const std::shared_ptr<const TGlyphSourceKind> kind = std::make_shared<TThemeKind>();
   return kind;

@@ -20,6 +20,7 @@ class TThemeKind : public TGlyphSourceKind {
   bool ListsAnew(const TGlyphReadOptions& before, const TGlyphReadOptions& now) const override {
     return now.GlyphSize != before.GlyphSize;
   }
+  TListedSource ListNow(const QString& path, const TGlyphReadOptions& options) const override;
 };
 
 const std::shared_ptr<const TGlyphSourceKind>& ThemeKind();
