@@ -6,6 +6,7 @@
 #include "search/FileFind.h"
 #include "sources/GlyphSourceController.h"
 #include "sources/PackSource.h"
+#include "sources/FontKind.h"
 #include "sources/ThemeKind.h"
 
 namespace pl {
@@ -51,7 +52,7 @@ const std::shared_ptr<const TGlyphSourceKind>& PackKind() {
 
 TGlyphSource TGlyphSource::Of(const QString& path) {
   // The folder kind takes every path: it comes last.
-  for (const auto* kind : {&PackKind(), &ThemeKind(), &FolderKind()}) {
+  for (const auto* kind : {&PackKind(), &ThemeKind(), &FontKind(), &FolderKind()}) {
     if ((*kind)->Takes(path)) {
       TGlyphSource source = Folder(path);
       source.Kind = *kind;
