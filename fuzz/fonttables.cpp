@@ -1,0 +1,49 @@
+// Parses any bytes as a font's tables and lists its glyphs, checking what the
+// source relies on: one code point per glyph, valid and in listing order,
+// names fit for file names and list texts, counts within the glyph count.
+#include "fonts/FontGlyphs.h"
+#include "fonts/FontTables.h"
+
+#include <QSet>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 1 << 20) return 0;
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  pl::TFontTables tables;
+  try {
+    tables = pl::TFontTables::Parse(bytes, QStringLiteral("fuzz.ttf"));
+  } catch (const pl::EInvalidFont& e) {
+    // Refused, naming the file, as the source refuses it.
+    Check(e.Message().startsWith(QLatin1String("Not a usable font: fuzz.ttf (")));
+    return 0;
+  }
+  Check(tables.GlyphCount > 0 && tables.GlyphCount <= 0xFFFF);
+  Check(tables.Code.size() == size_t(tables.GlyphCount));
+  Check(tables.Names.empty() || tables.Names.size() == size_t(tables.GlyphCount));
+  Check(tables.Blank.empty() || tables.Blank.size() == size_t(tables.GlyphCount));
+  Check(tables.Code[0] == pl::TFontTables::kNoCode);
+  const std::vector<pl::TFontGlyph> glyphs = pl::ListFontGlyphs(tables);
+  QSet<char32_t> codes;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const pl::TFontGlyph& g = glyphs[i];
+    Check(g.CodePoint <= 0x10FFFF && (g.CodePoint < 0xD800 || g.CodePoint > 0xDFFF));
+    Check(g.Glyph > 0 && g.Glyph < quint32(tables.GlyphCount));
+    Check(!codes.contains(g.CodePoint));
+    codes.insert(g.CodePoint);
+    if (i > 0) Check(pl::ListedBefore(glyphs[i - 1].CodePoint, g.CodePoint));
+    Check(!g.Name.isEmpty());
+    for (const QChar c : g.Name) Check(c.unicode() > 0x20 && c != QLatin1Char('/') && c != QLatin1Char('\\'));
+  }
+  return 0;
+}
