@@ -14,7 +14,7 @@ std::vector<TFontGlyph> ListFontGlyphs(const TFontTables& tables,
   for (quint32 g = 0; g < tables.Code.size(); ++g) {
     const char32_t c = tables.Code[g];
     if (c == TFontTables::kNoCode) continue;
-    if (draws ? !draws(g) : (g < tables.Blank.size() && tables.Blank[g])) continue;
+    if (draws ? !draws(g) : tables.Blank(g)) continue;
     QString name = g < tables.Names.size() ? tables.Names[g] : QString();
     if (name.isEmpty()) name = CodePointText(c);
     glyphs.push_back({c, g, std::move(name)});

@@ -1,5 +1,7 @@
 #include "fonts/FontTables.h"
 
+#include "fonts/FontData.h"
+
 #include "platform/files/FileName.h"
 #include "platform/files/FileRead.h"
 #include "platform/files/FileStamp.h"
@@ -63,50 +65,6 @@ constexpr quint32 Tag(const char (&t)[5]) {
          quint32(uchar(t[3]));
 }
 
-// A table's bytes, read big-endian byte by byte (the endian helpers of Qt
-// trip GCC's array bounds warning at -O2), each read checked against the
-// table: a read past its end is the font's fault, not a crash.
-class TTable {
- public:
-  TTable(QByteArray bytes, const QString& path, const char* name)
-      : bytes_(std::move(bytes)), path_(path), name_(name) {}
-
-  qint64 Size() const { return bytes_.size(); }
-  bool Holds(qint64 offset, qint64 length) const {
-    return offset >= 0 && length >= 0 && offset <= Size() && length <= Size() - offset;
-  }
-  void Need(qint64 offset, qint64 length) const {
-    if (!Holds(offset, length)) Fail(QStringLiteral("%1 table cut short").arg(QLatin1String(name_)));
-  }
-  [[noreturn]] void Fail(const QString& what) const { throw EInvalidFont(path_, what); }
-
-  quint8 U8(qint64 at) const {
-    Need(at, 1);
-    return quint8(bytes_[qsizetype(at)]);
-  }
-  quint16 U16(qint64 at) const {
-    Need(at, 2);
-    return quint16(Byte(at) << 8 | Byte(at + 1));
-  }
-  qint16 S16(qint64 at) const { return qint16(U16(at)); }
-  quint32 U32(qint64 at) const {
-    Need(at, 4);
-    return quint32(Byte(at)) << 24 | quint32(Byte(at + 1)) << 16 | quint32(Byte(at + 2)) << 8 |
-           quint32(Byte(at + 3));
-  }
-  QByteArray Mid(qint64 at, qint64 length) const {
-    Need(at, length);
-    return bytes_.mid(qsizetype(at), qsizetype(length));
-  }
-
- private:
-  quint32 Byte(qint64 at) const { return quint8(bytes_[qsizetype(at)]); }
-
-  QByteArray bytes_;
-  const QString& path_;
-  const char* name_;
-};
-
 struct TEntry {
   qint64 Offset = 0;
   qint64 Length = 0;
@@ -135,7 +93,7 @@ void Map(TFontTables& out, char32_t c, quint32 glyph) {
   if (code == TFontTables::kNoCode || ListedBefore(c, code)) code = c;
 }
 
-void ReadFormat4(const TTable& cmap, qint64 at, TFontTables& out) {
+void ReadFormat4(const TFontData& cmap, qint64 at, TFontTables& out) {
   // The subtable's own length is not trusted (some fonts give one that
   // cuts their glyph array): the table's end is the bound.
   const qint64 segments = cmap.U16(at + 6) / 2;
@@ -170,7 +128,7 @@ void ReadFormat4(const TTable& cmap, qint64 at, TFontTables& out) {
   }
 }
 
-void ReadFormat12(const TTable& cmap, qint64 at, TFontTables& out) {
+void ReadFormat12(const TFontData& cmap, qint64 at, TFontTables& out) {
   const qint64 groups = cmap.U32(at + 12);
   if (!cmap.Holds(at + 16, groups * 12)) cmap.Fail(QStringLiteral("cmap groups past its end"));
   qint64 previousEnd = -1;
@@ -190,7 +148,7 @@ void ReadFormat12(const TTable& cmap, qint64 at, TFontTables& out) {
   }
 }
 
-void ReadCmap(const TTable& cmap, TFontTables& out) {
+void ReadCmap(const TFontData& cmap, TFontTables& out) {
   const qint64 count = cmap.U16(2);
   cmap.Need(4, count * 8);
   int best = -1;
@@ -225,7 +183,7 @@ QString CleanName(const QByteArray& raw) {
   return name;
 }
 
-void ReadPost(const TTable& post, TFontTables& out) {
+void ReadPost(const TFontData& post, TFontTables& out) {
   const quint32 version = post.U32(0);
   const auto count = size_t(out.GlyphCount);
   if (version == 0x00010000) {
@@ -258,7 +216,7 @@ void ReadPost(const TTable& post, TFontTables& out) {
   }
 }
 
-QString ReadFamily(const TTable& name) {
+QString ReadFamily(const TFontData& name) {
   const qint64 count = name.U16(2);
   const qint64 strings = name.U16(4);
   name.Need(6, count * 12);
@@ -305,22 +263,27 @@ QString ReadFamily(const TTable& name) {
   return family;
 }
 
-void ReadOutlines(const TTable& head, const TTable& loca, qint64 glyfLength, TFontTables& out) {
+void ReadOutlines(const TFontData& head, const TFontData& loca, qint64 glyfLength, TFontTables& out) {
   const qint16 format = head.S16(50);
   if (format != 0 && format != 1) head.Fail(QStringLiteral("head gives no loca format"));
+  out.UnitsPerEm = head.U16(18);
+  if (out.UnitsPerEm < 16 || out.UnitsPerEm > 16384) {
+    head.Fail(QStringLiteral("head gives no units per em"));
+  }
+  out.GlyfLength = glyfLength;
   const auto count = size_t(out.GlyphCount);
   const qint64 step = format == 0 ? 2 : 4;
   loca.Need(0, step * (qint64(count) + 1));
   const auto offset = [&](size_t g) -> qint64 {
     return format == 0 ? qint64(loca.U16(qint64(g) * 2)) * 2 : qint64(loca.U32(qint64(g) * 4));
   };
-  out.Blank.assign(count, true);
-  qint64 start = offset(0);
-  for (size_t g = 0; g < count; ++g) {
-    const qint64 end = offset(g + 1);
-    if (start > end || end > glyfLength) loca.Fail(QStringLiteral("loca points past glyf"));
-    out.Blank[g] = start == end;
-    start = end;
+  out.Loca.resize(count + 1);
+  for (size_t g = 0; g <= count; ++g) {
+    const qint64 at = offset(g);
+    if (at > glyfLength || (g > 0 && at < out.Loca[g - 1])) {
+      loca.Fail(QStringLiteral("loca points past glyf"));
+    }
+    out.Loca[g] = quint32(at);
   }
 }
 
@@ -335,7 +298,7 @@ TFontTables TFontTables::Parse(qint64 fileSize, const TFetch& fetch, const QStri
                                TPart part) {
   const auto fail = [&](const QString& what) -> void { throw EInvalidFont(path, what); };
   if (fileSize < 12) fail(QStringLiteral("too short"));
-  const TTable header(fetch(0, 12), path, "header");
+  const TFontData header(fetch(0, 12), path, "header");
   TFontTables out;
   const quint32 version = header.U32(0);
   if (version == Tag("OTTO")) {
@@ -347,7 +310,7 @@ TFontTables TFontTables::Parse(qint64 fileSize, const TFetch& fetch, const QStri
   }
   const qint64 count = header.U16(4);
   if (12 + 16 * count > fileSize) fail(QStringLiteral("table directory cut short"));
-  const TTable directory(fetch(12, 16 * count), path, "directory");
+  const TFontData directory(fetch(12, 16 * count), path, "directory");
   std::map<quint32, TEntry> tables;
   for (qint64 i = 0; i < count; ++i) {
     const quint32 tag = directory.U32(16 * i);
@@ -357,13 +320,13 @@ TFontTables TFontTables::Parse(qint64 fileSize, const TFetch& fetch, const QStri
     }
     tables.emplace(tag, entry);
   }
-  const auto table = [&](const char (&name)[5], bool needed) -> std::optional<TTable> {
+  const auto table = [&](const char (&name)[5], bool needed) -> std::optional<TFontData> {
     const auto it = tables.find(Tag(name));
     if (it == tables.end()) {
       if (needed) fail(QStringLiteral("no %1 table").arg(QLatin1String(name).trimmed()));
       return std::nullopt;
     }
-    return TTable(fetch(it->second.Offset, it->second.Length), path, name);
+    return TFontData(fetch(it->second.Offset, it->second.Length), path, name);
   };
 
   out.GlyphCount = table("maxp", true)->U16(4);
@@ -374,6 +337,7 @@ TFontTables TFontTables::Parse(qint64 fileSize, const TFetch& fetch, const QStri
     const auto glyf = tables.find(Tag("glyf"));
     if (glyf == tables.end()) fail(QStringLiteral("no glyf table"));
     ReadOutlines(*table("head", true), *table("loca", true), glyf->second.Length, out);
+    out.GlyfOffset = glyf->second.Offset;
   } else if (!tables.count(Tag("CFF ")) && !tables.count(Tag("CFF2"))) {
     fail(QStringLiteral("no CFF table"));
   }

@@ -46,9 +46,19 @@ struct TFontTables {
   // The post table's glyph names by glyph (empty for a glyph without one);
   // empty when the table has none.
   std::vector<QString> Names;
-  // For TrueType outlines: whether a glyph has no outline (its glyf entry is
-  // empty). Empty for CFF outlines.
-  std::vector<bool> Blank;
+  // For TrueType outlines: where each glyph's data begins in the glyf table,
+  // and after the last where it ends (GlyphCount + 1 offsets, ascending,
+  // none past the table); the table's place in the file; the units of the
+  // em. Empty and 0 for CFF outlines.
+  std::vector<quint32> Loca;
+  qint64 GlyfOffset = 0;
+  qint64 GlyfLength = 0;
+  int UnitsPerEm = 0;
+  // A TrueType glyph without data draws nothing; of CFF outlines the tables
+  // cannot tell.
+  bool Blank(quint32 glyph) const {
+    return glyph + 1 < Loca.size() && Loca[glyph] == Loca[glyph + 1];
+  }
 
   // What is read: everything, or all but the glyph names (the list of
   // installed fonts).

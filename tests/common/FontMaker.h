@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 #include <map>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct TMadeGlyph {
   QString Name;  // a standard Macintosh name, another name, or none
   QList<char32_t> Codes;
   QRect Box{};  // in font units (1000 to the em, y up); empty: no outline
+  QByteArray Data{};  // its glyf data as it stands, in place of the box's
 };
 
 struct TFontSpec {
@@ -96,6 +98,11 @@ inline QByteArray MakeFont(const TFontSpec& spec) {
     U16(hmtx, 1000);
     U16(hmtx, g.Box.isEmpty() ? 0 : g.Box.left());
     U32(loca, quint32(glyf.size()));
+    if (!g.Data.isEmpty()) {
+      glyf += g.Data;
+      while (glyf.size() % 4) glyf += '\0';
+      continue;
+    }
     if (g.Box.isEmpty()) continue;
     // One clockwise contour of four points on the curve.
     const int x0 = g.Box.left(), y0 = g.Box.top(), x1 = g.Box.right() + 1, y1 = g.Box.bottom() + 1;
@@ -195,6 +202,52 @@ inline QByteArray MakeFont(const TFontSpec& spec) {
     data += bytes;
   }
   return font + data;
+}
+
+// A point of a simple glyph, on the curve or a control point between.
+struct TMadePoint {
+  int X = 0;
+  int Y = 0;
+  bool On = true;
+};
+
+// glyf data of one contour of these points, each coordinate in two bytes.
+inline QByteArray SimpleGlyph(const std::vector<TMadePoint>& points) {
+  using namespace font;
+  QByteArray b;
+  for (const int v : {1, 0, 0, 1000, 1000, int(points.size()) - 1, 0}) U16(b, v);
+  for (const TMadePoint& p : points) b += char(p.On ? 1 : 0);
+  int last = 0;
+  for (const TMadePoint& p : points) U16(b, p.X - std::exchange(last, p.X));
+  last = 0;
+  for (const TMadePoint& p : points) U16(b, p.Y - std::exchange(last, p.Y));
+  return b;
+}
+
+// A component of a composite glyph: another glyph moved, and scaled when
+// Scale is not 1.
+struct TMadeComponent {
+  int Glyph = 0;
+  int Dx = 0;
+  int Dy = 0;
+  double Scale = 1;
+};
+
+inline QByteArray CompositeGlyph(const std::vector<TMadeComponent>& components) {
+  using namespace font;
+  QByteArray b;
+  for (const int v : {-1, 0, 0, 1000, 1000}) U16(b, v);
+  for (size_t i = 0; i < components.size(); ++i) {
+    const TMadeComponent& c = components[i];
+    const bool scaled = c.Scale != 1;
+    // Word arguments, offsets, a scale, more to follow.
+    U16(b, 1 | 2 | (scaled ? 8 : 0) | (i + 1 < components.size() ? 0x20 : 0));
+    U16(b, c.Glyph);
+    U16(b, c.Dx);
+    U16(b, c.Dy);
+    if (scaled) U16(b, int(c.Scale * 16384));
+  }
+  return b;
 }
 
 // Where a table's record stands in the directory (its tag), or -1.
