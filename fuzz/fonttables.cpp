@@ -3,8 +3,8 @@
 // names fit for file names and list texts, counts within the glyph count;
 // then reads the outline of each TrueType glyph listed, which either reads
 // within its limits or is refused.
-#include "fonts/FontGlyphs.h"
 #include "fonts/FontTables.h"
+#include "fonts/FontGlyphs.h"
 #include "fonts/TrueTypeOutline.h"
 
 #include <QSet>
@@ -46,13 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     codes.insert(g.CodePoint);
     if (i > 0) Check(pl::ListedBefore(glyphs[i - 1].CodePoint, g.CodePoint));
     Check(!g.Name.isEmpty());
-    for (const QChar c : g.Name) Check(c.unicode() > 0x20 && c != QLatin1Char('/') && c != QLatin1Char('\\'));
+    for (const QChar c : g.Name)
+      Check(c.unicode() > 0x20 && c != QLatin1Char('/') && c != QLatin1Char('\\'));
   }
   if (tables.Outlines != pl::TFontTables::TOutlines::TrueType) return 0;
   const QByteArray glyf = bytes.mid(qsizetype(tables.GlyfOffset), qsizetype(tables.GlyfLength));
   for (const pl::TFontGlyph& g : glyphs) {
     try {
-      const QPainterPath outline = pl::TrueTypeOutline(glyf, tables, g.Glyph, QStringLiteral("fuzz.ttf"));
+      const QPainterPath outline =
+          pl::TrueTypeOutline(glyf, tables, g.Glyph, QStringLiteral("fuzz.ttf"));
       // Each point gives at most two elements (a curve's control and end),
       // each contour one more.
       Check(outline.elementCount() <= 3 * pl::kMaxGlyphPoints);

@@ -1,10 +1,10 @@
 #include "browser/CommandLine.h"
 
 #include "BuildInfo.h"
+#include "fonts/InstalledFonts.h"
 #include "platform/files/Exception.h"
 #include "platform/files/FileAccess.h"
 #include "sources/PackSource.h"
-#include "fonts/InstalledFonts.h"
 #include "themes/IconTheme.h"
 
 #include <QDir>

@@ -23,7 +23,8 @@ class TFontData {
     return offset >= 0 && length >= 0 && offset <= Size() && length <= Size() - offset;
   }
   void Need(qint64 offset, qint64 length) const {
-    if (!Holds(offset, length)) Fail(QStringLiteral("%1 table cut short").arg(QLatin1String(name_)));
+    if (!Holds(offset, length))
+      Fail(QStringLiteral("%1 table cut short").arg(QLatin1String(name_)));
   }
   [[noreturn]] void Fail(const QString& what) const { throw EInvalidFont(path_, what); }
 

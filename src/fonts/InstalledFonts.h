@@ -11,7 +11,7 @@ namespace pl {
 // to add shows it.
 struct TInstalledFont {
   QString Path;
-  QString Family;  // the file's name when the font names no family
+  QString Family;           // the file's name when the font names no family
   int GlyphCount = 0;       // glyphs a character reaches (TrueType: with an outline)
   int PrivateUseCount = 0;  // of those, the ones reached by private use
 };

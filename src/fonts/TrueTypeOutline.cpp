@@ -41,7 +41,8 @@ struct TDecoder {
     std::vector<int> ends(static_cast<size_t>(contours));
     for (int i = 0; i < contours; ++i) {
       ends[size_t(i)] = data.U16(10 + 2 * i);
-      if (i > 0 && ends[size_t(i)] <= ends[size_t(i - 1)]) Fail(QStringLiteral("glyf contours out of order"));
+      if (i > 0 && ends[size_t(i)] <= ends[size_t(i - 1)])
+        Fail(QStringLiteral("glyf contours out of order"));
     }
     const qint64 count = contours == 0 ? 0 : ends.back() + 1;
     points += count;
@@ -87,8 +88,8 @@ struct TDecoder {
                          const std::vector<quint8>& flags, int from, int to) {
     const int n = to - from + 1;
     if (n < 2) return;
-    const auto p = [&](int k) { return pts[size_t(from + k)]; };
-    const auto on = [&](int k) { return (flags[size_t(from + k)] & 1) != 0; };
+    const auto p = [&](int k) { return pts[size_t(from) + size_t(k)]; };
+    const auto on = [&](int k) { return (flags[size_t(from) + size_t(k)] & 1) != 0; };
     // Start on a point on the curve: the first, else the last, else the
     // one implied between them.
     QPointF start;

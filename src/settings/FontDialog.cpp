@@ -16,7 +16,8 @@ namespace pl {
 QString TFontDialog::ItemText(const TInstalledFont& font) {
   QString counts = font.GlyphCount == 1 ? QStringLiteral("1 glyph")
                                         : QStringLiteral("%1 glyphs").arg(font.GlyphCount);
-  if (font.PrivateUseCount > 0) counts += QStringLiteral(", %1 private use").arg(font.PrivateUseCount);
+  if (font.PrivateUseCount > 0)
+    counts += QStringLiteral(", %1 private use").arg(font.PrivateUseCount);
   return QStringLiteral("%1 (%2)").arg(font.Family, counts);
 }
 
@@ -41,7 +42,8 @@ TFontDialog::TFontDialog(QWidget* parent, std::vector<TInstalledFont> fonts)
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkBtn"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-  QPushButton* file = buttons->addButton(QStringLiteral("Font &File..."), QDialogButtonBox::ActionRole);
+  QPushButton* file =
+      buttons->addButton(QStringLiteral("Font &File..."), QDialogButtonBox::ActionRole);
   file->setObjectName(QStringLiteral("FileBtn"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);

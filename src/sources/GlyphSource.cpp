@@ -4,9 +4,9 @@
 #include "platform/files/FileName.h"
 #include "platform/files/TextCompare.h"
 #include "search/FileFind.h"
+#include "sources/FontKind.h"
 #include "sources/GlyphSourceController.h"
 #include "sources/PackSource.h"
-#include "sources/FontKind.h"
 #include "sources/ThemeKind.h"
 
 namespace pl {

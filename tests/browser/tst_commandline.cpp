@@ -150,7 +150,8 @@ void TestCommandLine::sources() {
   if (asUser && ::geteuid() == 0) QSKIP("permissions do not stop root");
   const QDir dir(root_.path());
   QVERIFY(dir.mkpath("Glyphs") && dir.mkpath("Closed"));
-  for (const char* file : {"std.plk", "std.PLK", "a.bmp", "closed.plk", "Icons.TTF", "closed.otf"}) {
+  for (const char* file :
+       {"std.plk", "std.PLK", "a.bmp", "closed.plk", "Icons.TTF", "closed.otf"}) {
     QFile f(dir.filePath(file));
     QVERIFY(f.open(QIODevice::WriteOnly));
   }

@@ -12,8 +12,8 @@
 #include <QString>
 
 #include <algorithm>
-#include <utility>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace pl::test {
@@ -21,15 +21,15 @@ namespace pl::test {
 struct TMadeGlyph {
   QString Name;  // a standard Macintosh name, another name, or none
   QList<char32_t> Codes;
-  QRect Box{};  // in font units (1000 to the em, y up); empty: no outline
+  QRect Box{};        // in font units (1000 to the em, y up); empty: no outline
   QByteArray Data{};  // its glyf data as it stands, in place of the box's
 };
 
 struct TFontSpec {
   // Glyph 0 (.notdef) comes first of its own.
   std::vector<TMadeGlyph> Glyphs;
-  int CmapFormat = 4;     // 4 (the basic plane only) or 12
-  int PostVersion = 2;    // 1, 2 or 3
+  int CmapFormat = 4;   // 4 (the basic plane only) or 12
+  int PostVersion = 2;  // 1, 2 or 3
   QString Family = QStringLiteral("Mini Icons");
 };
 

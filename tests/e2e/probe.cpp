@@ -16,9 +16,9 @@
 #include <QClipboard>
 #include <QColor>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -159,7 +159,8 @@ void Dump() {
   if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
     clipboard["text"] = data->text();
     if (data->hasImage()) {
-      const QImage image = qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32);
+      const QImage image =
+          qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32);
       clipboard["image"] = QJsonArray{image.width(), image.height()};
       QStringList colours;
       for (int y = 0; y < image.height(); ++y) {

@@ -32,7 +32,8 @@ const QString kPath = QStringLiteral("/fonts/mini.ttf");
 
 QStringList Listed(const TFontTables& tables) {
   QStringList out;
-  for (const TFontGlyph& g : ListFontGlyphs(tables)) out << CodePointText(g.CodePoint) + ' ' + g.Name;
+  for (const TFontGlyph& g : ListFontGlyphs(tables))
+    out << CodePointText(g.CodePoint) + ' ' + g.Name;
   return out;
 }
 
@@ -98,49 +99,52 @@ void TestFontTables::hostileFontsAreRefused_data() {
     return font;
   };
   QTest::newRow("empty") << QByteArray() << "too short";
-  QTest::newRow("no font") << QByteArray("GIF89a and some more bytes") << "no TrueType or OpenType font";
+  QTest::newRow("no font") << QByteArray("GIF89a and some more bytes")
+                           << "no TrueType or OpenType font";
   QTest::newRow("collection") << changed([](QByteArray& f) { f.replace(0, 4, "ttcf"); })
                               << "a font collection";
   QTest::newRow("cut in the directory") << good.left(40) << "table directory cut short";
   QTest::newRow("cut in the tables") << good.left(good.size() / 2) << "past the end";
-  QTest::newRow("huge table count") << changed([](QByteArray& f) { Put16(f, 4, 0xFFFF); })
-                                    << "table directory cut short";
-  QTest::newRow("table past the end") << changed([](QByteArray& f) {
-    Put32(f, TableRecord(f, "post") + 8, 0xFFFFFFF0);
-  }) << "table post past the end";
-  QTest::newRow("table longer than the file") << changed([](QByteArray& f) {
-    Put32(f, TableRecord(f, "cmap") + 12, quint32(f.size()));
-  }) << "table cmap past the end";
-  QTest::newRow("no cmap") << changed([](QByteArray& f) { f.replace(TableRecord(f, "cmap"), 4, "xmap"); })
-                           << "no cmap table";
+  QTest::newRow("huge table count")
+      << changed([](QByteArray& f) { Put16(f, 4, 0xFFFF); }) << "table directory cut short";
+  QTest::newRow("table past the end")
+      << changed([](QByteArray& f) { Put32(f, TableRecord(f, "post") + 8, 0xFFFFFFF0); })
+      << "table post past the end";
+  QTest::newRow("table longer than the file")
+      << changed([](QByteArray& f) { Put32(f, TableRecord(f, "cmap") + 12, quint32(f.size())); })
+      << "table cmap past the end";
+  QTest::newRow("no cmap") << changed([](QByteArray& f) {
+    f.replace(TableRecord(f, "cmap"), 4, "xmap");
+  }) << "no cmap table";
   QTest::newRow("no glyphs") << changed([](QByteArray& f) { Put16(f, TableAt(f, "maxp") + 4, 0); })
                              << "no glyphs";
-  QTest::newRow("cmap subtable past its end") << changed([](QByteArray& f) {
-    Put32(f, TableAt(f, "cmap") + 8, 0x7FFFFFFF);
-  }) << "cmap subtable past its end";
-  QTest::newRow("cmap segments past its end") << changed([](QByteArray& f) {
-    Put16(f, TableAt(f, "cmap") + 12 + 6, 0xFFFE);
-  }) << "cmap table cut short";
+  QTest::newRow("cmap subtable past its end")
+      << changed([](QByteArray& f) { Put32(f, TableAt(f, "cmap") + 8, 0x7FFFFFFF); })
+      << "cmap subtable past its end";
+  QTest::newRow("cmap segments past its end")
+      << changed([](QByteArray& f) { Put16(f, TableAt(f, "cmap") + 12 + 6, 0xFFFE); })
+      << "cmap table cut short";
   QTest::newRow("cmap glyph array past its end") << changed([](QByteArray& f) {
     // The first segment's range offset, after three arrays of 7 segments.
-    Put16(f, TableAt(f, "cmap") + 12 + 16 + 2 * 7 * 3, 0x7FFE);
+    Put16(f, TableAt(f, "cmap") + 12 + 16 + qsizetype(2 * 7 * 3), 0x7FFE);
   }) << "cmap glyph array past its end";
   TFontSpec groups = MiniIcons();
   groups.CmapFormat = 12;
   QByteArray huge = MakeFont(groups);
   Put32(huge, TableAt(huge, "cmap") + 12 + 12, 0x7FFFFFFF);
   QTest::newRow("cmap group count huge") << huge << "cmap groups past its end";
-  QTest::newRow("post name count huge") << changed([](QByteArray& f) {
-    Put16(f, TableAt(f, "post") + 32, 0xFFFF);
-  }) << "post table cut short";
-  QTest::newRow("post name of none") << changed([](QByteArray& f) {
-    Put16(f, TableAt(f, "post") + 34 + 2, 300);
-  }) << "post name 42 of 4";
+  QTest::newRow("post name count huge")
+      << changed([](QByteArray& f) { Put16(f, TableAt(f, "post") + 32, 0xFFFF); })
+      << "post table cut short";
+  QTest::newRow("post name of none")
+      << changed([](QByteArray& f) { Put16(f, TableAt(f, "post") + 34 + 2, 300); })
+      << "post name 42 of 4";
   QTest::newRow("loca past glyf") << changed([](QByteArray& f) {
-    Put32(f, TableAt(f, "loca") + 4 * 7, 0x00FFFFFF);
+    Put32(f, TableAt(f, "loca") + qsizetype(4 * 7), 0x00FFFFFF);
   }) << "loca points past glyf";
-  QTest::newRow("no loca format") << changed([](QByteArray& f) { Put16(f, TableAt(f, "head") + 50, 7); })
-                                  << "head gives no loca format";
+  QTest::newRow("no loca format") << changed([](QByteArray& f) {
+    Put16(f, TableAt(f, "head") + 50, 7);
+  }) << "head gives no loca format";
 }
 
 void TestFontTables::hostileFontsAreRefused() {

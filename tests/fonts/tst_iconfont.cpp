@@ -72,10 +72,10 @@ void TestIconFont::outlinesAreReadFromTheGlyphData_data() {
                          << QList<QPoint>{{8, 1}, {1, 8}};
   // A round shape of four control points only: the points on the curve lie
   // between them, and the curve bulges out beyond the diamond.
-  QTest::newRow("curves") << SimpleGlyph({{0, 0, false}, {0, 1000, false}, {1000, 1000, false},
-                                          {1000, 0, false}})
-                          << QRect(0, 0, 16, 16) << QList<QPoint>{{0, 0}, {15, 0}, {15, 15}}
-                          << QList<QPoint>{{3, 3}, {12, 12}};
+  QTest::newRow("curves")
+      << SimpleGlyph({{0, 0, false}, {0, 1000, false}, {1000, 1000, false}, {1000, 0, false}})
+      << QRect(0, 0, 16, 16) << QList<QPoint>{{0, 0}, {15, 0}, {15, 15}}
+      << QList<QPoint>{{3, 3}, {12, 12}};
   // Glyph 1 (fa-copy, 800 units) at half its size, twice side by side.
   QTest::newRow("components") << CompositeGlyph({{1, 0, 0, 0.5}, {1, 500, 0, 0.5}})
                               << QRect(1, 5, 15, 7) << QList<QPoint>{{8, 8}}

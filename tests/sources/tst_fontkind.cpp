@@ -1,8 +1,8 @@
 #include "sources/FontKind.h"
 #include "sources/GlyphSourceController.h"
 
-#include "common/FontMaker.h"
 #include "common/Files.h"
+#include "common/FontMaker.h"
 #include "platform/files/TextCompare.h"
 
 #include <QTemporaryDir>
@@ -48,7 +48,9 @@ void TestFontKind::aFontIsASourceOfGlyphs() {
   TGlyphSourceController sources;
   QStringList status;
   QObject::connect(&sources, &TGlyphSourceController::StatusChanged,
-                   [&](const QString& source, const QString& count) { status = {source, count}; });
+                   [&](const QString& source, const QString& count) {
+                     status = {source, count};
+                   });
   sources.Open(mini_);
   QCOMPARE(sources.Source().Kind, FontKind());
   QCOMPARE(sources.CurrentSource(), mini_);

@@ -5,8 +5,8 @@
 #include "common/BmpMaker.h"
 #include "common/DiskFaults.h"
 #include "common/Files.h"
-#include "common/GlyphImage.h"
 #include "common/FontMaker.h"
+#include "common/GlyphImage.h"
 #include "common/ThemeMaker.h"
 
 #include <QBuffer>
