@@ -547,14 +547,21 @@ TFontTables TFontTables::Parse(qint64 fileSize, const TFetch& fetch, const QStri
   for (qint64 i = 0; i < count; ++i) {
     const quint32 tag = directory.U32(16 * i);
     const TEntry entry{directory.U32(16 * i + 8), directory.U32(16 * i + 12)};
-    if (entry.Offset > fileSize || entry.Length > fileSize - entry.Offset) {
-      fail(QStringLiteral("table %1 past the end")
-               .arg(QString::fromLatin1(directory.Mid(16 * i, 4))));
-    }
     tables.emplace(tag, entry);
   }
-  const auto table = [&](const char(&name)[5], bool needed) -> std::optional<TFontData> {
+  // A table is checked against the file where it is used: one that is not
+  // read may lie where it likes, as font readers let it.
+  const auto inside = [&](const char(&name)[5]) {
     const auto it = tables.find(Tag(name));
+    if (it == tables.end()) return it;
+    const TEntry& entry = it->second;
+    if (entry.Offset > fileSize || entry.Length > fileSize - entry.Offset) {
+      fail(QStringLiteral("table %1 past the end").arg(QLatin1String(name).trimmed()));
+    }
+    return it;
+  };
+  const auto table = [&](const char(&name)[5], bool needed) -> std::optional<TFontData> {
+    const auto it = inside(name);
     if (it == tables.end()) {
       if (needed) fail(QStringLiteral("no %1 table").arg(QLatin1String(name).trimmed()));
       return std::nullopt;
@@ -567,7 +574,7 @@ TFontTables TFontTables::Parse(qint64 fileSize, const TFetch& fetch, const QStri
   out.Code.assign(size_t(out.GlyphCount), kNoCode);
   ReadCmap(*table("cmap", true), out);
   if (out.Outlines == TOutlines::TrueType) {
-    const auto glyf = tables.find(Tag("glyf"));
+    const auto glyf = inside("glyf");
     if (glyf == tables.end()) fail(QStringLiteral("no glyf table"));
     ReadOutlines(*table("head", true), *table("loca", true), glyf->second.Length, out);
     out.GlyfOffset = glyf->second.Offset;

@@ -170,13 +170,18 @@ void TestFontTables::aFileIsReadByItsTables() {
     TFontTables::Read(path);
     QFAIL("taken");
   } catch (const EInvalidFont& e) {
-    QCOMPARE(e.Message(), "Not a usable font: " + path + " (table glyf past the end)");
+    QCOMPARE(e.Message(), "Not a usable font: " + path + " (table maxp past the end)");
   }
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(MakeFont(MiniIcons()));
   file.close();
   QCOMPARE(Listed(TFontTables::Read(path)).size(), 4);
   QVERIFY_THROWS_EXCEPTION(EFOpenError, TFontTables::Read(dir.filePath("gone.ttf")));
+  // A table that listing does not read may lie beyond the end, as font
+  // readers let it.
+  QByteArray loose = MakeFont(MiniIcons());
+  font::Put32(loose, TableRecord(loose, "hmtx") + 8, 0xFFFFFFF0);
+  QCOMPARE(Listed(TFontTables::Parse(loose, kPath)).size(), 4);
 }
 
 void TestFontTables::installedFontsPutIconFontsFirst() {
