@@ -47,11 +47,10 @@ QStringView TFontEntries::EntryName(const QString& entry) const {
 
 QString TFontEntries::GlyphText(const TFontGlyph& glyph) {
   QString text = glyph.Name + QStringLiteral("\n\r") + CodePointText(glyph.CodePoint);
-  const QString typed = QString::fromUcs4(&glyph.CodePoint, 1);
   const QChar::Category category = QChar::category(glyph.CodePoint);
   if (category != QChar::Other_Control && category != QChar::Separator_Line &&
       category != QChar::Separator_Paragraph) {
-    text += QStringLiteral(", type: ") + typed;
+    text += QStringLiteral(", type: ") + QString::fromUcs4(&glyph.CodePoint, 1);
   }
   return text;
 }
@@ -69,16 +68,12 @@ QString TFontEntries::EntryText(const QString& entry) const {
   return QString::fromUcs4(&c, 1);
 }
 
-TGlyph TFontEntries::ReadGlyph(const TIconFont& font, size_t index,
-                               const TGlyphReadOptions& options) {
-  const int size = IsGlyphSize(options.GlyphSize) ? options.GlyphSize : kDefaultGlyphSize;
-  return SymbolicGlyph(font.Draw(index, size), options.CurrentColour);
-}
-
 TGlyph TFontEntries::ReadGlyph(const QString& entry, const TGlyphReadOptions& options) const {
   const auto it = byEntry_.constFind(entry);
   if (it == byEntry_.cend()) throw EInvalidGraphic();
-  return ReadGlyph(*font_, size_t(*it), options);
+  // In the text colour of the face, its own picture black.
+  const int size = IsGlyphSize(options.GlyphSize) ? options.GlyphSize : kDefaultGlyphSize;
+  return SymbolicGlyph(font_->Draw(size_t(*it), size), options.CurrentColour);
 }
 
 }  // namespace pl

@@ -47,9 +47,6 @@ class TFontEntries : public TGlyphSourceKind {
   // "fa-copy" LF CR "U+F0C5, type: " and the character (left out where it is
   // a control character, which a tooltip cannot show).
   static QString GlyphText(const TFontGlyph& glyph);
-  // The glyph of the list drawn at the glyph size in the text colour, as the
-  // grid shows it; its own picture black on transparent.
-  static TGlyph ReadGlyph(const TIconFont& font, size_t index, const TGlyphReadOptions& options);
 
  private:
   std::shared_ptr<const TIconFont> font_;
