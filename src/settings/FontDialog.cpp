@@ -5,6 +5,7 @@
 #include "platform/widgets/ErrorReport.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,7 +19,8 @@ QString TFontDialog::ItemText(const TInstalledFont& font) {
                                         : QStringLiteral("%1 glyphs").arg(font.GlyphCount);
   if (font.PrivateUseCount > 0)
     counts += QStringLiteral(", %1 private use").arg(font.PrivateUseCount);
-  return QStringLiteral("%1 (%2)").arg(font.Family, counts);
+  // The file too: a family often comes as TrueType and as OpenType.
+  return QStringLiteral("%1 (%2), %3").arg(font.Family, counts, QFileInfo(font.Path).fileName());
 }
 
 TFontDialog::TFontDialog(QWidget* parent, std::vector<TInstalledFont> fonts)

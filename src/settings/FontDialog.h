@@ -13,8 +13,8 @@ namespace pl {
 class TOpenDialog;
 
 // "Add Font": the fonts installed in the standard places, icon fonts first,
-// each with its family and glyph counts; OK (or a double click) chooses the
-// selected one, "Font File..." any font file.
+// each with its family, glyph counts and file name; OK (or a double click)
+// chooses the selected one, "Font File..." any font file.
 class TFontDialog : public QDialog {
   Q_OBJECT
  public:
@@ -23,7 +23,7 @@ class TFontDialog : public QDialog {
   // The font file chosen; empty after Cancel.
   QString Chosen() const { return chosen_; }
 
-  // "Font Awesome (675 glyphs, 675 private use)"
+  // "FontAwesome (675 glyphs, 675 private use), FontAwesome.otf"
   static QString ItemText(const TInstalledFont& font);
 
   // Asks for a font file: one of those installed, or one picked.

@@ -253,7 +253,8 @@ void TestFavorites::addFont() {
     d->findChild<QPushButton*>(QStringLiteral("OkBtn"))->click();
   });
   f->findChild<QAction*>(QStringLiteral("AddFont1"))->trigger();
-  QCOMPARE(offered, (QStringList{"Mini Icons (4 glyphs, 3 private use)", "Plain (1 glyph)"}));
+  QCOMPARE(offered, (QStringList{"Mini Icons (4 glyphs, 3 private use), mini.otf",
+                                 "Plain (1 glyph), plain.ttf"}));
   QCOMPARE(f->Tree()->Items(), QStringList{icons});
   // Any font file, picked; a file of another kind is refused.
   const auto pick = [&](const QString& file) {
