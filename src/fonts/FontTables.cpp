@@ -403,7 +403,8 @@ void ReadCmap(const TFontData& cmap, TFontTables& out) {
 }
 
 // Glyph names as file names and list texts can take them: printable ASCII
-// without folder separators; anything else is no name.
+// without blanks and folder separators; other bytes are left out, and a name
+// of none of these is no name.
 QString CleanName(const QByteArray& raw) {
   QString name;
   for (const char ch : raw) {
