@@ -50,7 +50,7 @@ TFontDialog::TFontDialog(QWidget* parent, std::vector<TInstalledFont> fonts)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
   layout->addWidget(buttons);
-  resize(360, 320);
+  resize(480, 360);  // room for the family, the counts and the file name
   const auto accept = [this] {
     const int row = list_->currentRow();
     if (row < 0) return;

@@ -2296,6 +2296,7 @@ def scenario_theme(s):
 
 
 FONT_AWESOME = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"
+MATERIAL = "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf"
 
 
 def scenario_font(s):
@@ -2303,7 +2304,9 @@ def scenario_font(s):
     one glyph per icon, named by the font, the tooltip with the code point
     and the character to type, drawn in the face's text colour (white).
     Copy Glyph puts the character and the glyph's own picture (black) on
-    the clipboard; the font is stored as the source by its path."""
+    the clipboard. Add Font... offers the installed fonts, icon fonts first,
+    and the one chosen (Material Design Icons) becomes a favourite and the
+    source, stored by its path."""
     check(os.path.exists(FONT_AWESOME), "fonts-font-awesome is not installed (scripts/deps)")
     s.write_ini(ini_text([("View", [("Background", "Dark")])]))
     s.start(argv=[FONT_AWESOME])
@@ -2338,8 +2341,38 @@ def scenario_font(s):
                                                     "SBar")["panels"][0] == "Filter: arrow")
     names = [g["hint"].split("\n")[0] for g in s.visible_glyphs()]
     check(names and all("arrow" in n for n in names), f"the glyphs the filter left: {names}")
+
+    # Add Font...: the installed fonts, icon fonts first; Material Design
+    # Icons, of the most private-use glyphs, becomes a favourite and the source.
+    check(os.path.exists(MATERIAL), "fonts-materialdesignicons-webfont is not installed")
+    s.click_control(MAIN_TITLE, "PathBtn")
+    s.wait_window("Favorites")
+    s.choose_from_menu("Favorites", "AddBtn", "PopupMenu1", "Add &Font...")
+    dialog = s.wait_window("Add Font")
+    offered = [r["text"] for r in s.child(dialog, "FontList")["items"]]
+    check(offered and offered[0].startswith("Material Design Icons (1650 glyphs, 1650 private use)"),
+          f"the fonts offered: {offered[:3]}")
+    s.shot("font-dialog")
+    s.click(s.child(dialog, "OkBtn"))
+    s.wait_gone("Add Font")
+
+    def added(snap):
+        w = s.find_window(snap, "Favorites")
+        rows = s.child(w, "Tree")["items"] if w else []
+        return rows if MATERIAL in [r["text"] for r in rows] else None
+
+    rows = s.wait("the font in the favourites", added)
+    index = [r["text"] for r in rows].index(MATERIAL)
+    s.click_mark(rows[index])
+    s.wait("the font's favourite to be checked", lambda snap: s.child(
+        s.find_window(snap, "Favorites"), "Tree")["checkedIndex"] == index)
+    s.click_control("Favorites", "CloseBtn")
+    s.wait_gone("Favorites")
+    s.wait_status(MATERIAL, "1650 Glyphs")
+    check_equal(s.visible_glyphs()[0]["hint"].split("\n")[:2],
+                ["vector-square", "U+F001, type: \uf001"], "the first glyph of the font added")
     exit_program(s)
-    check_equal(s.ini().get("TGlyphMainForm", "Find_StartDir"), FONT_AWESOME, "stored source")
+    check_equal(s.ini().get("TGlyphMainForm", "Find_StartDir"), MATERIAL, "stored source")
     check_app_folder(s)
 
 
