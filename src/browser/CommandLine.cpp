@@ -1,6 +1,7 @@
 #include "browser/CommandLine.h"
 
 #include "BuildInfo.h"
+#include "fonts/InstalledFonts.h"
 #include "platform/files/Exception.h"
 #include "platform/files/FileAccess.h"
 #include "sources/PackSource.h"
@@ -89,11 +90,11 @@ QString CommandLineHelp() {
   return UsageLine() + QStringLiteral(
                            "\n"
                            "Shows the button glyphs of a folder of BMP glyph strips, of a\n"
-                           "Pictolumina pack (.plk) or of an installed icon theme, on real\n"
-                           "toolbar buttons.\n"
+                           "Pictolumina pack (.plk), of an installed icon theme or of an icon\n"
+                           "font (.ttf, .otf), on real toolbar buttons.\n"
                            "\n"
-                           "SOURCE, a folder, a pack or an icon theme (its folder or its\n"
-                           "index.theme), becomes the current source and joins\n"
+                           "SOURCE, a folder, a pack, an icon theme (its folder or its\n"
+                           "index.theme) or a font file, becomes the current source and joins\n"
                            "the recent sources; without it the program opens the source of its\n"
                            "last run.\n"
                            "\n"
@@ -129,8 +130,16 @@ QString CheckCommandLineSource(const QString& path) {
     }
     return path;
   }
+  if (info.isFile() && IsFontPath(path)) {
+    if (!MayRead(path)) {
+      throw Exception(QStringLiteral("The font \"%1\" cannot be read.").arg(path));
+    }
+    return path;
+  }
   if (!info.isFile() || !IsPackPath(path)) {
-    throw Exception(QStringLiteral("\"%1\" is neither a folder nor a pack (.plk).").arg(path));
+    throw Exception(
+        QStringLiteral("\"%1\" is neither a folder, a pack (.plk) nor a font (.ttf, .otf).")
+            .arg(path));
   }
   if (!MayRead(path)) {
     throw Exception(QStringLiteral("The pack \"%1\" cannot be read.").arg(path));

@@ -32,8 +32,9 @@ QString CommandLineHelp();
 QString VersionText();
 
 // A source given on the command line is an existing folder that can be
-// listed, an existing ".plk" file that can be read, or an icon theme (its
-// folder or its index.theme). Returns it as it is, a theme as its
+// listed, an existing ".plk" file that can be read, an icon theme (its
+// folder or its index.theme), or an existing font file (.ttf, .otf) that can
+// be read. Returns it as it is, a theme as its
 // index.theme; throws an Exception whose text names the path otherwise.
 QString CheckCommandLineSource(const QString& path);
 

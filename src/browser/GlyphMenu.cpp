@@ -8,6 +8,7 @@
 #include "collections/packs.h"
 #include "collections/tmpsel.h"
 #include "glyphview/BmpStrip.h"
+#include "glyphwidgets/GlyphDrag.h"
 #include "glyphwidgets/GlyphSpeedButton.h"
 #include "glyphwidgets/SavePictureDialog.h"
 #include "platform/files/Bitmap.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QMimeData>
 
 #include <algorithm>
 #include <array>
@@ -131,8 +133,14 @@ void TGlyphMainForm::cmCopyClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || b->Glyph().Empty()) return;
   // The whole strip, whatever number of images the button shows; the
-  // picture's own pixels, alpha and all.
-  QGuiApplication::clipboard()->setImage(OwnImage(b));
+  // picture's own pixels, alpha and all; a font glyph's character beside it.
+  const auto at = std::find(buttons_.begin(), buttons_.end(), b);
+  const QString text = sources_->GlyphText(int(at - buttons_.begin()));
+  if (text.isEmpty()) {
+    QGuiApplication::clipboard()->setImage(OwnImage(b));
+  } else {
+    QGuiApplication::clipboard()->setMimeData(GlyphMimeData(OwnImage(b), {}, text).release());
+  }
 }
 
 QString TGlyphMainForm::MenuGlyphName(bool itemText) {

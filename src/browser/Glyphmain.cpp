@@ -357,7 +357,7 @@ bool TGlyphMainForm::DragFromGrid(TGlyphSpeedButton* b, QEvent* event) {
       // The press becomes a drag, not a click: the button comes up unclicked.
       b->setDown(false);
       const int k = int(std::find(buttons_.begin(), buttons_.end(), b) - buttons_.begin());
-      DragOut(b, GlyphMimeData(OwnImage(b), sources_->GlyphFile(k)),
+      DragOut(b, GlyphMimeData(OwnImage(b), sources_->GlyphFile(k), sources_->GlyphText(k)),
               GlyphImage(b->Glyph().Image(), b->NumGlyphs(), 0, b->ColourKeyed()));
       return true;
     }

@@ -247,6 +247,15 @@ TGlyph LoadThemeIcon(const QString& fileName, const TGlyphReadOptions& options) 
   return glyph;
 }
 
+TGlyph SymbolicGlyph(const QImage& shape, const QColor& currentColour) {
+  TGlyph glyph;
+  glyph.Alpha = true;
+  glyph.Own.Image = shape.convertToFormat(QImage::Format_ARGB32);
+  glyph.Own.Symbolic = true;
+  glyph.Bitmap = TBitmap(currentColour.isValid() ? glyph.Own.On(currentColour) : glyph.Own.Image);
+  return glyph;
+}
+
 TGlyph LoadGlyph(const QString& fileName, const TGlyphReadOptions& options) {
   const TGlyphFormat format = FormatOfFile(fileName);
   if (format == TGlyphFormat::Bmp) {

@@ -81,6 +81,10 @@ TGlyph LoadGlyph(const QString& fileName, const TGlyphReadOptions& options);
 // drawn in options.CurrentColour when that is valid, its own picture kept as
 // the file has it (Own.Symbolic).
 TGlyph LoadThemeIcon(const QString& fileName, const TGlyphReadOptions& options);
+// A picture of one shape, meant for the text colour (a symbolic theme icon,
+// a glyph of an icon font): its own picture kept as it is (Own.Symbolic),
+// the glyph drawn in currentColour when that is valid.
+TGlyph SymbolicGlyph(const QImage& shape, const QColor& currentColour);
 // The same over the bytes of a file; currentColour as in TGlyphReadOptions.
 TGlyph DecodeGlyph(const QByteArray& bytes, TGlyphFormat format, int glyphSize,
                    const QColor& currentColour = {});

@@ -30,10 +30,12 @@ QUrl FileUrl(const QString& file) {
 
 }  // namespace
 
-std::unique_ptr<QMimeData> GlyphMimeData(const QImage& image, const QString& file) {
+std::unique_ptr<QMimeData> GlyphMimeData(const QImage& image, const QString& file,
+                                         const QString& text) {
   auto data = std::make_unique<QMimeData>();
   data->setImageData(image);
   if (!file.isEmpty()) data->setUrls({FileUrl(file)});
+  if (!text.isEmpty()) data->setText(text);
   return data;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/widgets/FileCtrls.h"
 #include "resources/Resources.h"
 #include "settings/Dirs.h"
+#include "settings/FontDialog.h"
 #include "settings/Global.h"
 #include "settings/ThemeDialog.h"
 
@@ -38,6 +39,7 @@ TFavorites::TFavorites(QWidget* owner)
   addMenu->addAction(ui_->AddPath1);
   addMenu->addAction(ui_->AddPack1);
   addMenu->addAction(ui_->AddTheme1);
+  addMenu->addAction(ui_->AddFont1);
   ui_->AddBtn->SetDropDownMenu(addMenu);
 
   ui_->AddBtn->setIcon(Picture("add"));
@@ -55,12 +57,14 @@ TFavorites::TFavorites(QWidget* owner)
   QAction* addPath = ui_->AddPath1;
   QAction* addPack = ui_->AddPack1;
   QAction* addTheme = ui_->AddTheme1;
+  QAction* addFont = ui_->AddFont1;
   QPushButton* remove = ui_->BitBtn2;
   QPushButton* ok = ui_->CloseBtn;
   ConnectGuarded(addPath, &QAction::triggered, this, [this, addPath] { AddPathClick(addPath); });
   ConnectGuarded(addPack, &QAction::triggered, this, [this, addPack] { AddPackClick(addPack); });
   ConnectGuarded(addTheme, &QAction::triggered, this,
                  [this, addTheme] { AddThemeClick(addTheme); });
+  ConnectGuarded(addFont, &QAction::triggered, this, [this, addFont] { AddFontClick(addFont); });
   ConnectGuarded(remove, &QPushButton::clicked, this, [this, remove] { RemoveBtnClick(remove); });
   ConnectGuarded(ok, &QPushButton::clicked, this, [this, ok] { CloseBtnClick(ok); });
 
@@ -102,6 +106,11 @@ void TFavorites::AddPackClick(QObject*) {
 void TFavorites::AddThemeClick(QObject*) {
   const QString index = TThemeDialog::Choose(this);
   if (!index.isEmpty()) tree_->Add(index);
+}
+
+void TFavorites::AddFontClick(QObject*) {
+  const QString font = TFontDialog::Choose(this);
+  if (!font.isEmpty()) tree_->Add(font);
 }
 
 void TFavorites::RemoveBtnClick(QObject*) {

@@ -17,8 +17,8 @@ namespace pl {
 class TCheckListBox;
 class TOpenDialog;
 
-// The favourites window: the user's glyph sources (directories, pack files
-// and icon themes), one of which carries the check that OK hands back in
+// The favourites window: the user's glyph sources (directories, pack files,
+// icon themes and font files), one of which carries the check that OK hands back in
 // SelectedPath. The list and the checked entry are kept in the settings file
 // and reloaded at every showing; the entry of the current source is checked
 // then. OK also replaces the recent-sources list by the favourites. Every
@@ -55,6 +55,8 @@ class TFavorites : public TFormDialog, private TStoredWindow {
   // Add Theme ("AddTheme1"): an installed icon theme, kept as its
   // index.theme.
   void AddThemeClick(QObject* sender);
+  // Add Font ("AddFont1"): a font file, installed or picked.
+  void AddFontClick(QObject* sender);
   // Removes the selected favourite after asking.
   void RemoveBtnClick(QObject* sender);
   // OK: the checked favourite becomes the choice.

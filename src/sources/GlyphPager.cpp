@@ -115,11 +115,11 @@ void TGlyphPager::ReloadCell(int k) {
   ShowGlyph(k, path, glyphIndex_ - visible_ + k + 1, LoadGlyph(*kind_, path, readOptions_));
 }
 
-bool TGlyphPager::ReloadCells(TGlyphFormat format) {
+bool TGlyphPager::ReloadCells(const std::function<bool(const TGlyphCell&)>& which) {
   bool any = false;
   for (int k = 0; k < visible_; ++k) {
-    const QString& path = cells_[size_t(k)].Path;
-    if (path.isEmpty() || FormatOfFile(path) != format) continue;
+    const TGlyphCell& cell = cells_[size_t(k)];
+    if (cell.Path.isEmpty() || !which(cell)) continue;
     ReloadCell(k);
     any = true;
   }

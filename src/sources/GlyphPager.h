@@ -97,9 +97,9 @@ class TGlyphPager {
   void FillGlyphPage(int first);
   // Reads the glyph of shown cell k from its file again.
   void ReloadCell(int k);
-  // Reads the glyphs of the shown cells whose files have this format again;
-  // false when there is none.
-  bool ReloadCells(TGlyphFormat format);
+  // Reads the glyphs of the shown cells (of an entry) that `which` names
+  // again; false when there is none.
+  bool ReloadCells(const std::function<bool(const TGlyphCell&)>& which);
   void Next();
   void Prev();
   // For glyphs put on the grid without a search: hides the grid, leaves

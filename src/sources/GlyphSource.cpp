@@ -5,6 +5,7 @@
 #include "platform/files/FileName.h"
 #include "platform/files/TextCompare.h"
 #include "search/FileFind.h"
+#include "sources/FontKind.h"
 #include "sources/GlyphSourceController.h"
 #include "sources/PackGlyphsKind.h"
 #include "sources/PackSource.h"
@@ -88,7 +89,7 @@ const std::shared_ptr<const TGlyphSourceKind>& PackKind() {
 
 TGlyphSource TGlyphSource::Of(const QString& path) {
   // The folder kind takes every path: it comes last.
-  for (const auto* kind : {&PackKind(), &ThemeKind(), &FolderKind()}) {
+  for (const auto* kind : {&PackKind(), &ThemeKind(), &FontKind(), &FolderKind()}) {
     if ((*kind)->Takes(path)) {
       TGlyphSource source = Folder(path);
       source.Kind = *kind;

@@ -56,6 +56,12 @@ class TGlyphSourceKind {
   // Reads the glyph of an entry as the grid reads it; throws what fails. May
   // run on a worker thread while another runs on the GUI thread.
   virtual TGlyph ReadGlyph(const QString& entry, const TGlyphReadOptions& options) const;
+  // Whether entries are files, which may change on the disk and be handed to
+  // other programs (a glyph of a font is none).
+  virtual bool EntriesAreFiles() const { return true; }
+  // The text an entry stands for, which Copy Glyph gives besides the
+  // picture: a font glyph's character. Empty for a picture file.
+  virtual QString EntryText(const QString&) const { return {}; }
 
   // What the likeness cache of a source keeps of an entry between runs: a
   // name of it that stays the same within its source (the entry's path; a

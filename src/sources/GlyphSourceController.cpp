@@ -311,10 +311,16 @@ void TGlyphSourceController::SetNameFilter(const QString& text) {
 QString TGlyphSourceController::GlyphFile(int k) const {
   if (k < 0 || k >= pager_.VisibleCount()) return {};
   const QString& path = pager_.Cells()[size_t(k)].Path;
-  if (path.isEmpty()) return {};
+  if (path.isEmpty() || !pager_.Kind()->EntriesAreFiles()) return {};
   const QString tmpPrefix = QDir::cleanPath(TmpFolder()) + QLatin1Char('/');
   if (path.startsWith(tmpPrefix)) return {};
   return path;
+}
+
+QString TGlyphSourceController::GlyphText(int k) const {
+  if (k < 0 || k >= pager_.VisibleCount()) return {};
+  const QString& entry = pager_.Cells()[size_t(k)].Path;
+  return entry.isEmpty() ? QString() : pager_.Kind()->EntryText(entry);
 }
 
 QString TGlyphSourceController::GlyphBaseName(int k) {
@@ -346,8 +352,12 @@ void TGlyphSourceController::SetReadOptions(const TGlyphReadOptions& options) {
   find_->SetFilePattern(options.SearchMask());
   pager_.SetReadOptions(options);
   pages_->SetReadOptions(options);
-  if (recolour && options.Formats.testFlag(TGlyphFormat::Svg) &&
-      pager_.ReloadCells(TGlyphFormat::Svg)) {
+  // An SVG may draw in currentColor, a symbolic glyph is drawn in the text
+  // colour.
+  const bool svg = options.Formats.testFlag(TGlyphFormat::Svg);
+  if (recolour && pager_.ReloadCells([svg](const TGlyphCell& cell) {
+        return cell.Own.Symbolic || (svg && FormatOfFile(cell.Path) == TGlyphFormat::Svg);
+      })) {
     emit PageChanged();
     ReadAheadLater();
   }

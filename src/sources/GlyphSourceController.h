@@ -81,7 +81,8 @@ class TGlyphSourceController : public QObject {
 
   // Which files a folder search lists and how glyph files are read, for
   // every search and page from now on. A new currentColor draws the SVG
-  // glyphs shown again (PageChanged); what was read ahead is dropped.
+  // glyphs and the symbolic ones shown again (PageChanged); what was read
+  // ahead is dropped.
   void SetReadOptions(const TGlyphReadOptions& options);
 
   // The read options changed from these (SetReadOptions): a source whose
@@ -116,8 +117,12 @@ class TGlyphSourceController : public QObject {
   const QString& NameFilter() const { return pager_.NameFilter().Text(); }
   // The file a glyph of the grid (cell k, from 0) may be handed to other
   // programs as: its file, unless it lives in the "Tmp" folder (which goes
-  // when the program ends) or it is a glyph of a pack shown directly.
+  // when the program ends), it is a glyph of a pack shown directly, or the
+  // source's entries are no files (a font's glyphs).
   QString GlyphFile(int k) const;
+  // The text the glyph of cell k stands for (a font glyph's character), which
+  // copies of it carry besides the picture; empty for a picture file.
+  QString GlyphText(int k) const;
 
   // What the glyph of cell k is called (see TGlyphNames): the name Save
   // Glyph proposes before ".bmp", and the text of its item in the lists.

@@ -20,7 +20,7 @@ void TPageCache::Read(const TGlyphSourceKind& kind, const QStringList& entries, 
   slot.Stamps.reserve(size_t(slot.Count));
   for (int i = first; i < first + slot.Count; ++i) {
     // Taken before the reading: a change while it reads shows as a change.
-    slot.Stamps.push_back(FileStampOf(entries.at(i)));
+    slot.Stamps.push_back(kind.EntriesAreFiles() ? FileStampOf(entries.at(i)) : TFileStamp());
     slot.Glyphs.push_back(TGlyphPager::LoadGlyph(kind, entries.at(i), options));
   }
 }
@@ -63,7 +63,7 @@ std::vector<TLoadedGlyph> TPageCache::Take(const TKind& kind, const QStringList&
   // A slot once ready is read only: its glyphs are shared with the pages.
   // Its files are looked at once the page is drawn, not before: the click
   // only draws.
-  taken_ = {entries, first, slot};
+  taken_ = {entries, first, slot, kind->EntriesAreFiles()};
   return slot->Glyphs;
 }
 
@@ -71,7 +71,8 @@ std::vector<int> TPageCache::ChangedSinceRead(const QStringList& entries, int fi
   std::vector<int> changed;
   const TTaken taken = std::exchange(taken_, {});
   if (!taken.Slot || taken.First != first || taken.Slot->Count != count ||
-      taken.List.constData() != entries.constData() || taken.List.size() != entries.size()) {
+      taken.List.constData() != entries.constData() || taken.List.size() != entries.size() ||
+      !taken.Files) {
     return changed;
   }
   for (int k = 0; k < count; ++k) {

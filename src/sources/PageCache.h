@@ -82,6 +82,7 @@ class TPageCache {
     QStringList List;
     int First = 0;
     std::shared_ptr<TSlot> Slot;
+    bool Files = true;  // its entries are files, which may change
   };
   TTaken taken_;
   QThreadPool worker_;  // last: goes first, waiting for its task

@@ -110,10 +110,14 @@ void TestCommandLine::sources_data() {
                         << "" << false;
   QTest::newRow("missing") << "gone.plk"
                            << "There is no folder or pack \"%1\"." << false;
-  QTest::newRow("a glyph file") << "a.bmp"
-                                << "\"%1\" is neither a folder nor a pack (.plk)." << false;
-  QTest::newRow("upper-case extension") << "std.PLK"
-                                        << "\"%1\" is neither a folder nor a pack (.plk)." << false;
+  const QString neither = "\"%1\" is neither a folder, a pack (.plk) nor a font (.ttf, .otf).";
+  QTest::newRow("a glyph file") << "a.bmp" << neither << false;
+  QTest::newRow("upper-case extension") << "std.PLK" << neither << false;
+  // A font by its extension, in any letter case; what it holds shows when it opens.
+  QTest::newRow("font") << "Icons.TTF"
+                        << "" << false;
+  QTest::newRow("closed font") << "closed.otf"
+                               << "The font \"%1\" cannot be read." << true;
   QTest::newRow("closed folder") << "Closed"
                                  << "The folder \"%1\" cannot be read." << true;
   QTest::newRow("closed pack") << "closed.plk"
@@ -146,12 +150,14 @@ void TestCommandLine::sources() {
   if (asUser && ::geteuid() == 0) QSKIP("permissions do not stop root");
   const QDir dir(root_.path());
   QVERIFY(dir.mkpath("Glyphs") && dir.mkpath("Closed"));
-  for (const char* file : {"std.plk", "std.PLK", "a.bmp", "closed.plk"}) {
+  for (const char* file :
+       {"std.plk", "std.PLK", "a.bmp", "closed.plk", "Icons.TTF", "closed.otf"}) {
     QFile f(dir.filePath(file));
     QVERIFY(f.open(QIODevice::WriteOnly));
   }
   QVERIFY(QFile::setPermissions(dir.filePath("Closed"), QFile::WriteOwner));
   QVERIFY(QFile::setPermissions(dir.filePath("closed.plk"), QFile::WriteOwner));
+  QVERIFY(QFile::setPermissions(dir.filePath("closed.otf"), QFile::WriteOwner));
   const QString path = dir.filePath(name);
   if (error.isEmpty()) {
     QCOMPARE(pl::CheckCommandLineSource(path), path);

@@ -2311,6 +2311,87 @@ def scenario_theme(s):
     check_app_folder(s)
 
 
+FONT_AWESOME = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"
+MATERIAL = "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf"
+
+
+def scenario_font(s):
+    """An icon font (Font Awesome) on the command line, on the dark face:
+    one glyph per icon, named by the font, the tooltip with the code point
+    and the character to type, drawn in the face's text colour (white).
+    Copy Glyph puts the character and the glyph's own picture (black) on
+    the clipboard. Add Font... offers the installed fonts, icon fonts first,
+    and the one chosen (Material Design Icons) becomes a favourite and the
+    source, stored by its path."""
+    check(os.path.exists(FONT_AWESOME), "fonts-font-awesome is not installed (scripts/deps)")
+    s.write_ini(ini_text([("View", [("Background", "Dark")])]))
+    s.start(argv=[FONT_AWESOME])
+    s.wait_status(FONT_AWESOME, "675 Glyphs")
+    hints = [g["hint"].split("\n") for g in s.visible_glyphs()]
+    check_equal([h[0] for h in hints[:4]], ["glass", "music", "search", "envelope"],
+                "the first glyphs, by the font's names")
+    check_equal(hints[0][1], "U+F000, type: \uf000", "the code point and the text to type")
+    check_equal([g["image"] for g in s.visible_glyphs()[:2]], [[16, 16]] * 2, "glyph sizes")
+
+    def white_on(k):
+        b = grid_button(s, k)
+        screen = screen_pixels(s)
+        return any(screen[b["y"] + y][b["x"] + x] == (255, 255, 255)
+                   for y in range(4, b["h"] - 4) for x in range(4, b["w"] - 4))
+
+    s.settled_frame_rect(MAIN_TITLE)
+    s.wait("the glyph in the dark face's text colour, white", lambda snap: white_on(1))
+    s.shot("font-dark")
+
+    glyph_menu(s, 3, "&Copy Glyph")
+    clip = s.wait("the glyph on the clipboard", lambda snap: (
+        lambda c: c if c.get("text") else None)(snap.get("clipboard", {})))
+    check_equal(clip["text"], "\uf002", "the character copied")
+    check_equal(clip.get("image"), [16, 16], "the picture copied")
+    check_equal(clip.get("colours"), ["#000000"], "the colours of the picture copied: its own")
+
+    bar = s.main_control("SBar")
+    s.click_at(bar["x"] + 20, bar["y"] + bar["h"] // 2)
+    s.type_text("arrow")
+    s.wait("the name filter", lambda snap: s.child(s.find_window(snap, MAIN_TITLE),
+                                                    "SBar")["panels"][0] == "Filter: arrow")
+    names = [g["hint"].split("\n")[0] for g in s.visible_glyphs()]
+    check(names and all("arrow" in n for n in names), f"the glyphs the filter left: {names}")
+
+    # Add Font...: the installed fonts, icon fonts first; Material Design
+    # Icons, of the most private-use glyphs, becomes a favourite and the source.
+    check(os.path.exists(MATERIAL), "fonts-materialdesignicons-webfont is not installed")
+    s.click_control(MAIN_TITLE, "PathBtn")
+    s.wait_window("Favorites")
+    s.choose_from_menu("Favorites", "AddBtn", "PopupMenu1", "Add &Font...")
+    dialog = s.wait_window("Add Font")
+    offered = [r["text"] for r in s.child(dialog, "FontList")["items"]]
+    check(offered and offered[0].startswith("Material Design Icons (1650 glyphs, 1650 private use)"),
+          f"the fonts offered: {offered[:3]}")
+    s.shot("font-dialog")
+    s.click(s.child(dialog, "OkBtn"))
+    s.wait_gone("Add Font")
+
+    def added(snap):
+        w = s.find_window(snap, "Favorites")
+        rows = s.child(w, "Tree")["items"] if w else []
+        return rows if MATERIAL in [r["text"] for r in rows] else None
+
+    rows = s.wait("the font in the favourites", added)
+    index = [r["text"] for r in rows].index(MATERIAL)
+    s.click_mark(rows[index])
+    s.wait("the font's favourite to be checked", lambda snap: s.child(
+        s.find_window(snap, "Favorites"), "Tree")["checkedIndex"] == index)
+    s.click_control("Favorites", "CloseBtn")
+    s.wait_gone("Favorites")
+    s.wait_status(MATERIAL, "1650 Glyphs")
+    check_equal(s.visible_glyphs()[0]["hint"].split("\n")[:2],
+                ["vector-square", "U+F001, type: \uf001"], "the first glyph of the font added")
+    exit_program(s)
+    check_equal(s.ini().get("TGlyphMainForm", "Find_StartDir"), MATERIAL, "stored source")
+    check_app_folder(s)
+
+
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()
              if name.startswith("scenario_")}
 

@@ -13,8 +13,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTextDocumentFragment>
@@ -148,9 +153,30 @@ void Dump() {
     win["children"] = children;
     windows.append(win);
   }
+  // What the program put on the clipboard: its text, and its picture's size
+  // and the colours of its pixels that are not transparent.
+  QJsonObject clipboard;
+  if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+    clipboard["text"] = data->text();
+    if (data->hasImage()) {
+      const QImage image =
+          qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32);
+      clipboard["image"] = QJsonArray{image.width(), image.height()};
+      QStringList colours;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb p = image.pixel(x, y);
+          const QString colour = QColor(p).name();
+          if (qAlpha(p) > 0 && !colours.contains(colour)) colours << colour;
+        }
+      }
+      clipboard["colours"] = QJsonArray::fromStringList(colours);
+    }
+  }
   QSaveFile f(out);
   if (!f.open(QIODevice::WriteOnly)) return;
-  f.write(QJsonDocument(QJsonObject{{"windows", windows}}).toJson(QJsonDocument::Compact));
+  f.write(QJsonDocument(QJsonObject{{"windows", windows}, {"clipboard", clipboard}})
+              .toJson(QJsonDocument::Compact));
   f.commit();
 }
 

@@ -150,6 +150,8 @@ def check_completion(usr):
         "pictolumina-pack help ": ["check", "create", "extract", "help", "list", "similar",
                                     "verify"],
         "pictolumina-pack list --": ["--help"],
+        "pictolumina-pack create --": ["--context", "--help", "--size"],
+        "pictolumina-pack check --size ": ["16", "22", "24", "32", "48"],
         "pictolumina --": ["--help", "--version"],
     }
     for line, expected in cases.items():

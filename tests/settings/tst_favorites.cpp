@@ -1,4 +1,5 @@
 #include "common/Files.h"
+#include "common/FontMaker.h"
 #include "platform/files/AppPaths.h"
 #include "platform/store/FormStorage.h"
 #include "platform/store/IniFile.h"
@@ -35,6 +36,7 @@ class TestFavorites : public QObject {
   void addPathThroughThePicker();
   void addPack();
   void addTheme();
+  void addFont();
   void remove();
   void okHandsBackTheCheckedEntryAndFillsTheRecentList();
   void okWithNothingChecked();
@@ -90,7 +92,8 @@ void TestFavorites::layout() {
   QCOMPARE(f->findChild<QMenu*>(QStringLiteral("PopupMenu1"))->actions(),
            (QList<QAction*>{f->findChild<QAction*>(QStringLiteral("AddPath1")),
                             f->findChild<QAction*>(QStringLiteral("AddPack1")),
-                            f->findChild<QAction*>(QStringLiteral("AddTheme1"))}));
+                            f->findChild<QAction*>(QStringLiteral("AddTheme1")),
+                            f->findChild<QAction*>(QStringLiteral("AddFont1"))}));
   QCOMPARE(f->findChild<QAction*>(QStringLiteral("AddPath1"))->text(), QStringLiteral("Add &Path"));
   QCOMPARE(f->findChild<QAction*>(QStringLiteral("AddPack1"))->text(), QStringLiteral("Add Pa&ck"));
   QCOMPARE(f->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->text(),
@@ -224,6 +227,53 @@ void TestFavorites::addTheme() {
       [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click(); });
   f->findChild<QAction*>(QStringLiteral("AddTheme1"))->trigger();
   QCOMPARE(f->Tree()->Items().size(), 1);
+}
+
+void TestFavorites::addFont() {
+  auto f = Make();
+  QTemporaryDir data;
+  qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("none")).toLocal8Bit());
+  qputenv("XDG_DATA_DIRS", data.path().toLocal8Bit());
+  const auto restore = qScopeGuard([] {
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_DIRS");
+  });
+  pl::test::TFontSpec text;
+  text.Family = "Plain";
+  text.Glyphs = {{"A", {0x41}, QRect(0, 0, 500, 500)}};
+  QVERIFY(QDir().mkpath(data.filePath("fonts/icons")));
+  pl::test::WriteAll(data.filePath("fonts/plain.ttf"), pl::test::MakeFont(text));
+  const QString icons = data.filePath("fonts/icons/mini.otf");
+  pl::test::WriteAll(icons, pl::test::MakeFont(pl::test::MiniIcons()));
+  // Icon fonts first; the one selected is added by its file.
+  QStringList offered;
+  DialogHooks::SetNextModal([&](QDialog* d) {
+    auto* list = d->findChild<QListWidget*>(QStringLiteral("FontList"));
+    for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+    d->findChild<QPushButton*>(QStringLiteral("OkBtn"))->click();
+  });
+  f->findChild<QAction*>(QStringLiteral("AddFont1"))->trigger();
+  QCOMPARE(offered, (QStringList{"Mini Icons (4 glyphs, 3 private use), mini.otf",
+                                 "Plain (1 glyph), plain.ttf"}));
+  QCOMPARE(f->Tree()->Items(), QStringList{icons});
+  // Any font file, picked; a file of another kind is refused.
+  const auto pick = [&](const QString& file) {
+    DialogHooks::SetNextFileName(file);
+    DialogHooks::SetNextModal([](QDialog* d) {
+      d->findChild<QPushButton*>(QStringLiteral("FileBtn"))->click();
+      // Refused, the list is still open.
+      if (d->isVisible()) d->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+    });
+    f->findChild<QAction*>(QStringLiteral("AddFont1"))->trigger();
+  };
+  DialogHooks::Reset();
+  DialogHooks::SetNextAnswer(mrOk);
+  pick(QStringLiteral("/elsewhere/notes.txt"));
+  QCOMPARE(DialogHooks::Messages(),
+           QStringList{"Not a font file (.ttf, .otf): /elsewhere/notes.txt"});
+  pick(QStringLiteral("/elsewhere/Symbols.TTF"));
+  QCOMPARE(f->Tree()->Items().size(), 2);
+  QVERIFY(f->Tree()->Items().contains(QStringLiteral("/elsewhere/Symbols.TTF")));
 }
 
 void TestFavorites::remove() {

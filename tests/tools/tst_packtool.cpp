@@ -5,6 +5,7 @@
 #include "common/BmpMaker.h"
 #include "common/DiskFaults.h"
 #include "common/Files.h"
+#include "common/FontMaker.h"
 #include "common/GlyphImage.h"
 #include "common/ThemeMaker.h"
 
@@ -200,6 +201,7 @@ class TestPackTool : public QObject {
   void similarListsTheNearestFirst();
   void checkFindsLookAlikes_data();
   void checkFindsLookAlikes();
+  void fontsAreInputsToo();
 
  private:
   QTemporaryDir tmp_;
@@ -232,7 +234,10 @@ void TestPackTool::helpAndMisuse_data() {
       << QByteArray("--context is for an icon theme");
   QTest::newRow("create, --size with files")
       << QStringList{"create", "--size", "22", "a.plk", "a.bmp"} << 2
-      << QByteArray("--size and --context are for an icon theme");
+      << QByteArray("--size and --context are for an icon theme or a font");
+  QTest::newRow("check, --context of a font")
+      << QStringList{"check", "--context", "actions", "icons.ttf"} << 2
+      << QByteArray("--context is for an icon theme");
   QTest::newRow("create, size not offered")
       << QStringList{"create", "--size=20", "a.plk", "dir"} << 2 << QByteArray("one of 16, 22");
   QTest::newRow("create without pack") << QStringList{"create"} << 2 << QByteArray("create takes");
@@ -953,6 +958,50 @@ void TestPackTool::checkFindsLookAlikes() {
   QVERIFY2(r.out.contains("\"arrow.bmp\", \"copy.bmp\": identical images\n"), r.out.constData());
   QVERIFY2(!r.out.contains("\"arrow.bmp\", \"copy.bmp\": look alike"), r.out.constData());
   QCOMPARE(Run({"check", "--near", "-1", set.Folder()}).code, 2);
+}
+
+void TestPackTool::fontsAreInputsToo() {
+  pl::test::TFontSpec spec;
+  const QRect box(100, 0, 800, 800);
+  spec.Glyphs = {{"ok", {0xF101}, QRect(0, 0, 900, 500)},
+                 {"a-two", {0xF103}, box},
+                 {"a-one", {0xF102}, box},
+                 {"blank", {0xF104}, {}}};
+  const QString font = tmp_.filePath(QStringLiteral("icons.ttf"));
+  WriteAll(font, pl::test::MakeFont(spec));
+  // Two glyphs that draw the same are a finding; the blank one is no glyph.
+  TRun r = Run({"check", font});
+  QCOMPARE(r.code, 1);
+  QVERIFY2(r.out.contains("\"a-one\"") && r.out.contains("\"a-two\"") && !r.out.contains("\"ok\""),
+           r.out.constData());
+
+  const QString pack = tmp_.filePath(QStringLiteral("icons.plk"));
+  r = Run({"create", "--size", "24", pack, font});
+  QCOMPARE(r.code, 0);
+  QCOMPARE(r.out, QByteArray("3 glyphs\n"));
+  QStringList names;
+  std::vector<TBitmap> glyphs;
+  pl::ReadPack(pack, [&](const QString& name, const TBitmap& bitmap) {
+    names << name;
+    glyphs.push_back(bitmap);
+  });
+  QCOMPARE(names, (QStringList{"  a-one.bmp", "  a-two.bmp", "  ok.bmp"}));
+  // Keyed strips of the size, the glyph in black.
+  QCOMPARE(glyphs[0].Height(), 24);
+  QCOMPARE(glyphs[0].Width(), 24);
+  QCOMPARE(glyphs[0].Image().pixel(12, 12) & 0xFFFFFF, 0u);
+  QCOMPARE(glyphs[0].Image().pixel(0, 23) & 0xFFFFFF, glyphs[0].Image().pixel(0, 0) & 0xFFFFFF);
+
+  // A hostile font: named, and the old pack stays.
+  const QString cut = tmp_.filePath(QStringLiteral("cut.otf"));
+  WriteAll(cut, pl::test::MakeFont(spec).left(150));
+  for (const QStringList& args : {QStringList{"check", cut}, QStringList{"create", pack, cut}}) {
+    r = Run(args);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.startsWith("pictolumina-pack: Not a usable font: " + cut.toUtf8() + " ("),
+             r.err.constData());
+  }
+  QCOMPARE(pl::ReadPackCount(pack), 3);
 }
 
 QTEST_GUILESS_MAIN(TestPackTool)

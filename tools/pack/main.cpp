@@ -3,11 +3,13 @@
 
 #include "BuildInfo.h"
 #include "Check.h"
+#include "Font.h"
 #include "Report.h"
 #include "Similar.h"
 #include "Theme.h"
 #include "collections/GlyphName.h"
 #include "collections/PackFile.h"
+#include "fonts/InstalledFonts.h"
 #include "platform/files/Bitmap.h"
 #include "platform/files/BoundedQueue.h"
 #include "platform/files/Exception.h"
@@ -58,11 +60,12 @@ constexpr char kUsage[] =
     "                      in the strip (width div height, 1 to 4), BYTES the size\n"
     "                      of the stored BMP file, NAME the stored name.\n"
     "  verify PACK         Reads every glyph and decodes its image; prints \"N glyphs\".\n"
-    "  check [--formats LIST] [--size N] [--context NAME] PACK|DIR|THEME\n"
+    "  check [--formats LIST] [--size N] [--context NAME] PACK|DIR|THEME|FONT\n"
     "                      Checks that the glyphs of a pack, the glyph files of a\n"
     "                      folder (*.bmp, and the formats LIST names: png, svg, ico,\n"
-    "                      xpm, gif or all), or the icons of an icon theme at size N,\n"
-    "                      fit together in one toolbar; prints one line per finding\n"
+    "                      xpm, gif or all), the icons of an icon theme at size N, or\n"
+    "                      the glyphs of a font file (.ttf, .otf) at size N, fit\n"
+    "                      together in one toolbar; prints one line per finding\n"
     "                      and exits with 1 when there is one, or when there are no\n"
     "                      glyphs.\n"
     "  extract PACK DIR    Writes every glyph into DIR as a BMP file named by the part\n"
@@ -78,6 +81,8 @@ constexpr char kUsage[] =
     "                      one is complete.\n"
     "  create [--size N] [--context NAME] PACK THEME\n"
     "                      The same with the icons of an icon theme at size N.\n"
+    "  create [--size N] PACK FONT\n"
+    "                      The same with the glyphs of a font file at size N.\n"
     "  help COMMAND        Shows the help of a command (also: COMMAND --help).\n"
     "\n"
     "Options:\n"
@@ -114,10 +119,12 @@ constexpr TCommandHelp kCommandHelp[] = {
     {"check",
      "Usage: pictolumina-pack check [--formats LIST] [--size N] [--near D] PACK|DIR\n"
      "       pictolumina-pack check [--size N] [--context NAME] [--near D] THEME\n"
+     "       pictolumina-pack check [--size N] [--near D] FONT\n"
      "\n"
-     "Checks that the glyphs of PACK, the glyph files of the folder DIR, or the\n"
-     "icons of the icon theme THEME (its folder or its index.theme) fit\n"
-     "together in one toolbar, and prints one line per finding, naming the\n"
+     "Checks that the glyphs of PACK, the glyph files of the folder DIR, the\n"
+     "icons of the icon theme THEME (its folder or its index.theme), or the\n"
+     "glyphs of the font file FONT (.ttf, .otf) fit together in one toolbar, and prints one line "
+     "per finding, naming the\n"
      "glyphs involved: a strip whose width is not a multiple of its height,\n"
      "heights that differ within the set, a colour key (the bottom-left pixel)\n"
      "found nowhere else in the first image, identical images under different\n"
@@ -133,7 +140,8 @@ constexpr TCommandHelp kCommandHelp[] = {
      "  --size N        The glyph size of SVG and ICO files: 16 (the default),\n"
      "                  22, 24, 32 or 48; for a theme, the size its icons are\n"
      "                  taken at, from the folder the desktop would take them\n"
-     "                  from (that size, else a scalable one, else the nearest).\n"
+     "                  from (that size, else a scalable one, else the nearest);\n"
+     "                  for a font, the size its glyphs are drawn at.\n"
      "  --context NAME  For a theme: only the icons of the context whose name\n"
      "                  begins with NAME (actions, places, ...).\n"
      "  --near D        Two glyphs look alike when their likeness distance (see\n"
@@ -141,7 +149,7 @@ constexpr TCommandHelp kCommandHelp[] = {
      "\n"
      "Exit status: 0 when nothing was found, 1 when something was (or the pack\n"
      "cannot be read, or the folder holds no glyph file of those formats, or the\n"
-     "theme no icon), 2 on wrong usage.\n"},
+     "theme no icon, or the font is no usable font), 2 on wrong usage.\n"},
     {"similar",
      "Usage: pictolumina-pack similar [--formats LIST] [--size N] SOURCE GLYPH [-n N]\n"
      "       pictolumina-pack similar [--size N] [--context NAME] THEME GLYPH [-n N]\n"
@@ -174,6 +182,7 @@ constexpr TCommandHelp kCommandHelp[] = {
     {"create",
      "Usage: pictolumina-pack create PACK FILE.bmp...\n"
      "       pictolumina-pack create [--size N] [--context NAME] PACK THEME\n"
+     "       pictolumina-pack create [--size N] PACK FONT\n"
      "\n"
      "Builds the pack that the pack editor saves after these files were added\n"
      "to it: each glyph is named two blanks, the file name before its first \".\"\n"
@@ -190,6 +199,11 @@ constexpr TCommandHelp kCommandHelp[] = {
      "with NAME when --context is given: each named by its icon name as the\n"
      "grid names it, an icon with transparency keyed as the pack editor keys\n"
      "it.\n"
+     "\n"
+     "Given a font file (.ttf, .otf), the pack holds every glyph of it that a\n"
+     "character reaches and that draws something, drawn in black at size N\n"
+     "(16 by default) and keyed as the pack editor keys it, each named by the\n"
+     "font's glyph name (else its code point, \"U+F101\") as the grid names it.\n"
      "\n"
      "Exit status: 0 when the pack was written, 1 when a file could not be read\n"
      "or the pack not written (the old pack stays), 2 on wrong usage.\n"},
@@ -681,7 +695,13 @@ int RunCheck(const QStringList& args, char* program, const std::function<void()>
     }
   }
   if (targets.size() != 1) {
-    return Misuse(QStringLiteral("check takes a pack file, a folder or an icon theme"));
+    return Misuse(QStringLiteral("check takes a pack file, a folder, an icon theme or a font"));
+  }
+  if (pl::IsFontPath(targets[0])) {
+    if (!theme.Context.isEmpty()) return Misuse(QStringLiteral("--context is for an icon theme"));
+    // Drawing a font's glyphs takes the GUI application.
+    TOffscreenGui gui(program);
+    return pl::pack::CheckFont({targets[0], options.GlyphSize});
   }
   theme.Index = pl::ThemeIndexPath(targets[0]);
   theme.Size = options.GlyphSize;
@@ -765,15 +785,23 @@ int RunCreate(const QStringList& args, char* program, const std::function<void()
     }
   }
   if (rest.isEmpty()) {
-    return Misuse(QStringLiteral("create takes a pack file and BMP files or an icon theme"));
+    return Misuse(
+        QStringLiteral("create takes a pack file and BMP files, an icon theme or a font"));
   }
   // A pack named like its inputs would be one slip away from replacing a glyph.
   if (!QFileInfo(rest[0]).fileName().endsWith(QLatin1String(".plk"))) {
     return Misuse(QStringLiteral("%1: a pack file must end in .plk").arg(rest[0]));
   }
+  if (rest.size() == 2 && pl::IsFontPath(rest[1])) {
+    if (!theme.Context.isEmpty()) return Misuse(QStringLiteral("--context is for an icon theme"));
+    TOffscreenGui gui(program);
+    return pl::pack::CreateFromFont(rest[0], {rest[1], theme.Size});
+  }
   if (rest.size() == 2) theme.Index = pl::ThemeIndexPath(rest[1]);
   if (theme.Index.isEmpty()) {
-    if (themeOptions) return Misuse(QStringLiteral("--size and --context are for an icon theme"));
+    if (themeOptions) {
+      return Misuse(QStringLiteral("--size and --context are for an icon theme or a font"));
+    }
     noPlugins();
     return Create(rest[0], rest.mid(1));
   }
