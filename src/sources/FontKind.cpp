@@ -18,6 +18,11 @@ void TFontKind::Open(TGlyphSourceController& controller, const QString& path) co
   controller.ShowListed(entries->Entries(), entries);
 }
 
+TListedSource TFontKind::ListNow(const QString& path, const TGlyphReadOptions&) const {
+  auto entries = std::make_shared<const TFontEntries>(TIconFont::Open(path));
+  return {entries->Entries(), entries};
+}
+
 const std::shared_ptr<const TGlyphSourceKind>& FontKind() {
   static const std::shared_ptr<const TGlyphSourceKind> kind = std::make_shared<TFontKind>();
   return kind;
@@ -74,6 +79,10 @@ TGlyph TFontEntries::ReadGlyph(const QString& entry, const TGlyphReadOptions& op
   // In the text colour of the face, its own picture black.
   const int size = IsGlyphSize(options.GlyphSize) ? options.GlyphSize : kDefaultGlyphSize;
   return SymbolicGlyph(font_->Draw(size_t(*it), size), options.CurrentColour);
+}
+
+TFileStamp TFontEntries::EntryStamp(const TGlyphSource&, const QString&) const {
+  return FileStampOf(font_->Path());
 }
 
 }  // namespace pl

@@ -20,6 +20,7 @@ class TFontKind : public TGlyphSourceKind {
     return now.GlyphSize != before.GlyphSize;
   }
   bool EntriesAreFiles() const override { return false; }
+  TListedSource ListNow(const QString& path, const TGlyphReadOptions& options) const override;
 };
 
 const std::shared_ptr<const TGlyphSourceKind>& FontKind();
@@ -42,6 +43,8 @@ class TFontEntries : public TGlyphSourceKind {
   TGlyph ReadGlyph(const QString& entry, const TGlyphReadOptions& options) const override;
   bool EntriesAreFiles() const override { return false; }
   QString EntryText(const QString& entry) const override;
+  // The font's stamp stands for every glyph of it.
+  TFileStamp EntryStamp(const TGlyphSource& source, const QString& entry) const override;
 
   static QString Entry(const TFontGlyph& glyph);
   // "fa-copy" LF CR "U+F0C5, type: " and the character (left out where it is

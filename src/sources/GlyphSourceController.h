@@ -150,6 +150,9 @@ class TGlyphSourceController : public QObject {
   void ShowRanked(const QString& title, const QStringList& ranked,
                   std::shared_ptr<const TGlyphSourceKind> reader = nullptr);
   bool Ranked() const { return ranked_; }
+  // The pager of the source as it is without a ranking: the one shown, or
+  // the one a ranking gives back.
+  const TGlyphPager& SourcePager() const { return ranked_ ? unranked_ : pager_; }
   // Back to the source as it was before the ranking: its page, its filter
   // and its status.
   void EndRanking();

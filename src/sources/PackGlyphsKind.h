@@ -34,6 +34,7 @@ class TPackGlyphsKind : public TGlyphSourceKind {
   TGlyph ReadGlyph(const QString& entry, const TGlyphReadOptions& options) const override;
   QString EntryKey(const TGlyphSource& source, const QString& entry) const override;
   TFileStamp EntryStamp(const TGlyphSource& source, const QString& entry) const override;
+  bool EntriesAreFiles() const override { return false; }
 
  private:
   QString pack_;

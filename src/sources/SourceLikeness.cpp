@@ -8,6 +8,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -37,26 +38,30 @@ class TRankedKind : public TGlyphSourceKind {
   void Open(TGlyphSourceController&, const QString&) const override {}
   QStringView EntryName(const QString& entry) const override {
     const auto [part, own] = Split(entry);
-    return part ? part->Kind->EntryName(own.toString()).isEmpty()
-                      ? QStringView()
-                      : NameWithin(entry, part->Kind->EntryName(own.toString()))
-                : QStringView(entry);
+    // Asked of the entry's own characters, so that the name is a part of
+    // the entry, as the filter takes it.
+    return part ? part->Kind->EntryName(Within(own)) : QStringView(entry);
   }
   QString Describe(const QString& entry) const override {
     const auto [part, own] = Split(entry);
     if (!part) return entry;
-    return part->Kind->Describe(own.toString()) + QStringLiteral("\n\rIn ") + part->Source;
+    return part->Kind->Describe(Within(own)) + QStringLiteral("\n\rIn ") + part->Source;
   }
   bool HasContexts() const override { return true; }
   QString EntryContext(const QString& entry) const override {
     const auto [part, own] = Split(entry);
-    return part && part->Kind->HasContexts() ? part->Kind->EntryContext(own.toString())
-                                             : QString();
+    return part && part->Kind->HasContexts() ? part->Kind->EntryContext(Within(own)) : QString();
   }
   TGlyph ReadGlyph(const QString& entry, const TGlyphReadOptions& options) const override {
     const auto [part, own] = Split(entry);
     if (!part) throw EInvalidGraphic();
     return part->Kind->ReadGlyph(own.toString(), options);
+  }
+  // Of several kinds: none is handed on or looked at as a file.
+  bool EntriesAreFiles() const override { return false; }
+  QString EntryText(const QString& entry) const override {
+    const auto [part, own] = Split(entry);
+    return part ? part->Kind->EntryText(own.toString()) : QString();
   }
 
  private:
@@ -67,12 +72,9 @@ class TRankedKind : public TGlyphSourceKind {
     if (!ok || part < 0 || part >= int(parts_.size())) return {nullptr, {}};
     return {&parts_[size_t(part)], QStringView(entry).mid(at + 1)};
   }
-  // The name as a part of the entry itself, which the filter asks of every
-  // entry: a name is the tail of its entry for every kind but one whose
-  // names are made (then it is looked up as text of its own).
-  static QStringView NameWithin(const QString& entry, QStringView name) {
-    return QStringView(entry).endsWith(name) ? QStringView(entry).right(name.size()) : name;
-  }
+  // The part's entry over the characters of the whole entry: what its kind
+  // gives as a part of it stays valid as long as the whole entry.
+  static QString Within(QStringView own) { return QString::fromRawData(own.data(), own.size()); }
 
   std::vector<TPartKind> parts_;
 };
@@ -88,6 +90,7 @@ struct TSourceLikeness::TQuery {
   TGlyphReadOptions Options;
   std::vector<TPart> Parts;
   bool Stopped = false;
+  std::exception_ptr Failure;
 };
 
 TSourceLikeness::TSourceLikeness(TGlyphSourceController& sources, QObject* parent)
@@ -103,20 +106,22 @@ QString TSourceLikeness::HeldKey(const TGlyphSource& source, int glyphSize) {
 }
 
 TListedSource TSourceLikeness::ShownEntries() const {
-  const TGlyphPager& pager = sources_.Pager();
+  const TGlyphPager& pager = sources_.SourcePager();
   if (pager.DirectShow()) return sources_.Source().Kind->ListNow(sources_.CurrentSource(), {});
   return {pager.WholeEntries(), pager.Kind()};
 }
 
 bool TSourceLikeness::MoreLikeThis(int k) {
   if (Building()) return false;
-  const TGlyphPager& pager = sources_.Pager();
-  if (k < 0 || k >= pager.VisibleCount()) return false;
-  const TGlyphCell& cell = pager.Cells()[size_t(k)];
+  const TGlyphPager& grid = sources_.Pager();
+  if (k < 0 || k >= grid.VisibleCount()) return false;
+  const TGlyphCell& cell = grid.Cells()[size_t(k)];
   if (cell.Glyph.Empty()) return false;
   auto query = std::make_shared<TQuery>();
   query->Signature = SignatureOf(TGlyph{cell.Glyph, cell.Alpha, cell.Own});
-  query->Options = pager.ReadOptions();
+  query->Options = grid.ReadOptions();
+  // Asked from within a ranking, the source is still the one it ranks.
+  const TGlyphPager& pager = sources_.SourcePager();
   const TGlyphSource& source = sources_.Source();
   TPart shown;
   shown.Source = source;
@@ -132,7 +137,7 @@ bool TSourceLikeness::MoreLikeThis(int k) {
   query->Shown = pager.DirectShow() ? shown.Listed.Entries : pager.WholeEntries();
   // The glyph's entry: its file, or for a pack shown directly the first
   // record of its stored name.
-  const QString name = pager.CellName(k);
+  const QString name = grid.CellName(k);
   query->Entry = cell.Path;
   if (query->Entry.isEmpty()) {
     for (const QString& entry : shown.Listed.Entries) {
@@ -151,16 +156,21 @@ bool TSourceLikeness::MoreLikeThis(int k) {
       query->Parts.push_back({favourite, {}, nullptr});
     }
   }
-  const bool held = std::all_of(query->Parts.begin(), query->Parts.end(),
-                                [](const TPart& part) { return part.Held != nullptr; });
-  if (held) {
+  const bool allHeld = std::all_of(query->Parts.begin(), query->Parts.end(),
+                                   [](const TPart& part) { return part.Held != nullptr; });
+  if (allHeld) {
     Show(*query);
     return true;
   }
   query_ = query;
   stop_ = false;
   worker_ = std::make_unique<std::thread>([this, query] {
-    Build(*query);
+    try {
+      Build(*query);
+    } catch (...) {
+      // A worker's boundary: carried to the GUI thread, which reports it.
+      query->Failure = std::current_exception();
+    }
     QMetaObject::invokeMethod(this, [this, query] { Finish(query); }, Qt::QueuedConnection);
   });
   emit BuildingChanged(true);
@@ -231,21 +241,26 @@ void TSourceLikeness::Build(TQuery& query) {
 }
 
 void TSourceLikeness::Finish(const std::shared_ptr<TQuery>& query) {
+  // Once: WaitForQuery may have finished it before its queued call comes.
+  if (query != query_) return;
   if (worker_ && worker_->joinable()) worker_->join();
   worker_.reset();
   query_.reset();
+  // A stop that came after the building ended still comes before the showing.
+  if (stop_) query->Stopped = true;
   // Held for the next query on the source shown, whatever comes of this one.
   const TPart& shown = query->Parts.front();
   if (shown.Held) {
     held_.clear();
     held_[HeldKey(shown.Source, query->Options.GlyphSize)] = shown.Held;
   }
-  const TGlyphPager& pager = sources_.Pager();
+  const TGlyphPager& pager = sources_.SourcePager();
   const QStringList& now = pager.DirectShow() ? query->Shown : pager.WholeEntries();
-  const bool same = sources_.Source().StoredText() == shown.Source.StoredText() &&
-                    !sources_.Ranked() && now == query->Shown;
-  if (!query->Stopped && same && shown.Held) Show(*query);
+  const bool same =
+      sources_.Source().StoredText() == shown.Source.StoredText() && now == query->Shown;
+  if (!query->Failure && !query->Stopped && same && shown.Held) Show(*query);
   emit BuildingChanged(false);
+  if (query->Failure) std::rethrow_exception(query->Failure);
 }
 
 void TSourceLikeness::Show(TQuery& query) {
