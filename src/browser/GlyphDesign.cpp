@@ -62,6 +62,8 @@ void TGlyphMainForm::MagnifierClick(QObject*) {
   if (!magnifier_) {
     // Its settings live in this window's settings file.
     magnifier_ = new TMagnifierForm(this, Store()->IniFileName());
+    ConnectGuarded(magnifier_.data(), &TMagnifierForm::MoreLikeThisRequested, this,
+                   [this] { MoreLikeMagnified(); });
   }
   ShowPressedGlyph();
   // Beside the list window that stands beside this one, else where that

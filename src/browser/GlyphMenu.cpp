@@ -18,6 +18,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "resources/Resources.h"
 #include "sources/GlyphSourceController.h"
+#include "sources/SourceLikeness.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -72,6 +73,8 @@ void TGlyphMainForm::BuildGlyphMenu() {
   cmCopy_ = item("cmCopy", QStringLiteral("&Copy Glyph"), List[0]);
   pmNumGl_->addSeparator()->setObjectName(QStringLiteral("N1"));
   saveGlyph_ = item("SaveGlyph1", QStringLiteral("&Save Glyph"), List[1]);
+  pmNumGl_->addSeparator()->setObjectName(QStringLiteral("N3"));
+  moreLike_ = item("MoreLikeThis1", QStringLiteral("More &Like This"));
   SwitchMenuToPack(false);
   on(cm1glyph_, &TGlyphMainForm::cm1glyphClick);
   on(cm2Glyph_, &TGlyphMainForm::cm2GlyphClick);
@@ -82,6 +85,7 @@ void TGlyphMainForm::BuildGlyphMenu() {
   on(addToSelection_, &TGlyphMainForm::AddToSelectionClick);
   on(cmCopy_, &TGlyphMainForm::cmCopyClick);
   on(saveGlyph_, &TGlyphMainForm::SaveGlyphClick);
+  on(moreLike_, &TGlyphMainForm::MoreLikeThisClick);
 }
 
 void TGlyphMainForm::SpeedButtonMouseDown(QObject* sender, Qt::MouseButton button,
@@ -97,6 +101,8 @@ void TGlyphMainForm::SpeedButtonMouseDown(QObject* sender, Qt::MouseButton butto
   // A button whose file could not be shown has nothing to copy, save or add.
   const bool hasGlyph = !b->Glyph().Empty();
   for (QAction* a : {cmCopy_, saveGlyph_, addToSelection_, addToPack_}) a->setEnabled(hasGlyph);
+  // One ranking is built at a time.
+  moreLike_->setEnabled(hasGlyph && !likeness_->Building());
   pmNumGl_->popup(at);
 }
 

@@ -27,6 +27,7 @@
 #include "settings/About.h"
 #include "settings/GlyphFavos.h"
 #include "sources/GlyphSourceController.h"
+#include "sources/SourceLikeness.h"
 
 #include "ui_Glyphmain.h"
 
@@ -89,6 +90,7 @@ TGlyphMainForm::TGlyphMainForm(QWidget* parent, const TMainSettings& settings)
   SetUpCommandButtons();
   SetUpComponents();
   viewMenu_ = new TViewMenu(this, ui_->SBar, *sources_, Store());
+  SetUpLikeness();
   ConnectDesignWindows();
   BuildGlyphMenu();
   ConnectCommands();
@@ -305,6 +307,12 @@ void TGlyphMainForm::keyPressEvent(QKeyEvent* event) {
   QString text = filter;
   const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
   if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+    bool taken = false;
+    Guard([&] { taken = EscapeLikeness(); });
+    if (taken) {
+      event->accept();
+      return;
+    }
     text.clear();
   } else if (event->key() == Qt::Key_Backspace && mods == Qt::NoModifier) {
     text.chop(1);

@@ -28,6 +28,7 @@ class TGlyphSpeedButton;
 class TMRUManager;
 class TPackForm;
 class TSavePictureDialog;
+class TSourceLikeness;
 class TTmpForm;
 class TViewMenu;
 struct TOwnPicture;
@@ -131,6 +132,9 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   void AddToSelectionClick(QObject* sender);
   void AddToPackClick(QObject* sender);
   void AddAllGlyphsToPackClick(QObject* sender);
+  // "More Like This" ("MoreLikeThis1"): the grid shows the glyphs of the
+  // source ranked by likeness to the menu's glyph; Esc goes back.
+  void MoreLikeThisClick(QObject* sender);
   void PathBtnClick(QObject* sender);
   // Opens the magnifier (the view menu's "Magnifier", F9) beside this
   // window, or beside the list window open there.
@@ -163,7 +167,8 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Typing filters the grid by name: text adds to the filter, Backspace
-  // takes its last character off, Esc clears it.
+  // takes its last character off, Esc clears it. Esc first stops a "More
+  // Like This" being built, or ends the ranking shown.
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The colour key of the glyph under the mouse stands in for the source's
@@ -180,6 +185,14 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   void SetUpCommandButtons();
   void SetUpComponents();
   void BuildGlyphMenu();
+  void SetUpLikeness();
+  // The cell (from 0) of a grid button; -1 for none.
+  int CellOf(const TGlyphSpeedButton* button) const;
+  // The magnifier's "More Like This", for the glyph it shows.
+  void MoreLikeMagnified();
+  // Esc for "More Like This": stops its building, else ends its ranking;
+  // false when neither is there.
+  bool EscapeLikeness();
   void ConnectDesignWindows();
   void ConnectCommands();
   // Puts the controller's page on the buttons: only the cells that changed.
@@ -257,6 +270,9 @@ class TGlyphMainForm : public QWidget, private TStoredWindow {
   QPointer<TMagnifierForm> magnifier_;
   QPoint pressedAt_;  // where the left button went down on a grid button
   bool dragReady_ = false;
+  QAction* moreLike_ = nullptr;
+  // Last: gone, with its worker, before the source controller it ranks.
+  std::unique_ptr<TSourceLikeness> likeness_;
 };
 
 }  // namespace pl

@@ -131,6 +131,14 @@ void TViewMenu::Build() {
     SetOptions(o);
   });
 
+  likeItem_ = Item(menu_, QStringLiteral("LikeInFavourites"),
+                   QStringLiteral("More Like This in All &Favourites"), true);
+  ConnectGuarded(likeItem_, &QAction::triggered, this, [this](bool on) {
+    TViewOptions o = options_;
+    o.LikeInFavourites = on;
+    SetOptions(o);
+  });
+
   menu_->addSeparator();
   magnifierItem_ = Item(menu_, QStringLiteral("Magnifier"), QStringLiteral("&Magnifier"), false);
   // Its key works in the window as well as in the open menu.
@@ -147,6 +155,7 @@ void TViewMenu::ShowChecks() {
   for (const auto& [size, a] : sizeItems_) a->setChecked(size == options_.Read.GlyphSize);
   for (const auto& [face, a] : faceItems_) a->setChecked(face == options_.Face);
   colourKeyItem_->setChecked(options_.ShowColourKey);
+  likeItem_->setChecked(options_.LikeInFavourites);
 }
 
 void TViewMenu::PopupAtBar() { menu_->popup(bar_->mapToGlobal(QPoint(0, 0))); }

@@ -22,7 +22,8 @@ class TStatusBar;
 
 // The view menu of the main window: the formats a folder lists, the glyph
 // size of SVG and ICO files, the face behind the glyphs, and the colour key
-// of the glyph under the mouse in the status bar; it also opens the
+// of the glyph under the mouse in the status bar, whether "More Like This"
+// ranks every favourite source; it also opens the
 // magnifier (F9), a window of the main window's. The window puts the face on
 // its buttons and the colour key in its status bar. It opens on a right click
 // on the status bar and on F10, so the window keeps its controls and size.
@@ -78,6 +79,7 @@ class TViewMenu : public QObject, public TStorageLink {
   std::vector<std::pair<int, QAction*>> sizeItems_;
   std::vector<std::pair<TFace, QAction*>> faceItems_;
   QAction* colourKeyItem_ = nullptr;
+  QAction* likeItem_ = nullptr;
   QAction* magnifierItem_ = nullptr;
 
   TViewOptions options_;

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -100,6 +101,7 @@ TMagnifierForm::TMagnifierForm(QWidget* parent, const QString& settingsFile)
   Store()->SetIniFileName(settingsFile.isEmpty() ? SettingsFilePath() : settingsFile);
   connect(ui_->ZoomBox, &QSpinBox::valueChanged, ui_->View, &TMagnifierView::SetZoom);
   connect(ui_->View, &TMagnifierView::PixelPointed, ui_->PixelText, &QLabel::setText);
+  connect(ui_->MoreLikeBtn, &QPushButton::clicked, this, &TMagnifierForm::MoreLikeThisRequested);
   ShowImages();
 }
 
@@ -120,6 +122,7 @@ void TMagnifierForm::ShowImages() {
       MagnifiedImages(glyph_, colours_.Highlight, colours_.Shadow);
   ui_->GlyphName->setText(images.empty() ? QStringLiteral("Press a glyph in the main window.")
                                          : glyph_.Name);
+  ui_->MoreLikeBtn->setEnabled(!images.empty());
   ui_->View->SetImages(std::move(images), colours_.Face);
   ui_->View->SetZoom(Zoom());
   ui_->PixelText->clear();

@@ -70,6 +70,10 @@ class TMagnifierForm : public TSideWindow, private TStoredWindow {
 
   TFormStorage* Storage() const { return Store(); }
 
+ signals:
+  // "More Like This" for the glyph shown.
+  void MoreLikeThisRequested();
+
  private:
   void ShowImages();
 

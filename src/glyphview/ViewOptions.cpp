@@ -11,6 +11,7 @@ const QString kGlyphSize = QStringLiteral("GlyphSize");
 const QString kBackground = QStringLiteral("Background");
 const QString kBackgroundColour = QStringLiteral("BackgroundColour");
 const QString kColourKey = QStringLiteral("ColourKey");
+const QString kLikeInFavourites = QStringLiteral("LikeInFavourites");
 
 struct TFaceName {
   TFace Face;
@@ -37,6 +38,7 @@ TViewOptions TViewOptions::ReadFrom(const TIniFile& ini) {
   const QColor colour(ini.ReadString(kSection, kBackgroundColour, QString()));
   if (colour.isValid()) o.FaceColour = colour;
   o.ShowColourKey = ini.ReadBool(kSection, kColourKey, o.ShowColourKey);
+  o.LikeInFavourites = ini.ReadBool(kSection, kLikeInFavourites, o.LikeInFavourites);
   return o;
 }
 
@@ -49,6 +51,7 @@ void TViewOptions::WriteTo(TIniFile& ini) const {
   }
   ini.WriteString(kSection, kBackgroundColour, FaceColour.name().toUpper());
   ini.WriteBool(kSection, kColourKey, ShowColourKey);
+  ini.WriteBool(kSection, kLikeInFavourites, LikeInFavourites);
   update.Commit();
 }
 

@@ -34,6 +34,9 @@ struct TViewOptions {
   TFace Face = TFace::System;
   QColor FaceColour = kLightFace;  // the user's own colour (TFace::Colour)
   bool ShowColourKey = false;      // the glyph's colour key in the status bar
+  // "More Like This" ranks the glyphs of every favourite source, not only
+  // those of the source shown.
+  bool LikeInFavourites = false;
 
   bool operator==(const TViewOptions&) const = default;
 

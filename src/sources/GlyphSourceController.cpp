@@ -28,9 +28,8 @@ TGlyphSourceController::TGlyphSourceController(QObject* parent)
       pages_(std::make_unique<TPageCache>()),
       tmp_(TmpDirPath()) {
   pager_.SetPageLoader([this](const std::shared_ptr<const TGlyphSourceKind>& kind,
-                               const QStringList& entries, int first, int count) {
-    return pages_->Take(kind, entries, first, count);
-  });
+                              const QStringList& entries, int first,
+                              int count) { return pages_->Take(kind, entries, first, count); });
   find_->setObjectName(QStringLiteral("Find"));
   find_->SetFilePattern(QStringLiteral("*.bmp"));
   find_->SetMatchCaseSensitive(false);

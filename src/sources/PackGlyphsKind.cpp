@@ -51,9 +51,7 @@ TGlyph TPackGlyphsKind::ReadGlyph(const QString& entry, const TGlyphReadOptions&
   return glyph;
 }
 
-QString TPackGlyphsKind::EntryKey(const TGlyphSource&, const QString& entry) const {
-  return entry;
-}
+QString TPackGlyphsKind::EntryKey(const TGlyphSource&, const QString& entry) const { return entry; }
 
 TFileStamp TPackGlyphsKind::EntryStamp(const TGlyphSource&, const QString&) const {
   return FileStampOf(pack_);

@@ -171,7 +171,8 @@ bool TSourceLikeness::MoreLikeThis(int k) {
       // A worker's boundary: carried to the GUI thread, which reports it.
       query->Failure = std::current_exception();
     }
-    QMetaObject::invokeMethod(this, [this, query] { Finish(query); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, query] { Finish(query); }, Qt::QueuedConnection);
   });
   emit BuildingChanged(true);
   return true;
@@ -204,7 +205,8 @@ void TSourceLikeness::Build(TQuery& query) {
     if (part.Held || !part.Listed.Reader || stop_) continue;
     const TListedSource& listed = part.Listed;
     // An unpacked pack's files are named and stamped by the pack.
-    const TGlyphSourceKind& keys = listed.Reader == FolderKind() ? *part.Source.Kind : *listed.Reader;
+    const TGlyphSourceKind& keys =
+        listed.Reader == FolderKind() ? *part.Source.Kind : *listed.Reader;
     const TGlyphSource& source = part.Source;
     TLikenessSource entries;
     entries.Count = int(listed.Entries.size());
@@ -213,11 +215,13 @@ void TSourceLikeness::Build(TQuery& query) {
       return LikenessStampOf(keys.EntryStamp(source, listed.Entries[i]));
     };
     const TGlyphReadOptions options = query.Options;
-    entries.Read = [&, options](int i) { return listed.Reader->ReadGlyph(listed.Entries[i], options); };
-    const QString cache = cacheFolder_.isEmpty()
-                              ? QString()
-                              : LikenessCache::FileFor(cacheFolder_, source.StoredText(),
-                                                       options.GlyphSize);
+    entries.Read = [&, options](int i) {
+      return listed.Reader->ReadGlyph(listed.Entries[i], options);
+    };
+    const QString cache =
+        cacheFolder_.isEmpty()
+            ? QString()
+            : LikenessCache::FileFor(cacheFolder_, source.StoredText(), options.GlyphSize);
     TLikenessResult result = TLikenessBuilder(cache).Build(
         entries,
         [this, before, total](int done, int) {

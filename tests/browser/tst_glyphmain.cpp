@@ -236,7 +236,9 @@ void TestGlyphMain::startState() {
   QCOMPARE(pl::test::SaveDialog(p.main)->Title, QStringLiteral("Save Glyph to File"));
   QCOMPARE(pl::test::SaveDialog(p.main)->Filter, QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
   QVERIFY(pl::test::SaveDialog(p.main)->DialogOptions.testFlag(pl::TOpenDialog::ofOverwritePrompt));
-  QCOMPARE(p.GlyphMenu()->actions().size(), 13);
+  // The menu's thirteen, then a separator and "More Like This".
+  QCOMPARE(p.GlyphMenu()->actions().size(), 15);
+  QCOMPARE(p.GlyphMenu()->actions().last()->objectName(), QStringLiteral("MoreLikeThis1"));
 }
 
 void TestGlyphMain::flatAndDisableToggleEveryButton_data() {

@@ -1604,7 +1604,7 @@ def scenario_view_options(s):
     ini = s.ini()
     check_equal(ini.section("View"), [("Formats", "*.bmp;*.png;*.svg;*.ico"), ("GlyphSize", "32"),
                                       ("Background", "Dark"), ("BackgroundColour", "#FFFFFF"),
-                                      ("ColourKey", "1")], "[View]")
+                                      ("ColourKey", "1"), ("LikeInFavourites", "0")], "[View]")
     check_equal(ini.get("TGlyphMainForm", "Find_StartDir"), folder, "stored source")
 
     s.start()

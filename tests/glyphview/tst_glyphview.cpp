@@ -898,7 +898,7 @@ void TestGlyphView::optionsTouchOnlyTheirSection() {
   QVERIFY(after.startsWith(before));
   QCOMPARE(after.mid(before.size()),
            QByteArray("[View]\r\nFormats=*.bmp\r\nGlyphSize=16\r\nBackground=Dark\r\n"
-                      "BackgroundColour=#FFFFFF\r\nColourKey=0\r\n"));
+                      "BackgroundColour=#FFFFFF\r\nColourKey=0\r\nLikeInFavourites=0\r\n"));
 }
 
 void TestGlyphView::colourKeyText() {

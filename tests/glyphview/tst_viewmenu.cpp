@@ -149,7 +149,7 @@ void TestViewMenu::menuOpensOnTheStatusBarAndOnF10() {
   for (const char* name :
        {"FormatBmp", "FormatPng", "FormatSvg", "FormatIco", "FormatXpm", "FormatGif", "GlyphSize16",
         "GlyphSize22", "GlyphSize24", "GlyphSize32", "GlyphSize48", "BackgroundSystem", "BackgroundLight",
-        "BackgroundDark", "BackgroundColour", "ShowColourKey"}) {
+        "BackgroundDark", "BackgroundColour", "ShowColourKey", "LikeInFavourites"}) {
     QVERIFY2(p.Item(name), name);
   }
   QVERIFY(p.Item("FormatBmp")->isChecked() && !p.Item("FormatBmp")->isEnabled());
@@ -165,6 +165,7 @@ void TestViewMenu::choicesApplyAndAreKeptInTheSettingsFile() {
   p.Item("GlyphSize32")->trigger();
   p.Item("BackgroundDark")->trigger();
   p.Item("ShowColourKey")->trigger();
+  p.Item("LikeInFavourites")->trigger();
   QCOMPARE(p.main->Sources().Find().FilePattern(), QStringLiteral("*.bmp;*.png;*.ico"));
   QCOMPARE(p.main->Sources().Pager().ReadOptions().GlyphSize, 32);
   QCOMPARE(p.Face(1), kDarkFace);
@@ -180,6 +181,8 @@ void TestViewMenu::choicesApplyAndAreKeptInTheSettingsFile() {
   QCOMPARE(kept.Read.GlyphSize, 32);
   QCOMPARE(kept.Face, TFace::Dark);
   QVERIFY(kept.ShowColourKey);
+  QVERIFY(kept.LikeInFavourites);
+  QVERIFY(p.Item("LikeInFavourites")->isChecked());
   QCOMPARE(p.main->Sources().Find().FilePattern(), QStringLiteral("*.bmp;*.png;*.ico"));
   QCOMPARE(p.Face(7), kDarkFace);
   QVERIFY(p.Item("GlyphSize32")->isChecked() && p.Item("FormatIco")->isChecked());

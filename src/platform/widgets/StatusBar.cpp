@@ -4,6 +4,7 @@
 
 #include <qdrawutil.h>
 #include <QPainter>
+#include <QProgressBar>
 #include <QStyle>
 
 namespace pl {
@@ -15,6 +16,22 @@ constexpr int kMinPanelWidth = 20;
 }  // namespace
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
+
+void TStatusBar::ShowProgress(int index, int done, int total) {
+  if (!progress_) {
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("Progress"));
+    progress_->setTextVisible(false);
+  }
+  progress_->setGeometry(PanelRect(index).adjusted(1, 1, -1, -1));
+  progress_->setRange(0, std::max(total, 1));
+  progress_->setValue(std::clamp(done, 0, std::max(total, 1)));
+  progress_->show();
+}
+
+void TStatusBar::EndProgress() {
+  if (progress_) progress_->hide();
+}
 
 void TStatusBar::SetHint(const QString& hint) {
   hint_ = hint;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QStatusBar>
 #include <QString>
 
 #include <vector>
+
+class QProgressBar;
 
 namespace pl {
 
@@ -38,6 +41,11 @@ class TStatusBar : public QStatusBar {
 
   QSize sizeHint() const override { return {200, 19}; }
 
+  // A progress bar over panel index while work goes on (done of total), and
+  // its end.
+  void ShowProgress(int index, int done, int total);
+  void EndProgress();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -45,6 +53,7 @@ class TStatusBar : public QStatusBar {
   std::vector<int> PanelWidths() const;
   std::vector<TStatusPanel> panels_;
   QString hint_;
+  QPointer<QProgressBar> progress_;
 };
 
 }  // namespace pl
