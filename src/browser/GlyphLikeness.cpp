@@ -24,6 +24,7 @@ namespace {
 
 // How long a note of a favourite left out stays in the status bar.
 constexpr int kNoteMs = 5000;
+const QString kBuilding = QStringLiteral("Comparing glyphs: %p%");
 
 }  // namespace
 
@@ -32,12 +33,12 @@ void TGlyphMainForm::SetUpLikeness() {
   likeness_->setObjectName(QStringLiteral("Likeness"));
   likeness_->SetFavourites([this] { return favorites_ ? favorites_->Sources() : QStringList(); });
   connect(likeness_.get(), &TSourceLikeness::Progress, this,
-          [this](int done, int total) { ui_->SBar->ShowProgress(0, done, total); });
+          [this](int done, int total) { ui_->SBar->ShowProgress(0, done, total, kBuilding); });
   connect(likeness_.get(), &TSourceLikeness::BuildingChanged, this, [this](bool building) {
     // The first query on a source without its signatures waits for them.
     if (building) {
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-      ui_->SBar->ShowProgress(0, 0, 1);
+      ui_->SBar->ShowProgress(0, 0, 1, kBuilding);
     } else {
       QGuiApplication::restoreOverrideCursor();
       ui_->SBar->EndProgress();

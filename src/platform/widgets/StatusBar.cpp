@@ -17,12 +17,13 @@ constexpr int kMinPanelWidth = 20;
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
 
-void TStatusBar::ShowProgress(int index, int done, int total) {
+void TStatusBar::ShowProgress(int index, int done, int total, const QString& text) {
   if (!progress_) {
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("Progress"));
-    progress_->setTextVisible(false);
   }
+  progress_->setTextVisible(!text.isEmpty());
+  progress_->setFormat(text);
   progress_->setGeometry(PanelRect(index).adjusted(1, 1, -1, -1));
   progress_->setRange(0, std::max(total, 1));
   progress_->setValue(std::clamp(done, 0, std::max(total, 1)));

@@ -41,9 +41,9 @@ class TStatusBar : public QStatusBar {
 
   QSize sizeHint() const override { return {200, 19}; }
 
-  // A progress bar over panel index while work goes on (done of total), and
-  // its end.
-  void ShowProgress(int index, int done, int total);
+  // A progress bar over panel index while work goes on (done of total), with
+  // its text ("%p" the percentage; none: no text), and its end.
+  void ShowProgress(int index, int done, int total, const QString& text = {});
   void EndProgress();
 
  protected:
