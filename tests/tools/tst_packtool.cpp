@@ -975,6 +975,12 @@ void TestPackTool::fontsAreInputsToo() {
   QVERIFY2(r.out.contains("\"a-one\"") && r.out.contains("\"a-two\"") && !r.out.contains("\"ok\""),
            r.out.constData());
 
+  // Its glyphs by likeness: the twin first, at distance 0.
+  r = Run({"similar", font, "a-one", "-n", "2"});
+  QCOMPARE(r.code, 0);
+  QVERIFY2(r.out.startsWith("0\ta-two\n"), r.out.constData());
+  QCOMPARE(Run({"similar", "--context", "actions", font, "a-one"}).code, 2);
+
   const QString pack = tmp_.filePath(QStringLiteral("icons.plk"));
   r = Run({"create", "--size", "24", pack, font});
   QCOMPARE(r.code, 0);
@@ -995,7 +1001,8 @@ void TestPackTool::fontsAreInputsToo() {
   // A hostile font: named, and the old pack stays.
   const QString cut = tmp_.filePath(QStringLiteral("cut.otf"));
   WriteAll(cut, pl::test::MakeFont(spec).left(150));
-  for (const QStringList& args : {QStringList{"check", cut}, QStringList{"create", pack, cut}}) {
+  for (const QStringList& args : {QStringList{"check", cut}, QStringList{"create", pack, cut},
+                                  QStringList{"similar", cut, "ok"}}) {
     r = Run(args);
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.startsWith("pictolumina-pack: Not a usable font: " + cut.toUtf8() + " ("),

@@ -1,6 +1,7 @@
 #include "Font.h"
 
 #include "Report.h"
+#include "Similar.h"
 
 #include "collections/GlyphName.h"
 #include "collections/GlyphSetCheck.h"
@@ -18,11 +19,9 @@
 
 namespace pl::pack {
 
-namespace {
-
 // The font's glyphs, or a message when it has none: nothing checked or
 // packed is no success.
-std::shared_ptr<const TIconFont> Listed(const TFontInput& input) {
+std::shared_ptr<const TIconFont> OpenFont(const TFontInput& input) {
   std::shared_ptr<const TIconFont> font;
   try {
     font = TIconFont::Open(input.Path);
@@ -41,21 +40,25 @@ std::shared_ptr<const TIconFont> Listed(const TFontInput& input) {
 }
 
 // As the grid shows it on no face: black, its own picture kept.
-TGlyph Drawn(const TIconFont& font, size_t i, int size) {
+TGlyph DrawnGlyph(const TIconFont& font, size_t i, int size) {
   return SymbolicGlyph(font.Draw(i, size), {});
 }
 
-}  // namespace
 
-int CheckFont(const TFontInput& input) {
-  const std::shared_ptr<const TIconFont> font = Listed(input);
+int CheckFont(const TFontInput& input, int near) {
+  const std::shared_ptr<const TIconFont> font = OpenFont(input);
   if (!font) return 1;
   TGlyphSetCheck check;
   for (size_t i = 0; i < font->Glyphs().size(); ++i) {
-    const TGlyph glyph = Drawn(*font, i, input.Size);
+    const TGlyph glyph = DrawnGlyph(*font, i, input.Size);
     check.Add(font->Glyphs()[i].Name, glyph.Bitmap, glyph.Alpha);
   }
-  const std::vector<TGlyphFinding> findings = check.Findings();
+  std::vector<TGlyphFinding> findings = check.Findings();
+  if (near > 0 && check.Count() > 1) {
+    TLikenessSet set;
+    if (!ReadFontLikenessSet(input, set)) return 1;
+    for (TGlyphFinding& f : LookAlikes(set, near)) findings.push_back(std::move(f));
+  }
   QByteArray out;
   for (const TGlyphFinding& f : findings) out += FindingText(f).toUtf8() + '\n';
   Out(out);
@@ -63,7 +66,7 @@ int CheckFont(const TFontInput& input) {
 }
 
 int CreateFromFont(const QString& pack, const TFontInput& input) {
-  const std::shared_ptr<const TIconFont> font = Listed(input);
+  const std::shared_ptr<const TIconFont> font = OpenFont(input);
   if (!font) return 1;
   const std::vector<TFontGlyph>& glyphs = font->Glyphs();
   QStringList glyphNames;
@@ -90,7 +93,7 @@ int CreateFromFont(const QString& pack, const TFontInput& input) {
       for (const QString& text : texts) {
         // Keyed over the editor's matte, in black.
         const auto i = size_t(byText.value(text.toCaseFolded()));
-        out.Add(text, BmpGlyph(Drawn(*font, i, input.Size)));
+        out.Add(text, BmpGlyph(DrawnGlyph(*font, i, input.Size)));
       }
     });
   } catch (const Exception& e) {

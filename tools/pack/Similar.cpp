@@ -3,6 +3,7 @@
 #include "Report.h"
 
 #include "collections/PackFile.h"
+#include "fonts/IconFont.h"
 #include "platform/files/Exception.h"
 #include "similar/LikenessBuilder.h"
 
@@ -28,6 +29,10 @@ bool NamesGlyph(const QString& stored, const QString& given) {
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   return dot > 0 && name.left(dot) == given;
 }
+
+// Reads every glyph of the set's names as source reads them, on all cores:
+// their signatures, and a hash of each picture.
+void BuildSet(TLikenessSource source, TLikenessSet& set);
 
 }  // namespace
 
@@ -72,6 +77,23 @@ bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
     Err(QStringLiteral("%1: found no glyphs").arg(theme.Index.isEmpty() ? target : theme.Index));
     return false;
   }
+  BuildSet(std::move(source), set);
+  return true;
+}
+
+bool ReadFontLikenessSet(const TFontInput& input, TLikenessSet& set) {
+  const std::shared_ptr<const TIconFont> font = OpenFont(input);
+  if (!font) return false;
+  for (const TFontGlyph& glyph : font->Glyphs()) set.Names << glyph.Name;
+  TLikenessSource source;
+  source.Read = [font, size = input.Size](int i) { return DrawnGlyph(*font, size_t(i), size); };
+  BuildSet(std::move(source), set);
+  return true;
+}
+
+namespace {
+
+void BuildSet(TLikenessSource source, TLikenessSet& set) {
   source.Count = int(set.Names.size());
   set.Pixels.assign(size_t(source.Count), QByteArray());
   source.Read = [read = source.Read, &set](int i) {
@@ -90,8 +112,9 @@ bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
   source.Stamp = [](int) { return TLikenessStamp{}; };
   // No cache: the tool leaves nothing behind in the user's folders.
   set.Store = TLikenessBuilder(QString()).Build(source).Store;
-  return true;
 }
+
+}  // namespace
 
 std::vector<TGlyphFinding> LookAlikes(const TLikenessSet& set, int below) {
   std::vector<TGlyphFinding> found;

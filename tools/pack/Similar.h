@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Font.h"
 #include "Theme.h"
 
 #include "collections/GlyphSetCheck.h"
@@ -31,6 +32,9 @@ struct TLikenessSet {
 // pack, the folder or the theme cannot be read, or holds no glyph.
 bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
                      const TThemeInput& theme, TLikenessSet& set);
+
+// The same for the glyphs of a font, drawn as check draws them.
+bool ReadFontLikenessSet(const TFontInput& font, TLikenessSet& set);
 
 // Pairs of glyphs whose distance is under `below`, nearest first, each once;
 // identical pictures are left out (check names them as such).

@@ -153,12 +153,14 @@ constexpr TCommandHelp kCommandHelp[] = {
     {"similar",
      "Usage: pictolumina-pack similar [--formats LIST] [--size N] SOURCE GLYPH [-n N]\n"
      "       pictolumina-pack similar [--size N] [--context NAME] THEME GLYPH [-n N]\n"
+     "       pictolumina-pack similar [--size N] FONT GLYPH [-n N]\n"
      "\n"
-     "Prints the N glyphs of SOURCE (a pack, the glyph files of a folder, or the\n"
-     "icons of an icon theme, read as check reads them) that look most like\n"
-     "GLYPH, most alike first, one per line:\n"
+     "Prints the N glyphs of SOURCE (a pack, the glyph files of a folder, the\n"
+     "icons of an icon theme or the glyphs of a font, read as check reads them)\n"
+     "that look most like GLYPH, most alike first, one per line:\n"
      "  DISTANCE<TAB>NAME\n"
-     "GLYPH is a name in SOURCE (a stored name, a file name, an icon name; for a\n"
+     "GLYPH is a name in SOURCE (a stored name, a file name, an icon name, a\n"
+     "glyph name; for a\n"
      "pack also without its blanks and extension), which is then not listed\n"
      "itself, or else a glyph file. Likeness is by shape alone (the colour key\n"
      "or the transparency), whatever the colours, the size drawn at or a shift;\n"
@@ -701,7 +703,7 @@ int RunCheck(const QStringList& args, char* program, const std::function<void()>
     if (!theme.Context.isEmpty()) return Misuse(QStringLiteral("--context is for an icon theme"));
     // Drawing a font's glyphs takes the GUI application.
     TOffscreenGui gui(program);
-    return pl::pack::CheckFont({targets[0], options.GlyphSize});
+    return pl::pack::CheckFont({targets[0], options.GlyphSize}, near);
   }
   theme.Index = pl::ThemeIndexPath(targets[0]);
   theme.Size = options.GlyphSize;
@@ -747,7 +749,16 @@ int RunSimilar(const QStringList& args, char* program, const std::function<void(
     }
   }
   if (rest.size() != 2) {
-    return Misuse(QStringLiteral("similar takes a pack, a folder or an icon theme, and a glyph"));
+    return Misuse(
+        QStringLiteral("similar takes a pack, a folder, an icon theme or a font, and a glyph"));
+  }
+  if (pl::IsFontPath(rest[0])) {
+    if (!theme.Context.isEmpty()) return Misuse(QStringLiteral("--context is for an icon theme"));
+    // Drawing a font's glyphs takes the GUI application.
+    TOffscreenGui gui(program);
+    pl::pack::TLikenessSet set;
+    if (!pl::pack::ReadFontLikenessSet({rest[0], options.GlyphSize}, set)) return kFailed;
+    return pl::pack::Similar(set, rest[1], options, n);
   }
   theme.Index = pl::ThemeIndexPath(rest[0]);
   theme.Size = options.GlyphSize;
