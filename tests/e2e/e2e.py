@@ -2315,6 +2315,69 @@ FONT_AWESOME = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"
 MATERIAL = "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf"
 
 
+def scenario_likeness(s):
+    """More Like This from the glyph menu ranks the folder by likeness: the
+    glyph first, its own drawings at other sizes and colours next, the
+    status bar naming it; Esc gives the folder back as it was, filter and
+    all. The magnifier's button asks the same for the glyph it shows. The
+    signatures are kept in the user's cache folder, and a restart finds
+    them."""
+    samples = sample_names(s.args)
+    folder = s.glyph_dir("Samples", {n: n for n in samples})
+    s.write_ini(ini_text([("TGlyphMainForm", [("Find_StartDir", folder)])]))
+    s.start()
+    s.wait_status(folder, f"{len(samples)} Glyphs")
+    names = [g["hint"].split("\n")[0] for g in s.visible_glyphs()]
+    family = ["arrowleft.bmp", "arrowleft24.bmp", "arrowleft_tc.bmp"]
+
+    def ranked(name):
+        want = [f"Like: {name}", f"{len(samples)} Glyphs"]
+        s.wait(f"the status bar to show {want}", lambda snap: s.child(
+            s.find_window(snap, MAIN_TITLE), "SBar")["panels"] == want)
+        s.settled_frame_rect(MAIN_TITLE)
+        return [g["hint"].split("\n")[0] for g in s.visible_glyphs()]
+
+    glyph_menu(s, names.index("arrowleft.bmp") + 1, "More &Like This")
+    shown = ranked("arrowleft.bmp")
+    check_equal(shown[0], "arrowleft.bmp", "the glyph asked about first")
+    check_equal(sorted(shown[:3]), family, "its own drawings next")
+    check(s.main_control("NextBtn")["enabled"], "the ranking pages like the folder")
+    s.shot("ranked")
+    # Paging and the glyph menu act on the ranking.
+    s.click_control(MAIN_TITLE, "NextBtn")
+    s.wait("the second page of the ranking", lambda snap: s.child(
+        s.find_window(snap, MAIN_TITLE), "PrevBtn")["enabled"])
+    s.click_control(MAIN_TITLE, "PrevBtn")
+    s.wait("the first page again", lambda snap: not s.child(
+        s.find_window(snap, MAIN_TITLE), "PrevBtn")["enabled"])
+
+    press_key_in_main(s, "Escape", 1)
+    s.wait_status(folder, f"{len(samples)} Glyphs", "the folder after Esc")
+    check_equal([g["hint"].split("\n")[0] for g in s.visible_glyphs()], names,
+                "the folder's first page after Esc")
+
+    # The magnifier asks for the glyph it shows.
+    bell = names.index("bell.bmp") + 1
+    s.click(s.main_control(f"SpeedButton{bell}"))
+    press_key_in_main(s, "F9", 1)
+    magnifier = s.wait_window("Magnifier")
+    s.wait("the bell in the magnifier", lambda snap: s.child(
+        s.find_window(snap, "Magnifier"), "GlyphName")["text"] == "bell.bmp")
+    s.click(s.child(magnifier, "MoreLikeBtn"))
+    shown = ranked("bell.bmp")
+    check_equal(sorted(shown[:3]), ["bell.bmp", "bell24.bmp", "bell_tc.bmp"], "bells first")
+    exit_program(s)
+
+    cache = os.path.join(s.home, ".cache")
+    kept = [f for _, _, files in os.walk(cache) for f in files if f.endswith(".sig")]
+    check_equal(len(kept), 1, f"signature files under {cache}")
+    s.start()
+    s.wait_status(folder, f"{len(samples)} Glyphs")
+    glyph_menu(s, names.index("arrowleft.bmp") + 1, "More &Like This")
+    check_equal(sorted(ranked("arrowleft.bmp")[:3]), family, "the ranking after a restart")
+    exit_program(s)
+
+
 def scenario_font(s):
     """An icon font (Font Awesome) on the command line, on the dark face:
     one glyph per icon, named by the font, the tooltip with the code point
