@@ -65,7 +65,7 @@ QImage Bar(int size) {
 }
 
 QString Save(const QString& dir, const QString& name, const QImage& image) {
-  const QString path = QDir(dir).filePath(name);
+  QString path = QDir(dir).filePath(name);
   TBitmap(image).SaveToFile(path);
   return path;
 }
@@ -103,7 +103,7 @@ struct Fixture {
   }
   // arrow, arrowred (the same shape in red), arrow24, bar, ring.
   QString Glyphs(const QString& name = QStringLiteral("glyphs")) {
-    const QString dir = root.filePath(name);
+    QString dir = root.filePath(name);
     QDir().mkpath(dir);
     Save(dir, QStringLiteral("arrow.bmp"), Arrow(16));
     Save(dir, QStringLiteral("arrowred.bmp"), Arrow(16, Qt::red));

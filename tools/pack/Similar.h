@@ -34,7 +34,7 @@ bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
                      const TThemeInput& theme, TLikenessSet& set);
 
 // The same for the glyphs of a font, drawn as check draws them.
-bool ReadFontLikenessSet(const TFontInput& font, TLikenessSet& set);
+bool ReadFontLikenessSet(const TFontInput& input, TLikenessSet& set);
 
 // Pairs of glyphs whose distance is under `below`, nearest first, each once;
 // identical pictures are left out (check names them as such).
