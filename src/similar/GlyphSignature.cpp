@@ -23,27 +23,31 @@ constexpr size_t At(int x, int y) { return size_t(y) * kGrid + size_t(x); }
 
 // The weights with which source pixels [0, n) cover target cell i of the
 // span [origin, origin + length) cut into kGrid cells: exact overlaps, so
-// that a stroke keeps its weight at any size.
-struct TSpan {
-  int first = 0;
-  std::vector<float> weights;
-};
-std::array<TSpan, kGrid> Spans(double origin, double length, int n) {
-  std::array<TSpan, kGrid> spans;
-  const double cell = length / kGrid;
-  for (int i = 0; i < kGrid; ++i) {
-    const double a = origin + i * cell;
-    const double b = a + cell;
-    const int from = std::max(0, int(std::floor(a)));
-    const int to = std::min(n, int(std::ceil(b)));
-    spans[size_t(i)].first = from;
-    for (int x = from; x < to; ++x) {
-      const double overlap = std::min<double>(x + 1, b) - std::max<double>(x, a);
-      spans[size_t(i)].weights.push_back(float(std::max(0.0, overlap) / cell));
+// that a stroke keeps its weight at any size. The weights of every cell lie
+// in one array (cell i's from Offset[i] to Offset[i + 1]), reused by each
+// thread: a signature allocates nothing once its thread made one.
+struct TSpans {
+  std::array<int, kGrid> First{};
+  std::array<int, kGrid + 1> Offset{};
+  std::vector<float> Weights;
+  void Make(double origin, double length, int n) {
+    Weights.clear();
+    const double cell = length / kGrid;
+    for (int i = 0; i < kGrid; ++i) {
+      const double a = origin + i * cell;
+      const double b = a + cell;
+      const int from = std::max(0, int(std::floor(a)));
+      const int to = std::min(n, int(std::ceil(b)));
+      First[size_t(i)] = from;
+      Offset[size_t(i)] = int(Weights.size());
+      for (int x = from; x < to; ++x) {
+        const double overlap = std::min<double>(x + 1, b) - std::max<double>(x, a);
+        Weights.push_back(float(std::max(0.0, overlap) / cell));
+      }
     }
+    Offset[kGrid] = int(Weights.size());
   }
-  return spans;
-}
+};
 
 // Coverage of the shape's bounding box, its longer side filling the grid and
 // the other centred. False for a picture without ink.
@@ -53,39 +57,52 @@ bool Coverage(const QImage& argb, TGrid& grid) {
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
   for (int y = 0; y < h; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    int first = -1;
+    int last = -1;
     for (int x = 0; x < w; ++x) {
       if (qAlpha(line[x]) < kInkAlpha) continue;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
+      if (first < 0) first = x;
+      last = x;
     }
+    if (first < 0) continue;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
   }
   if (x1 < 0) return false;
   const double bw = x1 - x0 + 1;
   const double bh = y1 - y0 + 1;
   const double side = std::max(bw, bh);
-  const auto columns = Spans(x0 - (side - bw) / 2, side, w);
-  const auto rows = Spans(y0 - (side - bh) / 2, side, h);
+  thread_local TSpans columns;
+  thread_local TSpans rows;
+  thread_local std::vector<float> across;
+  columns.Make(x0 - (side - bw) / 2, side, w);
+  rows.Make(y0 - (side - bh) / 2, side, h);
   // Rows first: each source row of the box once across, then down.
-  std::vector<float> across(size_t(h) * kGrid, 0.f);
+  across.assign(size_t(h) * kGrid, 0.f);
   for (int y = y0; y <= y1; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    float* out = across.data() + size_t(y) * kGrid;
     for (int i = 0; i < kGrid; ++i) {
-      const TSpan& span = columns[size_t(i)];
+      const float* weight = columns.Weights.data() + columns.Offset[size_t(i)];
+      const int count = columns.Offset[size_t(i) + 1] - columns.Offset[size_t(i)];
+      const QRgb* pixel = line + columns.First[size_t(i)];
       float sum = 0;
-      for (size_t k = 0; k < span.weights.size(); ++k)
-        sum += span.weights[k] * float(qAlpha(line[span.first + int(k)]));
-      across[size_t(y) * kGrid + size_t(i)] = sum / 255.f;
+      for (int k = 0; k < count; ++k) sum += weight[k] * float(qAlpha(pixel[k]));
+      out[i] = sum / 255.f;
     }
   }
   for (int j = 0; j < kGrid; ++j) {
-    const TSpan& span = rows[size_t(j)];
-    for (int i = 0; i < kGrid; ++i) {
-      float sum = 0;
-      for (size_t k = 0; k < span.weights.size(); ++k)
-        sum += span.weights[k] * across[size_t(span.first + int(k)) * kGrid + size_t(i)];
-      grid[At(i, j)] = sum;
+    const float* weight = rows.Weights.data() + rows.Offset[size_t(j)];
+    const int count = rows.Offset[size_t(j) + 1] - rows.Offset[size_t(j)];
+    const float* in = across.data() + size_t(rows.First[size_t(j)]) * kGrid;
+    float* out = grid.data() + size_t(j) * kGrid;
+    for (int i = 0; i < kGrid; ++i) out[i] = 0;
+    for (int k = 0; k < count; ++k) {
+      const float wk = weight[k];
+      const float* row = in + size_t(k) * kGrid;
+      for (int i = 0; i < kGrid; ++i) out[i] += wk * row[i];
     }
   }
   return true;
@@ -95,24 +112,24 @@ bool Coverage(const QImage& argb, TGrid& grid) {
 // strokes of 1 pixel at 16 and at 32 pixels then give edges alike.
 void Smooth(TGrid& grid) {
   TGrid tmp;
+  constexpr int last = kGrid - 1;
   for (int y = 0; y < kGrid; ++y) {
-    for (int x = 0; x < kGrid; ++x) {
-      float sum = 2 * grid[At(x, y)];
-      float weight = 2;
-      if (x > 0) sum += grid[At(x - 1, y)], weight += 1;
-      if (x + 1 < kGrid) sum += grid[At(x + 1, y)], weight += 1;
-      tmp[At(x, y)] = sum / weight;
-    }
+    const float* in = grid.data() + size_t(y) * kGrid;
+    float* out = tmp.data() + size_t(y) * kGrid;
+    out[0] = (2 * in[0] + in[1]) / 3;
+    for (int x = 1; x < last; ++x) out[x] = (in[x - 1] + 2 * in[x] + in[x + 1]) / 4;
+    out[last] = (in[last - 1] + 2 * in[last]) / 3;
   }
-  for (int y = 0; y < kGrid; ++y) {
-    for (int x = 0; x < kGrid; ++x) {
-      float sum = 2 * tmp[At(x, y)];
-      float weight = 2;
-      if (y > 0) sum += tmp[At(x, y - 1)], weight += 1;
-      if (y + 1 < kGrid) sum += tmp[At(x, y + 1)], weight += 1;
-      grid[At(x, y)] = sum / weight;
-    }
+  for (int x = 0; x < kGrid; ++x) grid[At(x, 0)] = (2 * tmp[At(x, 0)] + tmp[At(x, 1)]) / 3;
+  for (int y = 1; y < last; ++y) {
+    const float* up = tmp.data() + size_t(y - 1) * kGrid;
+    const float* in = up + kGrid;
+    const float* down = in + kGrid;
+    float* out = grid.data() + size_t(y) * kGrid;
+    for (int x = 0; x < kGrid; ++x) out[x] = (up[x] + 2 * in[x] + down[x]) / 4;
   }
+  for (int x = 0; x < kGrid; ++x)
+    grid[At(x, last)] = (tmp[At(x, last - 1)] + 2 * tmp[At(x, last)]) / 3;
 }
 
 // The direction of (x, y) over half a turn, in [0, 1): atan2 by a
@@ -141,42 +158,76 @@ TGlyphSignature SignatureOfShape(const QImage& picture) {
   Smooth(grid);
   Smooth(grid);
   std::array<float, kSignatureBytes> bins{};
-  const auto at = [&](int x, int y) {
-    return grid[At(std::clamp(x, 0, kGrid - 1), std::clamp(y, 0, kGrid - 1))];
+  // The grid with its border repeated one cell out: the edges need no
+  // bounds checks.
+  constexpr int kPadded = kGrid + 2;
+  std::array<float, size_t(kPadded) * kPadded> padded;
+  for (int y = -1; y <= kGrid; ++y) {
+    const float* row = grid.data() + size_t(std::clamp(y, 0, kGrid - 1)) * kGrid;
+    float* out = padded.data() + size_t(y + 1) * kPadded;
+    out[0] = row[0];
+    std::copy(row, row + kGrid, out + 1);
+    out[kPadded - 1] = row[kGrid - 1];
+  }
+  // Where each row and column of the grid falls among the regions: the two
+  // nearest and the share of each (0 past the border), the same for every
+  // glyph.
+  struct TShare {
+    int First = 0;  // the nearer region before it, within the grid
+    float Before = 0;
+    float After = 0;
   };
+  static const std::array<TShare, kGrid> shares = [] {
+    std::array<TShare, kGrid> table{};
+    for (int i = 0; i < kGrid; ++i) {
+      const float c = (float(i) + 0.5f) / kGrid * kCells - 0.5f;
+      const int c0 = int(std::floor(c));
+      const float f = c - float(c0);
+      TShare& t = table[size_t(i)];
+      t.First = std::clamp(c0, 0, kCells - 2);
+      t.Before = c0 >= 0 && c0 < kCells ? 1 - f : 0;
+      t.After = c0 + 1 >= 0 && c0 + 1 < kCells ? f : 0;
+      // At the first and last region the one share left lands on it.
+      if (c0 < 0) t.Before = t.After, t.After = 0;
+      if (c0 + 1 >= kCells) t.After = t.Before, t.Before = 0;
+    }
+    return table;
+  }();
   for (int y = 0; y < kGrid; ++y) {
+    const float* up = padded.data() + size_t(y) * kPadded + 1;
+    const float* in = up + kPadded;
+    const float* down = in + kPadded;
+    const TShare& row = shares[size_t(y)];
+    float* above = bins.data() + size_t(row.First) * kCells * kDirections;
+    float* below = above + size_t(kCells) * kDirections;
     for (int x = 0; x < kGrid; ++x) {
-      const float gx = at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1) -
-                       2 * at(x - 1, y) - at(x - 1, y + 1);
-      const float gy = at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1) -
-                       2 * at(x, y - 1) - at(x + 1, y - 1);
+      const float gx = up[x + 1] + 2 * in[x + 1] + down[x + 1] - up[x - 1] - 2 * in[x - 1] -
+                       down[x - 1];
+      const float gy = down[x - 1] + 2 * down[x] + down[x + 1] - up[x - 1] - 2 * up[x] - up[x + 1];
       const float strength = std::sqrt(gx * gx + gy * gy);
       if (strength < 1e-6f) continue;
       // Shared between the two nearest directions and the four nearest
       // regions, so that a small turn or shift moves little.
-      const float d = HalfTurn(gx, gy) * kDirections - 0.5f;
-      const int d0 = int(std::floor(d));
+      const float d = HalfTurn(gx, gy) * kDirections - 0.5f;  // in [-0.5, kDirections - 0.5)
+      const int d0 = int(d + 1) - 1;
       const float df = d - float(d0);
-      const int dA = (d0 + kDirections) % kDirections;
-      const int dB = (d0 + 1) % kDirections;
-      const float cx = (float(x) + 0.5f) / kGrid * kCells - 0.5f;
-      const float cy = (float(y) + 0.5f) / kGrid * kCells - 0.5f;
-      const int c0 = int(std::floor(cx));
-      const int r0 = int(std::floor(cy));
-      const float fx = cx - float(c0);
-      const float fy = cy - float(r0);
-      for (int dr = 0; dr < 2; ++dr) {
-        const int r = r0 + dr;
-        if (r < 0 || r >= kCells) continue;
-        for (int dc = 0; dc < 2; ++dc) {
-          const int c = c0 + dc;
-          if (c < 0 || c >= kCells) continue;
-          const float share = (dr ? fy : 1 - fy) * (dc ? fx : 1 - fx) * strength;
-          const size_t cell = (size_t(r) * kCells + size_t(c)) * kDirections;
-          bins[cell + size_t(dA)] += share * (1 - df);
-          bins[cell + size_t(dB)] += share * df;
-        }
-      }
+      const size_t dA = size_t(d0 < 0 ? kDirections - 1 : d0);
+      const size_t dB = size_t(d0 + 1 == kDirections ? 0 : d0 + 1);
+      const TShare& column = shares[size_t(x)];
+      const size_t left = size_t(column.First) * kDirections;
+      const size_t right = left + kDirections;
+      const float a = strength * (1 - df);
+      const float b = strength * df;
+      const float shares4[4] = {row.Before * column.Before, row.Before * column.After,
+                                row.After * column.Before, row.After * column.After};
+      above[left + dA] += shares4[0] * a;
+      above[left + dB] += shares4[0] * b;
+      above[right + dA] += shares4[1] * a;
+      above[right + dB] += shares4[1] * b;
+      below[left + dA] += shares4[2] * a;
+      below[left + dB] += shares4[2] * b;
+      below[right + dA] += shares4[3] * a;
+      below[right + dB] += shares4[3] * b;
     }
   }
   float total = 0;
