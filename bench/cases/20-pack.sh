@@ -20,7 +20,14 @@ compare "pack create vs tar -cf" 1.2 \
 
 # check exits with 1 when it finds something, and the generated set has
 # findings (repeated true-colour pictures, lone keys): only 2 and beyond fail.
+# The consistency checks alone (--near 0), as this line has always timed
+# them; then with the look-alikes, which read every glyph's likeness
+# signature besides (the generated set repeats a few shapes in many
+# colours, so its look-alikes are large groups).
 compare "pack check vs pack verify" 1.5 \
+  "$BIN/pictolumina-pack check --near 0 $GLYPHS/glyphs.plk >/dev/null || [ \$? = 1 ]" \
+  "$BIN/pictolumina-pack verify $GLYPHS/glyphs.plk >/dev/null"
+compare "pack check with look-alikes vs pack verify" 4 \
   "$BIN/pictolumina-pack check $GLYPHS/glyphs.plk >/dev/null || [ \$? = 1 ]" \
   "$BIN/pictolumina-pack verify $GLYPHS/glyphs.plk >/dev/null"
 

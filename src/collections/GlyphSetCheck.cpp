@@ -133,7 +133,11 @@ QString FindingText(const TGlyphFinding& f) {
     case TGlyphFinding::fkNameCase:
       return QStringLiteral("%1: the same name without regard to case").arg(who);
     case TGlyphFinding::fkLookAlike:
-      return QStringLiteral("%1: look alike (distance %2)").arg(who).arg(f.Distance);
+      // A group of more than two is joined by pairs: the farthest of them.
+      return (f.Names.size() > 2 ? QStringLiteral("%1: look alike (distance up to %2)")
+                                 : QStringLiteral("%1: look alike (distance %2)"))
+          .arg(who)
+          .arg(f.Distance);
   }
   return who;
 }

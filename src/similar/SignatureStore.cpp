@@ -193,6 +193,52 @@ std::vector<TLikeness> TSignatureStore::Ranking(const TGlyphSignature& signature
   return ranking;
 }
 
+void TSignatureStore::ForPairsUnder(int below, const std::function<bool(int, int)>& wanted,
+                                    const std::function<void(int, int, int)>& each) const {
+  // The sum of |a - b| over a quarter of the bytes is at least the
+  // difference of the two quarters' sums: four such bounds, summed, are a
+  // bound on the distance that costs four comparisons. Entries sorted by
+  // their whole sum are within `below` of each other only in a window.
+  constexpr int kParts = 4;
+  constexpr int kPart = kSignatureBytes / kParts;
+  struct TSums {
+    int Entry = 0;
+    int Whole = 0;
+    std::array<int, kParts> Part{};
+  };
+  std::vector<TSums> sums;
+  sums.reserve(size_t(Count()));
+  for (int i = 0; i < Count(); ++i) {
+    if (!Readable(i)) continue;
+    TSums one;
+    one.Entry = i;
+    const unsigned char* b = bytes_.data() + size_t(i) * kSignatureBytes;
+    for (int k = 0; k < kParts; ++k) {
+      for (int j = 0; j < kPart; ++j) one.Part[size_t(k)] += b[k * kPart + j];
+      one.Whole += one.Part[size_t(k)];
+    }
+    sums.push_back(one);
+  }
+  std::sort(sums.begin(), sums.end(), [](const TSums& a, const TSums& b) {
+    return a.Whole != b.Whole ? a.Whole < b.Whole : a.Entry < b.Entry;
+  });
+  for (size_t i = 0; i < sums.size(); ++i) {
+    const TSums& a = sums[i];
+    const unsigned char* qa = bytes_.data() + size_t(a.Entry) * kSignatureBytes;
+    for (size_t j = i + 1; j < sums.size() && sums[j].Whole - a.Whole < below; ++j) {
+      const TSums& b = sums[j];
+      int bound = 0;
+      for (int k = 0; k < kParts; ++k) bound += std::abs(a.Part[size_t(k)] - b.Part[size_t(k)]);
+      if (bound >= below) continue;
+      const int first = std::min(a.Entry, b.Entry);
+      const int second = std::max(a.Entry, b.Entry);
+      if (!wanted(first, second)) continue;
+      const int d = Distance(qa, bytes_.data() + size_t(b.Entry) * kSignatureBytes);
+      if (d < below) each(first, second, d);
+    }
+  }
+}
+
 size_t TSignatureStore::BytesHeld() const {
   return bytes_.capacity() + unreadable_.capacity() * sizeof(int);
 }

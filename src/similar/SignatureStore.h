@@ -8,6 +8,7 @@
 #include "similar/GlyphSignature.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace pl {
@@ -43,6 +44,14 @@ class TSignatureStore {
   std::vector<TLikeness> Nearest(const TGlyphSignature& signature, int n, int except = -1) const;
   // Every readable entry in that order (the ranked grid), `except` left out.
   std::vector<TLikeness> Ranking(const TGlyphSignature& signature, int except = -1) const;
+
+  // Calls each(first, second, distance) for the pairs of readable entries
+  // whose distance is under `below` (first the smaller entry) that
+  // wanted(first, second) asks for, which it asks before the distance is
+  // taken. Pairs far apart by the sums of their bytes are never looked at:
+  // on a large store it reads few of the n * n / 2.
+  void ForPairsUnder(int below, const std::function<bool(int, int)>& wanted,
+                     const std::function<void(int, int, int)>& each) const;
 
   // By SignatureDistance alone, without ranking the nearest again.
   std::vector<TLikeness> NearestByDistance(const TGlyphSignature& signature, int n,

@@ -935,8 +935,10 @@ void TestPackTool::checkFindsLookAlikes_data() {
   const QByteArray same = "\"arrow.bmp\", \"arrowred.bmp\": look alike (distance 0)\n";
   QTest::newRow("by default") << QStringList() << same;
   QTest::newRow("--near 0: not checked") << QStringList{"--near", "0"} << QByteArray();
-  QTest::newRow("--near wide") << QStringList{"--near=600"}
-                               << same + "\"arrow.bmp\", \"arrow24.bmp\": look alike (distance ";
+  // Any pair joins a group: the three arrows are one finding.
+  QTest::newRow("--near wide")
+      << QStringList{"--near=600"}
+      << QByteArray("\"arrow.bmp\", \"arrow24.bmp\", \"arrowred.bmp\": look alike (distance up to ");
 }
 
 // Two glyphs of one shape are a finding, nearest first; the same picture
@@ -958,6 +960,21 @@ void TestPackTool::checkFindsLookAlikes() {
   QVERIFY2(r.out.contains("\"arrow.bmp\", \"copy.bmp\": identical images\n"), r.out.constData());
   QVERIFY2(!r.out.contains("\"arrow.bmp\", \"copy.bmp\": look alike"), r.out.constData());
   QCOMPARE(Run({"check", "--near", "-1", set.Folder()}).code, 2);
+
+  // A pack of one shape in many colours is one finding, not one for each
+  // of its pairs.
+  std::vector<TPackItem> many;
+  for (int i = 0; i < 150; ++i)
+    many.push_back({QStringLiteral("  a%1.bmp").arg(i, 3, 10, QLatin1Char('0')),
+                    TBitmap(Arrow(16, QColor(i, 255 - i, 40)))});
+  const QString pack = tmp_.filePath(QStringLiteral("many.plk"));
+  pl::WritePack(pack, many);
+  r = Run(QStringList{"check"} + options + QStringList{pack});
+  QCOMPARE(r.out.count("look alike"), out.isEmpty() ? 0 : 1);
+  if (!out.isEmpty())
+    QVERIFY2(r.out.startsWith("\"  a000.bmp\", \"  a001.bmp\"") &&
+                 r.out.contains("\"  a149.bmp\": look alike (distance up to 0)\n"),
+             r.out.left(200).constData());
 }
 
 void TestPackTool::fontsAreInputsToo() {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <vector>
 
 namespace pl::pack {
 
@@ -36,12 +37,19 @@ std::optional<TGlyphFormats> ParseFormatList(const QString& list) {
 int Check(const QString& target, const TGlyphReadOptions& options, int near) {
   TGlyphSetCheck check;
   const bool folder = QFileInfo(target).isDir();
+  // A pack's glyphs, kept for their likeness: the pack is read once.
+  QStringList names;
+  std::vector<TBitmap> glyphs;
   try {
     if (folder) {
       check.AddFolder(target, options);
     } else {
-      ReadPack(target,
-               [&](const QString& name, const TBitmap& bitmap) { check.Add(name, bitmap); });
+      ReadPack(target, [&](const QString& name, const TBitmap& bitmap) {
+        check.Add(name, bitmap);
+        if (near <= 0) return;
+        names << name;
+        glyphs.push_back(bitmap);
+      });
     }
   } catch (const EFOpenError& e) {
     // The tool's report: standard error and the exit status.
@@ -64,7 +72,11 @@ int Check(const QString& target, const TGlyphReadOptions& options, int near) {
   std::vector<TGlyphFinding> findings = check.Findings();
   if (near > 0 && check.Count() > 1) {
     TLikenessSet set;
-    if (!ReadLikenessSet(target, options, {}, set)) return 1;
+    if (folder) {
+      if (!ReadLikenessSet(target, options, {}, set)) return 1;
+    } else {
+      LikenessSetOf(names, glyphs, set);
+    }
     for (TGlyphFinding& f : LookAlikes(set, near)) findings.push_back(std::move(f));
   }
   QByteArray out;

@@ -7,11 +7,14 @@
 #include "platform/files/Exception.h"
 #include "similar/LikenessBuilder.h"
 
-#include <QCryptographicHash>
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <tuple>
 
 namespace pl::pack {
 
@@ -81,6 +84,18 @@ bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
   return true;
 }
 
+void LikenessSetOf(const QStringList& names, const std::vector<TBitmap>& glyphs,
+                   TLikenessSet& set) {
+  set.Names = names;
+  TLikenessSource source;
+  source.Read = [&glyphs](int i) {
+    TGlyph glyph;
+    glyph.Bitmap = glyphs[size_t(i)];
+    return glyph;
+  };
+  BuildSet(std::move(source), set);
+}
+
 bool ReadFontLikenessSet(const TFontInput& input, TLikenessSet& set) {
   const std::shared_ptr<const TIconFont> font = OpenFont(input);
   if (!font) return false;
@@ -95,17 +110,17 @@ namespace {
 
 void BuildSet(TLikenessSource source, TLikenessSet& set) {
   source.Count = int(set.Names.size());
-  set.Pixels.assign(size_t(source.Count), QByteArray());
+  set.Pixels.assign(size_t(source.Count), 0);
   source.Read = [read = source.Read, &set](int i) {
     TGlyph glyph = read(i);
-    const QImage image = glyph.Bitmap.Image().convertToFormat(QImage::Format_ARGB32);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()));
-    for (int y = 0; y < image.height(); ++y) {
-      hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)),
-                                  qsizetype(image.width()) * 4));
-    }
-    set.Pixels[size_t(i)] = hash.result();  // each worker its own entries
+    // Opaque pixels read the same in both 32-bit formats; others are made so.
+    QImage image = glyph.Bitmap.Image();
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
+      image = image.convertToFormat(QImage::Format_ARGB32);
+    size_t hash = qHashMulti(0, image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+      hash = qHashBits(image.constScanLine(y), size_t(image.width()) * 4, hash);
+    set.Pixels[size_t(i)] = hash;  // each worker its own entries
     return glyph;
   };
   source.Key = [&set](int i) { return set.Names[i]; };
@@ -117,26 +132,86 @@ void BuildSet(TLikenessSource source, TLikenessSet& set) {
 }  // namespace
 
 std::vector<TGlyphFinding> LookAlikes(const TLikenessSet& set, int below) {
-  std::vector<TGlyphFinding> found;
-  const int n = set.Store.Count();
-  for (int i = 0; i < n; ++i) {
+  // Glyphs that look alike join one group through any pair of them, so a set
+  // of many drawings of one shape is one finding, not one for every pair.
+  // Identical pictures join nothing: check names them as such.
+  //
+  // Glyphs of one signature are one entry of the search: they are at
+  // distance 0 from each other, and joined when two of their pictures
+  // differ. A set that repeats few shapes then costs little.
+  QHash<QByteArray, int> bySignature;
+  std::vector<std::vector<int>> members;  // of each signature, in the order of the set
+  TSignatureStore distinct;
+  for (int i = 0; i < set.Store.Count(); ++i) {
     if (!set.Store.Readable(i)) continue;
-    const TGlyphSignature a = set.Store.Signature(i);
-    for (int j = i + 1; j < n; ++j) {
-      if (!set.Store.Readable(j)) continue;
-      const int d = SignatureDistance(a, set.Store.Signature(j));
-      if (d >= below || set.Pixels[size_t(i)] == set.Pixels[size_t(j)]) continue;
-      TGlyphFinding f;
-      f.Kind = TGlyphFinding::fkLookAlike;
-      f.Names = QStringList{set.Names[i], set.Names[j]};
-      f.Distance = d;
-      found.push_back(std::move(f));
+    const TGlyphSignature signature = set.Store.Signature(i);
+    const QByteArray key(reinterpret_cast<const char*>(signature.Bytes.data()),
+                         qsizetype(signature.Bytes.size()));
+    const auto it = bySignature.constFind(key);
+    if (it != bySignature.cend()) {
+      members[size_t(*it)].push_back(i);
+      continue;
     }
+    bySignature.insert(key, int(members.size()));
+    members.push_back({i});
+    distinct.Add(signature);
   }
-  std::stable_sort(found.begin(), found.end(), [](const TGlyphFinding& a, const TGlyphFinding& b) {
-    return a.Distance < b.Distance;
+  const int n = distinct.Count();
+  std::vector<int> parent(static_cast<size_t>(n));
+  std::iota(parent.begin(), parent.end(), 0);
+  const auto root = [&parent](int i) {
+    while (parent[size_t(i)] != i) i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+    return i;
+  };
+  // Of each group's root: whether it joins anything, and its farthest and
+  // nearest link.
+  std::vector<char> joined(static_cast<size_t>(n), 0);
+  std::vector<int> farthest(static_cast<size_t>(n), 0);
+  std::vector<int> nearest(static_cast<size_t>(n), 0);
+  for (int g = 0; g < n; ++g) {
+    const std::vector<int>& of = members[size_t(g)];
+    joined[size_t(g)] = std::any_of(of.begin() + 1, of.end(), [&](int i) {
+      return set.Pixels[size_t(i)] != set.Pixels[size_t(of.front())];
+    });
+  }
+  distinct.ForPairsUnder(
+      below, [&](int a, int b) { return root(a) != root(b); },
+      [&](int a, int b, int d) {
+        const int ra = root(a);
+        const int rb = root(b);
+        const int keep = std::min(ra, rb);
+        const int gone = std::max(ra, rb);
+        const auto nearOf = [&](int r) { return joined[size_t(r)] ? nearest[size_t(r)] : d; };
+        nearest[size_t(keep)] = std::min({nearOf(keep), nearOf(gone), d});
+        farthest[size_t(keep)] = std::max({farthest[size_t(keep)], farthest[size_t(gone)], d});
+        joined[size_t(keep)] = 1;
+        parent[size_t(gone)] = keep;
+      });
+  std::vector<std::vector<int>> groups(static_cast<size_t>(n));
+  for (int g = 0; g < n; ++g) {
+    std::vector<int>& into = groups[size_t(root(g))];
+    into.insert(into.end(), members[size_t(g)].begin(), members[size_t(g)].end());
+  }
+  std::vector<int> found;
+  for (int g = 0; g < n; ++g) {
+    if (root(g) != g || !joined[size_t(g)]) continue;
+    std::sort(groups[size_t(g)].begin(), groups[size_t(g)].end());
+    found.push_back(g);
+  }
+  // Nearest first; of two as near, in the order of the set.
+  std::sort(found.begin(), found.end(), [&](int a, int b) {
+    return std::tie(nearest[size_t(a)], groups[size_t(a)].front()) <
+           std::tie(nearest[size_t(b)], groups[size_t(b)].front());
   });
-  return found;
+  std::vector<TGlyphFinding> findings;
+  for (const int g : found) {
+    TGlyphFinding f;
+    f.Kind = TGlyphFinding::fkLookAlike;
+    for (const int i : groups[size_t(g)]) f.Names << set.Names[i];
+    f.Distance = farthest[size_t(g)];
+    findings.push_back(std::move(f));
+  }
+  return findings;
 }
 
 int Similar(const TLikenessSet& set, const QString& glyph, const TGlyphReadOptions& options,

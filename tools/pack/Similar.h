@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <vector>
 
 namespace pl::pack {
@@ -25,7 +26,7 @@ inline constexpr int kDefaultNear = 100;
 struct TLikenessSet {
   QStringList Names;
   TSignatureStore Store;
-  std::vector<QByteArray> Pixels;  // a hash of each glyph's picture
+  std::vector<size_t> Pixels;  // a hash of each glyph's picture
 };
 
 // Reads the set on all cores. False, with a message on stderr, when the
@@ -33,6 +34,9 @@ struct TLikenessSet {
 bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
                      const TThemeInput& theme, TLikenessSet& set);
 
+// The same for glyphs already read (a pack's, as check reads it).
+void LikenessSetOf(const QStringList& names, const std::vector<TBitmap>& glyphs,
+                   TLikenessSet& set);
 // The same for the glyphs of a font, drawn as check draws them.
 bool ReadFontLikenessSet(const TFontInput& input, TLikenessSet& set);
 
