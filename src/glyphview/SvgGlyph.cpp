@@ -262,8 +262,7 @@ QByteArray SvgInColour(const QByteArray& svg, const QColor& colour) {
     writer.writeCurrentToken(in);
     if (root && in.isStartElement()) {
       root = false;
-      if (!SetsOwnColour(in.attributes()))
-        writer.writeAttribute(QStringLiteral("color"), name);
+      if (!SetsOwnColour(in.attributes())) writer.writeAttribute(QStringLiteral("color"), name);
     }
   }
   if (in.hasError() || writer.hasError()) return svg;

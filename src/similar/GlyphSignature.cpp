@@ -201,8 +201,8 @@ TGlyphSignature SignatureOfShape(const QImage& picture) {
     float* above = bins.data() + size_t(row.First) * kCells * kDirections;
     float* below = above + size_t(kCells) * kDirections;
     for (int x = 0; x < kGrid; ++x) {
-      const float gx = up[x + 1] + 2 * in[x + 1] + down[x + 1] - up[x - 1] - 2 * in[x - 1] -
-                       down[x - 1];
+      const float gx =
+          up[x + 1] + 2 * in[x + 1] + down[x + 1] - up[x - 1] - 2 * in[x - 1] - down[x - 1];
       const float gy = down[x - 1] + 2 * down[x] + down[x + 1] - up[x - 1] - 2 * up[x] - up[x + 1];
       const float strength = std::sqrt(gx * gx + gy * gy);
       if (strength < 1e-6f) continue;

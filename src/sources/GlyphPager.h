@@ -142,9 +142,9 @@ class TGlyphPager {
   // Where the glyphs of a page come from: by default each entry is read by
   // its kind and decoded when its page is filled. Given the kind, the list
   // and the page's first entry and size, it returns one glyph for each.
-  using TPageLoader = std::function<std::vector<TLoadedGlyph>(
-      const std::shared_ptr<const TGlyphSourceKind>& kind, const QStringList& entries, int first,
-      int count)>;
+  using TPageLoader =
+      std::function<std::vector<TLoadedGlyph>(const std::shared_ptr<const TGlyphSourceKind>& kind,
+                                              const QStringList& entries, int first, int count)>;
   void SetPageLoader(TPageLoader loader) { loader_ = std::move(loader); }
 
   // The first page of a list that a search is still making (the folder of a

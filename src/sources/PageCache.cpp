@@ -36,8 +36,8 @@ void TPageCache::UseList(const TKind& kind, const QStringList& entries) {
   pages_.clear();
 }
 
-std::vector<TLoadedGlyph> TPageCache::Take(const TKind& kind, const QStringList& entries,
-                                           int first, int count) {
+std::vector<TLoadedGlyph> TPageCache::Take(const TKind& kind, const QStringList& entries, int first,
+                                           int count) {
   std::shared_ptr<TSlot> slot;
   TGlyphReadOptions options;
   {
@@ -111,8 +111,8 @@ void TPageCache::Prefetch(const TKind& kind, const QStringList& entries, TPage k
   // One task, which the worker runs while the page is looked at: the pages
   // ahead, in the order given, then the pages dropped, whose pictures it
   // frees (no work for the GUI thread).
-  worker_.start([this, kind, list = entries, toRead = std::move(toRead),
-                 dropped = std::move(kept), options = options_] {
+  worker_.start([this, kind, list = entries, toRead = std::move(toRead), dropped = std::move(kept),
+                 options = options_] {
     for (const auto& [first, slot] : toRead) {
       // Read outside the lock; the slot is this task's until it is ready.
       TSlot read;

@@ -1118,7 +1118,8 @@ static QMap<QString, QRect> Places(const TGlyphMainForm& form) {
         "PrevBtn", "FlatBtn", "DisableBtn", "SBar", "PackBtn", "PathBtn"}) {
     places[QLatin1String(name)] = form.findChild<QWidget*>(QLatin1String(name))->geometry();
   }
-  for (int k = 1; k <= 42; ++k) places[QString::number(k)] = pl::test::GridButton(form, k)->geometry();
+  for (int k = 1; k <= 42; ++k)
+    places[QString::number(k)] = pl::test::GridButton(form, k)->geometry();
   return places;
 }
 

@@ -311,8 +311,9 @@ void TestGlyphView::currentColourIsTheFacesText_data() {
   // Themes of one colour name it in a class of a colour scheme, over the
   // root's; the other classes (a highlight) keep theirs.
   const auto scheme = [](const char* css, const char* cls) {
-    return QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'><defs>"
-                      "<style type='text/css' id='current-color-scheme'>") +
+    return QByteArray(
+               "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'><defs>"
+               "<style type='text/css' id='current-color-scheme'>") +
            css +
            "</style></defs><rect x='1' y='1' width='14' height='14' "
            "style='fill:currentColor' class='" +
@@ -322,9 +323,10 @@ void TestGlyphView::currentColourIsTheFacesText_data() {
       << scheme(".ColorScheme-Text { color:#232629; }", "ColorScheme-Text") << QColor(Qt::white)
       << white << qRgb(0x23, 0x26, 0x29);
   QTest::newRow("colour scheme, CDATA, two rules")
-      << scheme("<![CDATA[.ColorScheme-Highlight{color:#3daee9}\n"
-                ".ColorScheme-ButtonText, .x { fill:red; color : #232629 }]]>",
-                "ColorScheme-ButtonText")
+      << scheme(
+             "<![CDATA[.ColorScheme-Highlight{color:#3daee9}\n"
+             ".ColorScheme-ButtonText, .x { fill:red; color : #232629 }]]>",
+             "ColorScheme-ButtonText")
       << QColor(Qt::white) << white << qRgb(0x23, 0x26, 0x29);
   QTest::newRow("colour scheme highlight stays")
       << scheme(".ColorScheme-Text{color:#232629}.ColorScheme-Highlight{color:#3daee9}",

@@ -66,7 +66,9 @@ struct Program {
   TViewMenu& View() const { return *pl::test::ViewMenu(*main); }
   QAction* Item(const char* name) const { return main->findChild<QAction*>(QLatin1String(name)); }
   TStatusBar* Bar() const { return main->findChild<TStatusBar*>(QStringLiteral("SBar")); }
-  QColor Face(int k) const { return pl::test::GridButton(*main, k)->palette().color(QPalette::Button); }
+  QColor Face(int k) const {
+    return pl::test::GridButton(*main, k)->palette().color(QPalette::Button);
+  }
   // A folder search of the window's source, to its end.
   bool Search(const QString& folder) {
     counts.clear();
@@ -146,10 +148,10 @@ void TestViewMenu::menuOpensOnTheStatusBarAndOnF10() {
   QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
   menu->hide();
   // Its items, by the names a test or a script finds them by.
-  for (const char* name :
-       {"FormatBmp", "FormatPng", "FormatSvg", "FormatIco", "FormatXpm", "FormatGif", "GlyphSize16",
-        "GlyphSize22", "GlyphSize24", "GlyphSize32", "GlyphSize48", "BackgroundSystem", "BackgroundLight",
-        "BackgroundDark", "BackgroundColour", "ShowColourKey", "LikeInFavourites"}) {
+  for (const char* name : {"FormatBmp", "FormatPng", "FormatSvg", "FormatIco", "FormatXpm",
+                           "FormatGif", "GlyphSize16", "GlyphSize22", "GlyphSize24", "GlyphSize32",
+                           "GlyphSize48", "BackgroundSystem", "BackgroundLight", "BackgroundDark",
+                           "BackgroundColour", "ShowColourKey", "LikeInFavourites"}) {
     QVERIFY2(p.Item(name), name);
   }
   QVERIFY(p.Item("FormatBmp")->isChecked() && !p.Item("FormatBmp")->isEnabled());

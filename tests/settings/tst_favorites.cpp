@@ -16,9 +16,9 @@
 #include <QAction>
 #include <QFile>
 #include <QListWidget>
-#include <QScopeGuard>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>

@@ -171,6 +171,7 @@ void TestLikeness::refinedAnswersKeepTheirEntries() {
   const auto ranking = store.Ranking(asked, 7);
   QCOMPARE(int(ranking.size()), 299);
   std::vector<int> entries;
+  entries.reserve(ranking.size());
   for (const auto& l : ranking) entries.push_back(l.Entry);
   std::sort(entries.begin(), entries.end());
   QVERIFY(std::adjacent_find(entries.begin(), entries.end()) == entries.end());

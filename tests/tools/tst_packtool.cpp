@@ -227,8 +227,8 @@ void TestPackTool::helpAndMisuse_data() {
       << QStringList{"check", "dir", "--formats"} << 2 << QByteArray("--formats takes a value");
   QTest::newRow("check, unknown format") << QStringList{"check", "--formats", "png,tiff", "dir"}
                                          << 2 << QByteArray("unknown format in \"png,tiff\"");
-  QTest::newRow("check, size not offered")
-      << QStringList{"check", "--size=20", "dir"} << 2 << QByteArray("one of 16, 22, 24, 32 and 48");
+  QTest::newRow("check, size not offered") << QStringList{"check", "--size=20", "dir"} << 2
+                                           << QByteArray("one of 16, 22, 24, 32 and 48");
   QTest::newRow("check, --context of a folder")
       << QStringList{"check", "--context", "actions", "."} << 2
       << QByteArray("--context is for an icon theme");
@@ -569,9 +569,9 @@ void TestPackTool::createBuildsWhatTheEditorSaves() {
   QTemporaryDir src;
   // "Ölfass" and "öde" differ in the case of a letter beyond A-Z: the list
   // orders them without regard to it, in every locale.
-  const QStringList names = {"Zeta.bmp",  "alpha.BMP",  "Tool.Open.bmp", "Beta.bmp",
-                             "über.bmp",  "_under.bmp", "a10.bmp",       "a9.bmp",
-                             "Ärger.bmp", "Ölfass.bmp", "öde.bmp",  "arrow.Left.bmp",
+  const QStringList names = {"Zeta.bmp",       "alpha.BMP",  "Tool.Open.bmp", "Beta.bmp",
+                             "über.bmp",       "_under.bmp", "a10.bmp",       "a9.bmp",
+                             "Ärger.bmp",      "Ölfass.bmp", "öde.bmp",       "arrow.Left.bmp",
                              "arrow.right.bmp"};
   QStringList files;
   for (qsizetype i = 0; i < names.size(); ++i) {
@@ -604,8 +604,7 @@ void TestPackTool::createBuildsWhatTheEditorSaves() {
           got.contains(QStringLiteral("  Ärger.bmp")) &&
           got.contains(QStringLiteral("  arrow.left.bmp")));
   QHash<QString, QByteArray> bytesByName;
-  for (qsizetype i = 0; i < names.size(); ++i)
-    bytesByName[itemText(names[i])] = ReadAll(files[i]);
+  for (qsizetype i = 0; i < names.size(); ++i) bytesByName[itemText(names[i])] = ReadAll(files[i]);
   for (const TPackItem& item : items) {  // each glyph keeps its file's own bytes
     QCOMPARE(item.Bitmap.SaveToBytes(), bytesByName.value(item.Name));
   }
@@ -938,7 +937,8 @@ void TestPackTool::checkFindsLookAlikes_data() {
   // Any pair joins a group: the three arrows are one finding.
   QTest::newRow("--near wide")
       << QStringList{"--near=600"}
-      << QByteArray("\"arrow.bmp\", \"arrow24.bmp\", \"arrowred.bmp\": look alike (distance up to ");
+      << QByteArray(
+             "\"arrow.bmp\", \"arrow24.bmp\", \"arrowred.bmp\": look alike (distance up to ");
 }
 
 // Two glyphs of one shape are a finding, nearest first; the same picture
@@ -964,6 +964,7 @@ void TestPackTool::checkFindsLookAlikes() {
   // A pack of one shape in many colours is one finding, not one for each
   // of its pairs.
   std::vector<TPackItem> many;
+  many.reserve(150);
   for (int i = 0; i < 150; ++i)
     many.push_back({QStringLiteral("  a%1.bmp").arg(i, 3, 10, QLatin1Char('0')),
                     TBitmap(Arrow(16, QColor(i, 255 - i, 40)))});

@@ -44,7 +44,6 @@ TGlyph DrawnGlyph(const TIconFont& font, size_t i, int size) {
   return SymbolicGlyph(font.Draw(i, size), {});
 }
 
-
 int CheckFont(const TFontInput& input, int near) {
   const std::shared_ptr<const TIconFont> font = OpenFont(input);
   if (!font) return 1;

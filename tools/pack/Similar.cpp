@@ -8,8 +8,8 @@
 #include "similar/LikenessBuilder.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <memory>

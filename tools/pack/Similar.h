@@ -35,8 +35,7 @@ bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
                      const TThemeInput& theme, TLikenessSet& set);
 
 // The same for glyphs already read (a pack's, as check reads it).
-void LikenessSetOf(const QStringList& names, const std::vector<TBitmap>& glyphs,
-                   TLikenessSet& set);
+void LikenessSetOf(const QStringList& names, const std::vector<TBitmap>& glyphs, TLikenessSet& set);
 // The same for the glyphs of a font, drawn as check draws them.
 bool ReadFontLikenessSet(const TFontInput& input, TLikenessSet& set);
 
