@@ -59,6 +59,8 @@ void TGlyphMainForm::MoreLikeThisClick(QObject*) {
   const TGlyphSpeedButton* b = MenuButton();
   if (!b || b->Glyph().Empty()) return;
   likeness_->SetWidened(viewMenu_->Options().LikeInFavourites);
+  // The list of a pack still loading comes when it is loaded.
+  const TWaitCursor wait(sources_->Loading());
   likeness_->MoreLikeThis(CellOf(b));
 }
 
@@ -67,6 +69,7 @@ void TGlyphMainForm::MoreLikeMagnified() {
   const TGlyphSpeedButton* b = pressed_;
   if (!b || !b->isVisible() || b->Glyph().Empty()) return;
   likeness_->SetWidened(viewMenu_->Options().LikeInFavourites);
+  const TWaitCursor wait(sources_->Loading());
   likeness_->MoreLikeThis(CellOf(b));
 }
 

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -115,6 +116,11 @@ bool TSourceLikeness::MoreLikeThis(int k) {
   if (Building()) return false;
   const TGlyphPager& grid = sources_.Pager();
   if (k < 0 || k >= grid.VisibleCount()) return false;
+  const std::uint64_t asked = grid.Cells()[size_t(k)].Serial;
+  // A pack still loading is ranked once its list is there (a failure to load
+  // it is reported), unless the cell shows another glyph then.
+  if (!sources_.FinishLoading()) return false;
+  if (k >= grid.VisibleCount() || grid.Cells()[size_t(k)].Serial != asked) return false;
   const TGlyphCell& cell = grid.Cells()[size_t(k)];
   if (cell.Glyph.Empty()) return false;
   auto query = std::make_shared<TQuery>();

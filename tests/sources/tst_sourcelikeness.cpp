@@ -261,6 +261,27 @@ void TestSourceLikeness::aPackShownDirectlyIsRankedFromThePack() {
   f.sources.EndRanking();
   QVERIFY(f.sources.Pager().DirectShow());
   QCOMPARE(f.sources.Pager().VisibleCount(), 3);
+
+  // A pack of more than a page, asked while it is still being unpacked:
+  // ranked once its list is there, its entries named by the pack's names.
+  std::vector<TPackItem> items;
+  for (int i = 0; i < 60; ++i)
+    items.push_back({QStringLiteral("  g%1.bmp").arg(i, 2, 10, QLatin1Char('0')),
+                     TBitmap(i % 3 ? Ring(16) : Arrow(16, QColor(i, 0, 0)))});
+  const QString large = f.root.filePath(QStringLiteral("large.plk"));
+  WritePack(large, items);
+  f.sources.Open(large);
+  QVERIFY(f.sources.Loading());
+  QVERIFY(f.Query(QStringLiteral("  g00.bmp")));
+  QVERIFY(f.sources.Ranked());
+  const QStringList names = Names(f.sources);
+  QCOMPARE(names.size(), 60);
+  // The arrows (every third) first.
+  for (int i = 0; i < 20; ++i) {
+    const QString name = names[i].trimmed();
+    QVERIFY2(name.startsWith(QLatin1Char('g')) && name.mid(1, 2).toInt() % 3 == 0,
+             qPrintable(names.join(' ')));
+  }
 }
 
 void TestSourceLikeness::widenedToEveryFavourite() {
