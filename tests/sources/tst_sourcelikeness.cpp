@@ -265,6 +265,7 @@ void TestSourceLikeness::aPackShownDirectlyIsRankedFromThePack() {
   // A pack of more than a page, asked while it is still being unpacked:
   // ranked once its list is there, its entries named by the pack's names.
   std::vector<TPackItem> items;
+  items.reserve(60);
   for (int i = 0; i < 60; ++i)
     items.push_back({QStringLiteral("  g%1.bmp").arg(i, 2, 10, QLatin1Char('0')),
                      TBitmap(i % 3 ? Ring(16) : Arrow(16, QColor(i, 0, 0)))});
