@@ -173,9 +173,9 @@ QStringList Files(const QString& dir) {
 pl::TLikenessResult BuildFolder(const QStringList& files, const QString& cache, int threads) {
   pl::TLikenessSource source;
   source.Count = int(files.size());
-  source.Key = [&](int i) { return files[i]; };
+  source.Key = [&](int i) { return files.at(i); };
   source.Stamp = [&](int i) { return pl::LikenessStampOf(pl::FileStampOf(files[i])); };
-  source.Read = [&](int i) { return pl::LoadGlyph(files[i], {}); };
+  source.Read = [&](int i) { return pl::LoadGlyph(files.at(i), {}); };
   return pl::TLikenessBuilder(cache, threads).Build(source);
 }
 

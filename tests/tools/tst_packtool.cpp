@@ -964,17 +964,17 @@ void TestPackTool::checkFindsLookAlikes() {
   // A pack of one shape in many colours is one finding, not one for each
   // of its pairs.
   std::vector<TPackItem> many;
-  many.reserve(150);
-  for (int i = 0; i < 150; ++i)
+  many.reserve(400);
+  for (int i = 0; i < 400; ++i)
     many.push_back({QStringLiteral("  a%1.bmp").arg(i, 3, 10, QLatin1Char('0')),
-                    TBitmap(Arrow(16, QColor(i, 255 - i, 40)))});
+                    TBitmap(Arrow(16, QColor(i % 256, i / 256 * 100, 40)))});
   const QString pack = tmp_.filePath(QStringLiteral("many.plk"));
   pl::WritePack(pack, many);
   r = Run(QStringList{"check"} + options + QStringList{pack});
   QCOMPARE(r.out.count("look alike"), out.isEmpty() ? 0 : 1);
   if (!out.isEmpty())
     QVERIFY2(r.out.startsWith("\"  a000.bmp\", \"  a001.bmp\"") &&
-                 r.out.contains("\"  a149.bmp\": look alike (distance up to 0)\n"),
+                 r.out.contains("\"  a399.bmp\": look alike (distance up to 0)\n"),
              r.out.left(200).constData());
 }
 

@@ -52,14 +52,14 @@ bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
       }
       TGlyphReadOptions sized = options;
       sized.GlyphSize = theme.Size;
-      source.Read = [&files, sized](int i) { return LoadThemeIcon(files[i], sized); };
+      source.Read = [&files, sized](int i) { return LoadThemeIcon(files.at(i), sized); };
     } else if (QFileInfo(target).isDir()) {
       const QString prefix = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
       for (const QString& name : ListedGlyphFiles(target, options)) {
         set.Names << name;
         files << prefix + name;
       }
-      source.Read = [&files, options](int i) { return LoadGlyph(files[i], options); };
+      source.Read = [&files, options](int i) { return LoadGlyph(files.at(i), options); };
     } else {
       ReadPack(target, [&](const QString& name, const TBitmap& bitmap) {
         set.Names << name;
@@ -123,7 +123,8 @@ void BuildSet(TLikenessSource source, TLikenessSet& set) {
     set.Pixels[size_t(i)] = hash;  // each worker its own entries
     return glyph;
   };
-  source.Key = [&set](int i) { return set.Names[i]; };
+  // at(): a list shared with the caller would detach under each worker at once.
+  source.Key = [&set](int i) { return set.Names.at(i); };
   source.Stamp = [](int) { return TLikenessStamp{}; };
   // No cache: the tool leaves nothing behind in the user's folders.
   set.Store = TLikenessBuilder(QString()).Build(source).Store;
