@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace pl::pack {
@@ -37,18 +38,17 @@ std::optional<TGlyphFormats> ParseFormatList(const QString& list) {
 int Check(const QString& target, const TGlyphReadOptions& options, int near) {
   TGlyphSetCheck check;
   const bool folder = QFileInfo(target).isDir();
-  // A pack's glyphs, kept for their likeness: the pack is read once.
-  QStringList names;
-  std::vector<TBitmap> glyphs;
+  // A pack's glyphs go to their likeness as they are read: the pack is read
+  // once, and the signatures are taken on the other cores meanwhile.
+  std::optional<TLikenessCollector> likeness;
+  if (!folder && near > 0) likeness.emplace();
   try {
     if (folder) {
       check.AddFolder(target, options);
     } else {
       ReadPack(target, [&](const QString& name, const TBitmap& bitmap) {
         check.Add(name, bitmap);
-        if (near <= 0) return;
-        names << name;
-        glyphs.push_back(bitmap);
+        if (likeness) likeness->Add(name, bitmap);
       });
     }
   } catch (const EFOpenError& e) {
@@ -75,7 +75,7 @@ int Check(const QString& target, const TGlyphReadOptions& options, int near) {
     if (folder) {
       if (!ReadLikenessSet(target, options, {}, set)) return 1;
     } else {
-      LikenessSetOf(names, glyphs, set);
+      set = likeness->Finish();
     }
     for (TGlyphFinding& f : LookAlikes(set, near)) findings.push_back(std::move(f));
   }

@@ -37,6 +37,23 @@ bool NamesGlyph(const QString& stored, const QString& given) {
 // their signatures, and a hash of each picture.
 void BuildSet(TLikenessSource source, TLikenessSet& set);
 
+// A glyph's picture as a hash: two glyphs of one picture are identical
+// images, which are no look-alikes.
+size_t PixelHash(const TBitmap& bitmap) {
+  // Opaque pixels read the same in both 32-bit formats; others are made so.
+  QImage image = bitmap.Image();
+  if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
+    image = image.convertToFormat(QImage::Format_ARGB32);
+  size_t hash = qHashMulti(0, image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y)
+    hash = qHashBits(image.constScanLine(y), size_t(image.width()) * 4, hash);
+  return hash;
+}
+
+// Glyphs travel to the workers in batches: one hand-over per glyph would
+// cost more than the glyph.
+constexpr size_t kCollected = 64;
+
 }  // namespace
 
 bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
@@ -84,16 +101,103 @@ bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
   return true;
 }
 
-void LikenessSetOf(const QStringList& names, const std::vector<TBitmap>& glyphs,
-                   TLikenessSet& set) {
-  set.Names = names;
-  TLikenessSource source;
-  source.Read = [&glyphs](int i) {
-    TGlyph glyph;
-    glyph.Bitmap = glyphs[size_t(i)];
-    return glyph;
-  };
-  BuildSet(std::move(source), set);
+struct TLikenessCollector::TBatch {
+  int First = 0;
+  std::vector<TBitmap> Glyphs;
+  std::vector<TGlyphSignature> Signatures;
+  std::vector<char> Readable;
+  std::vector<size_t> Pixels;
+};
+
+TLikenessCollector::TLikenessCollector() {
+  const int threads = std::max(1, QThread::idealThreadCount());
+  for (int t = 0; t < threads; ++t) {
+    workers_.emplace_back(QThread::create([this] { Work(); }));
+    workers_.back()->start();
+  }
+}
+
+TLikenessCollector::~TLikenessCollector() {
+  {
+    const std::lock_guard lock(mutex_);
+    ending_ = true;
+    waiting_.clear();
+  }
+  ready_.notify_all();
+  for (const auto& worker : workers_) worker->wait();
+}
+
+void TLikenessCollector::Add(const QString& name, const TBitmap& glyph) {
+  if (!filling_) {
+    filling_ = std::make_unique<TBatch>();
+    filling_->First = added_;
+    filling_->Glyphs.reserve(kCollected);
+  }
+  names_ << name;
+  filling_->Glyphs.push_back(glyph);
+  ++added_;
+  if (filling_->Glyphs.size() == kCollected) Hand();
+}
+
+void TLikenessCollector::Hand() {
+  if (!filling_) return;
+  {
+    const std::lock_guard lock(mutex_);
+    waiting_.push_back(std::move(filling_));
+  }
+  ready_.notify_one();
+}
+
+void TLikenessCollector::Work() {
+  for (;;) {
+    std::unique_ptr<TBatch> batch;
+    {
+      std::unique_lock lock(mutex_);
+      ready_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      batch = std::move(waiting_.front());
+      waiting_.pop_front();
+    }
+    for (const TBitmap& glyph : batch->Glyphs) {
+      TGlyph read;
+      read.Bitmap = glyph;
+      batch->Signatures.push_back(SignatureOf(read));
+      batch->Readable.push_back(glyph.Height() > 0);
+      batch->Pixels.push_back(PixelHash(glyph));
+    }
+    batch->Glyphs.clear();
+    {
+      const std::lock_guard lock(mutex_);
+      done_.push_back(std::move(batch));
+    }
+    ready_.notify_all();
+  }
+}
+
+TLikenessSet TLikenessCollector::Finish() {
+  Hand();
+  const size_t batches = (size_t(added_) + kCollected - 1) / kCollected;
+  {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return done_.size() == batches; });
+  }
+  std::sort(done_.begin(), done_.end(),
+            [](const auto& a, const auto& b) { return a->First < b->First; });
+  TLikenessSet set;
+  set.Names = names_;
+  set.Store.Reserve(added_);
+  set.Pixels.reserve(size_t(added_));
+  for (const auto& batch : done_) {
+    for (size_t k = 0; k < batch->Signatures.size(); ++k) {
+      if (batch->Readable[k])
+        set.Store.Add(batch->Signatures[k]);
+      else
+        set.Store.AddUnreadable();
+      set.Pixels.push_back(batch->Pixels[k]);
+    }
+  }
+  done_.clear();
+  return set;
 }
 
 bool ReadFontLikenessSet(const TFontInput& input, TLikenessSet& set) {
@@ -113,14 +217,7 @@ void BuildSet(TLikenessSource source, TLikenessSet& set) {
   set.Pixels.assign(size_t(source.Count), 0);
   source.Read = [read = source.Read, &set](int i) {
     TGlyph glyph = read(i);
-    // Opaque pixels read the same in both 32-bit formats; others are made so.
-    QImage image = glyph.Bitmap.Image();
-    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
-      image = image.convertToFormat(QImage::Format_ARGB32);
-    size_t hash = qHashMulti(0, image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-      hash = qHashBits(image.constScanLine(y), size_t(image.width()) * 4, hash);
-    set.Pixels[size_t(i)] = hash;  // each worker its own entries
+    set.Pixels[size_t(i)] = PixelHash(glyph.Bitmap);  // each worker its own entries
     return glyph;
   };
   // at(): a list shared with the caller would detach under each worker at once.

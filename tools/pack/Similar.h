@@ -9,8 +9,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace pl::pack {
@@ -34,8 +39,35 @@ struct TLikenessSet {
 bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
                      const TThemeInput& theme, TLikenessSet& set);
 
-// The same for glyphs already read (a pack's, as check reads it).
-void LikenessSetOf(const QStringList& names, const std::vector<TBitmap>& glyphs, TLikenessSet& set);
+// The likeness set of glyphs as they are read one after the other (a pack's,
+// as check reads it): their signatures are taken on worker threads while
+// the reading goes on. Add and Finish on one thread.
+class TLikenessCollector {
+ public:
+  TLikenessCollector();
+  ~TLikenessCollector();  // stops the workers
+  TLikenessCollector(const TLikenessCollector&) = delete;
+  TLikenessCollector& operator=(const TLikenessCollector&) = delete;
+
+  void Add(const QString& name, const TBitmap& glyph);
+  // Waits for the signatures of every glyph added; the set of them.
+  TLikenessSet Finish();
+
+ private:
+  struct TBatch;
+  void Hand();  // the batch being filled, to the workers
+  void Work();
+
+  QStringList names_;
+  std::unique_ptr<TBatch> filling_;
+  int added_ = 0;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::unique_ptr<TBatch>> waiting_;
+  std::vector<std::unique_ptr<TBatch>> done_;
+  bool ending_ = false;
+  std::vector<std::unique_ptr<QThread>> workers_;
+};
 // The same for the glyphs of a font, drawn as check draws them.
 bool ReadFontLikenessSet(const TFontInput& input, TLikenessSet& set);
 
