@@ -2,6 +2,7 @@
 
 #include "fonts/FontGlyphs.h"
 #include "fonts/FontTables.h"
+#include "platform/files/AppPaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,14 +20,8 @@ bool IsFontPath(const QString& path) {
 
 QStringList FontBaseDirs() {
   QStringList bases;
-  const QString home = QDir::homePath();
-  QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-  if (dataHome.isEmpty()) dataHome = home + QStringLiteral("/.local/share");
-  bases << dataHome + QStringLiteral("/fonts") << home + QStringLiteral("/.fonts");
-  QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-  if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-  for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-    bases << dir + QStringLiteral("/fonts");
+  bases << XdgDataHome() + QStringLiteral("/fonts") << QDir::homePath() + QStringLiteral("/.fonts");
+  for (const QString& dir : XdgDataDirs()) bases << dir + QStringLiteral("/fonts");
   bases << QStringLiteral("/usr/local/share/fonts");
   QStringList found;
   for (const QString& base : bases) {

@@ -1,5 +1,6 @@
 #include "themes/IconTheme.h"
 
+#include "platform/files/AppPaths.h"
 #include "platform/files/DirList.h"
 #include "platform/files/FileName.h"
 #include "platform/files/FileRead.h"
@@ -267,14 +268,8 @@ TIconTheme TIconTheme::List(const QString& indexPath, int size) {
 
 QStringList IconThemeBaseDirs() {
   QStringList dirs;
-  const QString home = QDir::homePath();
-  QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-  if (dataHome.isEmpty()) dataHome = home + QStringLiteral("/.local/share");
-  dirs << dataHome + QStringLiteral("/icons") << home + QStringLiteral("/.icons");
-  QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-  if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-  for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-    dirs << QDir::cleanPath(dir) + QStringLiteral("/icons");
+  dirs << XdgDataHome() + QStringLiteral("/icons") << QDir::homePath() + QStringLiteral("/.icons");
+  for (const QString& dir : XdgDataDirs()) dirs << dir + QStringLiteral("/icons");
   dirs.removeDuplicates();
   return dirs;
 }

@@ -672,6 +672,30 @@ TArguments ParseArguments(const QStringList& args, std::initializer_list<const c
   return out;
 }
 
+// The options that check and similar share (--formats, --size, --context)
+// and the whole number each takes besides (--near, -n), at least `least`,
+// into options, theme and count. Empty, or what is wrong with them.
+QString TakeGlyphOptions(const TArguments& parsed, QLatin1String countOption, int least, int& count,
+                         pl::TGlyphReadOptions& options, pl::pack::TThemeInput& theme) {
+  for (const auto& [option, value] : parsed.Options) {
+    if (option == countOption) {
+      bool number = false;
+      count = value.toInt(&number);
+      if (!number || count < least) return WrongCount(option, value);
+    } else if (option == QLatin1String("--context")) {
+      theme.Context = value;
+    } else if (option == QLatin1String("--formats")) {
+      const std::optional<pl::TGlyphFormats> formats = pl::pack::ParseFormatList(value);
+      if (!formats) return QStringLiteral("unknown format in \"%1\"").arg(value);
+      options.Formats = *formats;
+    } else {
+      options.GlyphSize = value.toInt();
+      if (!pl::IsGlyphSize(options.GlyphSize)) return WrongSize(value);
+    }
+  }
+  return {};
+}
+
 // check [--formats LIST] [--size N] [--context NAME] PACK|DIR|THEME. Calls
 // noPlugins unless the formats need plugins.
 int RunCheck(const QStringList& args, char* program, const std::function<void()>& noPlugins) {
@@ -681,22 +705,8 @@ int RunCheck(const QStringList& args, char* program, const std::function<void()>
   const TArguments parsed = ParseArguments(args, {"--formats", "--size", "--context", "--near"});
   if (!parsed.Wrong.isEmpty()) return Misuse(parsed.Wrong);
   const QStringList& targets = parsed.Rest;
-  for (const auto& [option, value] : parsed.Options) {
-    if (option == QLatin1String("--near")) {
-      bool number = false;
-      near = value.toInt(&number);
-      if (!number || near < 0) return Misuse(WrongCount(option, value));
-    } else if (option == QLatin1String("--context")) {
-      theme.Context = value;
-    } else if (option == QLatin1String("--formats")) {
-      const std::optional<pl::TGlyphFormats> formats = pl::pack::ParseFormatList(value);
-      if (!formats) return Misuse(QStringLiteral("unknown format in \"%1\"").arg(value));
-      options.Formats = *formats;
-    } else {
-      options.GlyphSize = value.toInt();
-      if (!pl::IsGlyphSize(options.GlyphSize)) return Misuse(WrongSize(value));
-    }
-  }
+  const QString wrong = TakeGlyphOptions(parsed, QLatin1String("--near"), 0, near, options, theme);
+  if (!wrong.isEmpty()) return Misuse(wrong);
   if (targets.size() != 1) {
     return Misuse(QStringLiteral("check takes a pack file, a folder, an icon theme or a font"));
   }
@@ -733,22 +743,8 @@ int RunSimilar(const QStringList& args, char* program, const std::function<void(
   const TArguments parsed = ParseArguments(args, {"--formats", "--size", "--context", "-n"});
   if (!parsed.Wrong.isEmpty()) return Misuse(parsed.Wrong);
   const QStringList& rest = parsed.Rest;
-  for (const auto& [option, value] : parsed.Options) {
-    if (option == QLatin1String("-n")) {
-      bool number = false;
-      n = value.toInt(&number);
-      if (!number || n < 1) return Misuse(WrongCount(option, value));
-    } else if (option == QLatin1String("--context")) {
-      theme.Context = value;
-    } else if (option == QLatin1String("--formats")) {
-      const std::optional<pl::TGlyphFormats> formats = pl::pack::ParseFormatList(value);
-      if (!formats) return Misuse(QStringLiteral("unknown format in \"%1\"").arg(value));
-      options.Formats = *formats;
-    } else {
-      options.GlyphSize = value.toInt();
-      if (!pl::IsGlyphSize(options.GlyphSize)) return Misuse(WrongSize(value));
-    }
-  }
+  const QString wrong = TakeGlyphOptions(parsed, QLatin1String("-n"), 1, n, options, theme);
+  if (!wrong.isEmpty()) return Misuse(wrong);
   if (rest.size() != 2) {
     return Misuse(
         QStringLiteral("similar takes a pack, a folder, an icon theme or a font, and a glyph"));

@@ -70,4 +70,18 @@ QString TmpDirPath() {
   return dir + QStringLiteral("Tmp");
 }
 
+QString XdgDataHome() {
+  const QString home = qEnvironmentVariable("XDG_DATA_HOME");
+  return home.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : home;
+}
+
+QStringList XdgDataDirs() {
+  QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+  if (dirs.isEmpty()) dirs = QStringLiteral("/usr/local/share:/usr/share");
+  QStringList out;
+  for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    out << QDir::cleanPath(dir);
+  return out;
+}
+
 }  // namespace pl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pl {
 
@@ -31,5 +32,11 @@ QString StartingSettingsFor(const QString& fileName);
 // "Tmp" beside the executable where DataDir() is that directory, else in the
 // user's cache folder; without a trailing separator.
 QString TmpDirPath();
+
+// Where the desktop keeps data shared by programs, the user's first:
+// $XDG_DATA_HOME (else ~/.local/share), then each of $XDG_DATA_DIRS (else
+// /usr/local/share and /usr/share), in their order.
+QString XdgDataHome();
+QStringList XdgDataDirs();
 
 }  // namespace pl
