@@ -25,7 +25,7 @@ struct TMadeGlyph {
   QByteArray Data{};  // its glyf data as it stands, in place of the box's
 };
 
-struct TFontSpec {
+struct TFontRecipe {
   // Glyph 0 (.notdef) comes first of its own.
   std::vector<TMadeGlyph> Glyphs;
   int CmapFormat = 4;   // 4 (the basic plane only) or 12
@@ -59,10 +59,10 @@ inline quint32 Get32(const QByteArray& b, qsizetype at) {
 }  // namespace font
 
 // A font of the glyphs given, after a blank .notdef.
-inline QByteArray MakeFont(const TFontSpec& spec) {
+inline QByteArray MakeFont(const TFontRecipe& recipe) {
   using namespace font;
   std::vector<TMadeGlyph> glyphs{{QStringLiteral(".notdef"), {}, {}}};
-  glyphs.insert(glyphs.end(), spec.Glyphs.begin(), spec.Glyphs.end());
+  glyphs.insert(glyphs.end(), recipe.Glyphs.begin(), recipe.Glyphs.end());
   const int count = int(glyphs.size());
   std::map<QByteArray, QByteArray> tables;
 
@@ -124,7 +124,7 @@ inline QByteArray MakeFont(const TFontSpec& spec) {
   U16(cmap, 0);
   U16(cmap, 1);
   QByteArray sub;
-  if (spec.CmapFormat == 12) {
+  if (recipe.CmapFormat == 12) {
     U16(cmap, 3);
     U16(cmap, 10);
     U16(sub, 12);
@@ -159,9 +159,11 @@ inline QByteArray MakeFont(const TFontSpec& spec) {
   cmap += sub;
 
   QByteArray& post = tables["post"];
-  U32(post, spec.PostVersion == 1 ? 0x00010000 : spec.PostVersion == 2 ? 0x00020000 : 0x00030000);
+  U32(post, recipe.PostVersion == 1   ? 0x00010000
+            : recipe.PostVersion == 2 ? 0x00020000
+                                      : 0x00030000);
   post += QByteArray(28, '\0');
-  if (spec.PostVersion == 2) {
+  if (recipe.PostVersion == 2) {
     U16(post, count);
     QByteArray strings;
     int own = 0;
@@ -183,7 +185,7 @@ inline QByteArray MakeFont(const TFontSpec& spec) {
 
   QByteArray& name = tables["name"];
   QByteArray family;
-  for (const QChar c : spec.Family) U16(family, c.unicode());
+  for (const QChar c : recipe.Family) U16(family, c.unicode());
   for (const int v : {0, 1, 18, 3, 1, 0x409, 1, int(family.size()), 0}) U16(name, v);
   name += family;
 
@@ -266,9 +268,9 @@ inline qsizetype TableAt(const QByteArray& font, const char* tag) {
 // The font the tests share: three glyphs in private use, two named and one
 // reached by two code points, one blank, one outside private use, one that
 // no character reaches.
-inline TFontSpec MiniIcons() {
-  TFontSpec spec;
-  spec.Glyphs = {
+inline TFontRecipe MiniIcons() {
+  TFontRecipe recipe;
+  recipe.Glyphs = {
       {QStringLiteral("fa-copy"), {0xF0C5}, QRect(100, 0, 800, 800)},
       {QStringLiteral("space"), {0x20}, {}},
       {QStringLiteral("A"), {0x41}, QRect(0, 0, 500, 700)},
@@ -276,7 +278,7 @@ inline TFontSpec MiniIcons() {
       {{}, {0xF101}, QRect(200, 100, 400, 400)},
       {QStringLiteral("unreached"), {}, QRect(0, 0, 100, 100)},
   };
-  return spec;
+  return recipe;
 }
 
 }  // namespace pl::test

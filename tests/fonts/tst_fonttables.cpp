@@ -60,30 +60,30 @@ void TestFontTables::glyphsAreListedAndNamed() {
   QFETCH(int, cmap);
   QFETCH(int, post);
   QFETCH(QStringList, listed);
-  TFontSpec spec = MiniIcons();
-  spec.CmapFormat = cmap;
-  spec.PostVersion = post;
-  const TFontTables tables = TFontTables::Parse(MakeFont(spec), kPath);
+  TFontRecipe recipe = MiniIcons();
+  recipe.CmapFormat = cmap;
+  recipe.PostVersion = post;
+  const TFontTables tables = TFontTables::Parse(MakeFont(recipe), kPath);
   QCOMPARE(tables.Outlines, TFontTables::TOutlines::TrueType);
   QCOMPARE(tables.GlyphCount, 7);
   QCOMPARE(tables.Family, QStringLiteral("Mini Icons"));
   QCOMPARE(Listed(tables), listed);
   // The list of installed fonts leaves the names out.
-  QVERIFY(TFontTables::Parse(MakeFont(spec), kPath, TFontTables::TPart::NoNames).Names.empty());
+  QVERIFY(TFontTables::Parse(MakeFont(recipe), kPath, TFontTables::TPart::NoNames).Names.empty());
 }
 
 void TestFontTables::privateUseComesFirstInEveryPlane() {
-  TFontSpec spec;
-  spec.CmapFormat = 12;
+  TFontRecipe recipe;
+  recipe.CmapFormat = 12;
   const QRect box(0, 0, 500, 500);
-  spec.Glyphs = {{"smile", {0x1F600}, box},
-                 {"plane16", {0x100000}, box},
-                 {"plane15", {0xF0001}, box},
-                 {"basic", {0xE000}, box},
-                 {"one", {0x31}, box},
-                 // Past Unicode and a surrogate reach nothing.
-                 {"beyond", {0x110000, 0xD800}, box}};
-  QCOMPARE(Listed(TFontTables::Parse(MakeFont(spec), kPath)),
+  recipe.Glyphs = {{"smile", {0x1F600}, box},
+                   {"plane16", {0x100000}, box},
+                   {"plane15", {0xF0001}, box},
+                   {"basic", {0xE000}, box},
+                   {"one", {0x31}, box},
+                   // Past Unicode and a surrogate reach nothing.
+                   {"beyond", {0x110000, 0xD800}, box}};
+  QCOMPARE(Listed(TFontTables::Parse(MakeFont(recipe), kPath)),
            (QStringList{"U+E000 basic", "U+F0001 plane15", "U+100000 plane16", "U+0031 one",
                         "U+1F600 smile"}));
 }
@@ -128,7 +128,7 @@ void TestFontTables::hostileFontsAreRefused_data() {
     // The first segment's range offset, after three arrays of 7 segments.
     Put16(f, TableAt(f, "cmap") + 12 + 16 + qsizetype(2 * 7 * 3), 0x7FFE);
   }) << "cmap glyph array past its end";
-  TFontSpec groups = MiniIcons();
+  TFontRecipe groups = MiniIcons();
   groups.CmapFormat = 12;
   QByteArray huge = MakeFont(groups);
   Put32(huge, TableAt(huge, "cmap") + 12 + 12, 0x7FFFFFFF);
@@ -194,7 +194,7 @@ void TestFontTables::installedFontsPutIconFontsFirst() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   };
-  TFontSpec text;
+  TFontRecipe text;
   text.Family = "Plain Text";
   text.Glyphs = {{"A", {0x41}, QRect(0, 0, 500, 500)}, {"B", {0x42}, QRect(0, 0, 500, 500)}};
   write(data.filePath("home/fonts/text.TTF"), MakeFont(text));

@@ -87,9 +87,9 @@ void TestIconFont::outlinesAreReadFromTheGlyphData() {
   QFETCH(QRect, inked);
   QFETCH(QList<QPoint>, blank);
   QFETCH(QList<QPoint>, full);
-  TFontSpec spec = MiniIcons();
-  spec.Glyphs.push_back({"made", {0x5A}, {}, data});
-  const auto font = TIconFont::FromBytes(MakeFont(spec), "mini.ttf");
+  TFontRecipe recipe = MiniIcons();
+  recipe.Glyphs.push_back({"made", {0x5A}, {}, data});
+  const auto font = TIconFont::FromBytes(MakeFont(recipe), "mini.ttf");
   QCOMPARE(font->Glyphs().back().Name, QStringLiteral("made"));
   const QImage image = font->Draw(font->Glyphs().size() - 1, 16);
   QCOMPARE(Inked(image), inked);
@@ -117,11 +117,11 @@ void TestIconFont::hostileOutlinesAreRefused_data() {
 void TestIconFont::hostileOutlinesAreRefused() {
   QFETCH(QByteArray, data);
   QFETCH(QString, what);
-  TFontSpec spec = MiniIcons();
-  spec.Glyphs.push_back({"made", {0x5A}, {}, data});
+  TFontRecipe recipe = MiniIcons();
+  recipe.Glyphs.push_back({"made", {0x5A}, {}, data});
   std::vector<TMadeComponent> boxes(4000, {1, 0, 0});
-  spec.Glyphs.push_back({"boxes", {}, {}, CompositeGlyph(boxes)});
-  const auto font = TIconFont::FromBytes(MakeFont(spec), "mini.ttf");
+  recipe.Glyphs.push_back({"boxes", {}, {}, CompositeGlyph(boxes)});
+  const auto font = TIconFont::FromBytes(MakeFont(recipe), "mini.ttf");
   try {
     font->Draw(font->Glyphs().size() - 1, 16);
     QFAIL("drawn");

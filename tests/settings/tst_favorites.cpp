@@ -238,7 +238,7 @@ void TestFavorites::addFont() {
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_DATA_DIRS");
   });
-  pl::test::TFontSpec text;
+  pl::test::TFontRecipe text;
   text.Family = "Plain";
   text.Glyphs = {{"A", {0x41}, QRect(0, 0, 500, 500)}};
   QVERIFY(QDir().mkpath(data.filePath("fonts/icons")));

@@ -14,17 +14,17 @@
 
 using namespace pl;
 
-struct TRecordSpec {
+struct TRawRecord {
   QString Name;
   QByteArray Image;
 };
-Q_DECLARE_METATYPE(TRecordSpec)
+Q_DECLARE_METATYPE(TRawRecord)
 
 namespace {
 
-void WriteRaw(const QString& path, const QList<TRecordSpec>& records) {
+void WriteRaw(const QString& path, const QList<TRawRecord>& records) {
   WritePack(path, int(records.size()), [&](TPackWriter& out) {
-    for (const TRecordSpec& r : records) out.Add(r.Name, r.Image);
+    for (const TRawRecord& r : records) out.Add(r.Name, r.Image);
   });
 }
 
@@ -63,17 +63,17 @@ class TestPackSource : public QObject {
 };
 
 void TestPackSource::unpackingOnAWorkerLeavesWhatUnpackingLeaves_data() {
-  QTest::addColumn<QList<TRecordSpec>>("records");
+  QTest::addColumn<QList<TRawRecord>>("records");
   QTest::addColumn<int>("cutAfter");  // bytes kept of the pack once indexed; -1: all
   QTest::addColumn<bool>("blocked");  // a folder in the way of "  blocked.bmp"
   const QByteArray bad = QByteArray("BM") + QByteArray(60, 'x');  // begins well, never decodes
-  QList<TRecordSpec> fine;
+  QList<TRawRecord> fine;
   for (int i = 0; i < 300; ++i)
     fine.push_back({QStringLiteral("  g%1.bmp").arg(i % 250), test::Bmp4(16, 16, i)});
   QTest::newRow("whole, later names overwrite") << fine << -1 << false;
   // Big pictures first keep the decoding behind the writing, which goes past
   // the glyph that does not decode; what it wrote there is put back.
-  QList<TRecordSpec> slow;
+  QList<TRawRecord> slow;
   for (int i = 0; i < 4; ++i)
     slow.push_back({QStringLiteral("  big%1.bmp").arg(i), test::Bmp24(1000, 1000, i)});
   for (int i = 0; i < 20; ++i)
@@ -84,14 +84,14 @@ void TestPackSource::unpackingOnAWorkerLeavesWhatUnpackingLeaves_data() {
   }
   slow.push_back({QStringLiteral("  big1.bmp"), test::Bmp4(16, 16, 7)});
   QTest::newRow("a glyph that does not decode") << slow << -1 << false;
-  QList<TRecordSpec> blocked = fine.mid(0, 100);
+  QList<TRawRecord> blocked = fine.mid(0, 100);
   blocked.insert(60, {QStringLiteral("  blocked.bmp"), test::Bmp4()});
   QTest::newRow("a file that cannot be written") << blocked << -1 << true;
   QTest::newRow("a pack cut short after its index") << fine << 30000 << false;
 }
 
 void TestPackSource::unpackingOnAWorkerLeavesWhatUnpackingLeaves() {
-  QFETCH(QList<TRecordSpec>, records);
+  QFETCH(QList<TRawRecord>, records);
   QFETCH(int, cutAfter);
   QFETCH(bool, blocked);
   for (int run = 0; run < 3; ++run) {

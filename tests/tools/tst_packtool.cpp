@@ -979,14 +979,14 @@ void TestPackTool::checkFindsLookAlikes() {
 }
 
 void TestPackTool::fontsAreInputsToo() {
-  pl::test::TFontSpec spec;
+  pl::test::TFontRecipe recipe;
   const QRect box(100, 0, 800, 800);
-  spec.Glyphs = {{"ok", {0xF101}, QRect(0, 0, 900, 500)},
-                 {"a-two", {0xF103}, box},
-                 {"a-one", {0xF102}, box},
-                 {"blank", {0xF104}, {}}};
+  recipe.Glyphs = {{"ok", {0xF101}, QRect(0, 0, 900, 500)},
+                   {"a-two", {0xF103}, box},
+                   {"a-one", {0xF102}, box},
+                   {"blank", {0xF104}, {}}};
   const QString font = tmp_.filePath(QStringLiteral("icons.ttf"));
-  WriteAll(font, pl::test::MakeFont(spec));
+  WriteAll(font, pl::test::MakeFont(recipe));
   // Two glyphs that draw the same are a finding; the blank one is no glyph.
   TRun r = Run({"check", font});
   QCOMPARE(r.code, 1);
@@ -1018,7 +1018,7 @@ void TestPackTool::fontsAreInputsToo() {
 
   // A hostile font: named, and the old pack stays.
   const QString cut = tmp_.filePath(QStringLiteral("cut.otf"));
-  WriteAll(cut, pl::test::MakeFont(spec).left(150));
+  WriteAll(cut, pl::test::MakeFont(recipe).left(150));
   for (const QStringList& args : {QStringList{"check", cut}, QStringList{"create", pack, cut},
                                   QStringList{"similar", cut, "ok"}}) {
     r = Run(args);
