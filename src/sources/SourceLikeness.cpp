@@ -283,10 +283,19 @@ void TSourceLikeness::Show(TQuery& query) {
   const int except = int(own.Entries.indexOf(query.Entry));
   QStringList ranked;
   // The glyph asked about first, then the most alike.
+  // Glyphs that could not be read have no likeness: they come last, shown
+  // broken with what failed, so the ranking holds every glyph of the source.
+  const auto unreadableLast = [except](const TSignatureStore& store, const auto& add) {
+    for (int i = 0; i < store.Count(); ++i) {
+      if (i != except && !store.Readable(i)) add(i);
+    }
+  };
   if (parts.size() == 1) {
+    const TSignatureStore& store = parts.front()->Held->Store;
     if (except >= 0) ranked << own.Entries[except];
-    for (const TLikeness& like : parts.front()->Held->Store.Ranking(query.Signature, except))
+    for (const TLikeness& like : store.Ranking(query.Signature, except))
       ranked << own.Entries[like.Entry];
+    unreadableLast(store, [&](int i) { ranked << own.Entries[i]; });
     sources_.ShowRanked(query.Title, ranked, own.Reader);
     return;
   }
@@ -316,6 +325,7 @@ void TSourceLikeness::Show(TQuery& query) {
   };
   if (except >= 0) ranked << entryOf(except);
   for (const TLikeness& like : all.Ranking(query.Signature, except)) ranked << entryOf(like.Entry);
+  unreadableLast(all, [&](int i) { ranked << entryOf(i); });
   sources_.ShowRanked(query.Title, ranked, std::make_shared<const TRankedKind>(std::move(kinds)));
 }
 

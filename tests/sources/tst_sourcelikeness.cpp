@@ -137,6 +137,7 @@ class TestSourceLikeness : public QObject {
   void rankingShowsInPlaceOfTheSourceAndEscGivesItBack();
   void signaturesAreHeldAndCachedAcrossARestart();
   void stoppedQueryShowsNothing();
+  void unreadableGlyphsComeLast();
   void aPackShownDirectlyIsRankedFromThePack();
   void widenedToEveryFavourite();
 };
@@ -242,6 +243,24 @@ void TestSourceLikeness::stoppedQueryShowsNothing() {
   QVERIFY(QTest::qWaitFor([&] { return !f.sources.Searching(); }, 10000));
   f.likeness.WaitForQuery();
   QVERIFY(!f.sources.Ranked());
+}
+
+// A glyph that cannot be read has no likeness: it comes last, shown broken
+// with what failed, so that the ranking holds every glyph of the source.
+void TestSourceLikeness::unreadableGlyphsComeLast() {
+  Fixture f;
+  const QString dir = f.Glyphs();
+  QFile broken(QDir(dir).filePath(QStringLiteral("broken.bmp")));
+  QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("BM no bitmap") > 0);
+  broken.close();
+  f.Open(dir);
+  QVERIFY(f.Query(QStringLiteral("ring.bmp")));
+  const QStringList names = Names(f.sources);
+  QCOMPARE(names.size(), 6);
+  QCOMPARE(names.first(), QStringLiteral("ring.bmp"));
+  QCOMPARE(names.last(), QStringLiteral("broken.bmp"));
+  QVERIFY(f.sources.Pager().Cells()[5].Failed);
+  QCOMPARE(f.filterStatus, (QStringList{"Like: ring.bmp", "6 Glyphs"}));
 }
 
 void TestSourceLikeness::aPackShownDirectlyIsRankedFromThePack() {
