@@ -53,7 +53,10 @@ void TSignatureStore::Refine(const TGlyphSignature& signature,
   // another emblem), so the query's nearest are mostly its siblings. What
   // sets the query apart from them (its emblem) is what its own drawing at
   // another size shares with it: the nearest are ranked again with those
-  // values weighing more, the rest as before.
+  // values weighing more, the rest as before. They are ranked by squares: a
+  // drawing redrawn at another size differs a little in many values, a
+  // sibling much in the few of its emblem, and of two such differences of
+  // one sum the sibling's then weighs more.
   const size_t refined = std::min(nearest.size(), size_t(kRefined));
   const size_t neighbours = std::min(refined, size_t(kNeighbours));
   if (neighbours < 2) return;
@@ -70,16 +73,18 @@ void TSignatureStore::Refine(const TGlyphSignature& signature,
     total += weight[size_t(d)];
   }
   if (!(total > 0)) return;  // the query is its neighbours' image: nothing stands out
-  // Weights average 1 + kTraitWeight: a distance keeps its scale, and an
-  // identical glyph stays at 0.
+  // Weights average 1: a difference spread evenly over all values keeps its
+  // sum as its distance, and an identical glyph stays at 0.
   const float scale = float(kSignatureBytes) / total;
   for (float& w : weight) w = (1 + kTraitWeight * w * scale) / (1 + kTraitWeight);
   for (size_t k = 0; k < refined; ++k) {
     const unsigned char* s = bytes_.data() + size_t(nearest[k].Entry) * kSignatureBytes;
     float sum = 0;
-    for (int d = 0; d < kSignatureBytes; ++d)
-      sum += weight[size_t(d)] * std::fabs(float(signature.Bytes[size_t(d)]) - float(s[d]));
-    nearest[k].Distance = int(std::lround(sum));
+    for (int d = 0; d < kSignatureBytes; ++d) {
+      const float diff = float(signature.Bytes[size_t(d)]) - float(s[d]);
+      sum += weight[size_t(d)] * diff * diff;
+    }
+    nearest[k].Distance = int(std::lround(std::sqrt(sum * float(kSignatureBytes))));
   }
   std::sort(nearest.begin(), nearest.begin() + std::ptrdiff_t(refined), Before);
   // Those after stay behind the refined ones, in their order.

@@ -38,9 +38,8 @@ class TSignatureStore {
   // The n entries nearest to the signature, nearest first; of two as near,
   // the earlier entry first. The entry `except` (the glyph asked about) is
   // left out; -1 leaves out none. The nearest few are ranked again by what
-  // sets the query apart from them (see Refine), so their distances may be
-  // larger than SignatureDistance's; never smaller than 0, and 0 for the
-  // same shape.
+  // sets the query apart from them (see Refine), so their distances are not
+  // SignatureDistance's; never smaller than 0, and 0 for the same shape.
   std::vector<TLikeness> Nearest(const TGlyphSignature& signature, int n, int except = -1) const;
   // Every readable entry in that order (the ranked grid), `except` left out.
   std::vector<TLikeness> Ranking(const TGlyphSignature& signature, int except = -1) const;

@@ -93,6 +93,7 @@ class TestLikeness : public QObject {
   void firstImageOfAStripIsTheShape();
   void nearestAndRanking();
   void refinedAnswersKeepTheirEntries();
+  void redrawnComesBeforeSiblings();
   void cacheSurvivesARestartAndNoticesAChange();
   void hostileCacheIsRebuilt_data();
   void hostileCacheIsRebuilt();
@@ -187,6 +188,26 @@ void TestLikeness::refinedAnswersKeepTheirEntries() {
   std::sort(refined.begin(), refined.end(), byEntry);
   for (size_t k = 0; k < plain.size(); ++k) QCOMPARE(refined[k].Entry, plain[k].Entry);
   QCOMPARE(store.Nearest(asked, 1).front(), (pl::TLikeness{7, 0}));
+}
+
+// A glyph redrawn at another size differs from the one asked about a little
+// in every value; its siblings (the same drawing with another emblem) much
+// in a few. The redrawn one comes first, though the sum of its differences
+// is the larger.
+void TestLikeness::redrawnComesBeforeSiblings() {
+  const TGlyphSignature asked = Sig(100);
+  pl::TSignatureStore store;
+  for (int k = 1; k <= 12; ++k) {
+    TGlyphSignature sibling = asked;
+    for (size_t b = 0; b < 4; ++b) sibling.Bytes[4 * size_t(k) + b] = 160;
+    store.Add(sibling);
+  }
+  TGlyphSignature redrawn = asked;
+  for (size_t b = 0; b < redrawn.Bytes.size(); ++b) redrawn.Bytes[b] = b % 2 ? 107 : 93;
+  store.Add(redrawn);
+  QVERIFY(pl::SignatureDistance(asked, redrawn) > pl::SignatureDistance(asked, store.Signature(0)));
+  QCOMPARE(store.Nearest(asked, 5).front().Entry, 12);
+  QCOMPARE(store.Ranking(asked).front().Entry, 12);
 }
 
 namespace {
