@@ -2,7 +2,9 @@
 //   bench_similar recall BREEZE             breeze's action icons drawn at both 16
 //                                           and 22 pixels: the 22-pixel one asked
 //                                           over every 16- and 22-pixel icon of the
-//                                           theme; recall@5 of its 16-pixel one
+//                                           theme, the nearest read again for a
+//                                           close look as the program reads them;
+//                                           recall@5 of its 16-pixel one
 //   bench_similar cross BREEZE OTHER        breeze's 22-pixel action icons asked
 //                                           over every icon of OTHER at 22 pixels;
 //                                           recall@5 of OTHER's icon of that name
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -41,6 +44,9 @@ namespace {
 
 struct TPool {
   std::vector<pl::TGlyphSignature> Signatures;
+  // Where each entry's picture is read again for a close look, as the
+  // program reads the nearest of a query again.
+  std::vector<std::pair<QString, int>> Files;
   QHash<QByteArray, int> ByContent;  // one entry per drawing: links and copies are one
   // Adds the icon's file (drawn at size); its entry, -1 when it does not read.
   int Add(const QString& file, int size) {
@@ -48,25 +54,42 @@ struct TPool {
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QByteArray content = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
     if (const auto it = ByContent.constFind(content); it != ByContent.cend()) return *it;
-    pl::TGlyphReadOptions options;
-    options.GlyphSize = size;
     try {
-      Signatures.push_back(pl::SignatureOf(pl::LoadThemeIcon(file, options)));
+      Signatures.push_back(pl::SignatureOf(Read(file, size)));
     } catch (const pl::Exception&) {
       // Not part of the pool.
       return -1;
     }
+    Files.emplace_back(file, size);
     ByContent.insert(content, int(Signatures.size()) - 1);
     return int(Signatures.size()) - 1;
+  }
+  static pl::TGlyph Read(const QString& file, int size) {
+    pl::TGlyphReadOptions options;
+    options.GlyphSize = size;
+    return pl::LoadThemeIcon(file, options);
+  }
+  std::optional<pl::TCloseLook> Look(int entry) const {
+    try {
+      const auto& [file, size] = Files[size_t(entry)];
+      return pl::CloseLookOf(Read(file, size));
+    } catch (const pl::Exception&) {
+      return std::nullopt;
+    }
   }
 };
 
 // Whether the target is among the five nearest of the query as the store
 // answers it (the query's own entry left out; entries as near as the target
 // count before it).
-bool InFirstFive(const pl::TSignatureStore& store, const pl::TGlyphSignature& q, int query,
-                 int target) {
-  const std::vector<pl::TLikeness> nearest = store.Nearest(q, 50, query);
+bool InFirstFive(const pl::TSignatureStore& store, const TPool& pool, int query, int target,
+                 int except) {
+  const std::optional<pl::TCloseLook> asked = pool.Look(query);
+  const pl::TGlyphSignature& q = pool.Signatures[size_t(query)];
+  const std::vector<pl::TLikeness> nearest =
+      asked ? store.Nearest(
+                  q, *asked, [&](int entry) { return pool.Look(entry); }, 50, except)
+            : store.Nearest(q, 50, except);
   const auto it = std::find_if(nearest.begin(), nearest.end(),
                                [&](const pl::TLikeness& l) { return l.Entry == target; });
   if (it == nearest.end()) return false;
@@ -86,8 +109,7 @@ pl::TSignatureStore StoreOf(const std::vector<pl::TGlyphSignature>& signatures, 
 double Recall(const TPool& pool, const std::set<std::pair<int, int>>& pairs) {
   const pl::TSignatureStore store = StoreOf(pool.Signatures, int(pool.Signatures.size()));
   int found = 0;
-  for (const auto& [query, target] : pairs)
-    found += InFirstFive(store, pool.Signatures[size_t(query)], query, target);
+  for (const auto& [query, target] : pairs) found += InFirstFive(store, pool, query, target, query);
   return pairs.empty() ? 0 : double(found) / double(pairs.size());
 }
 
@@ -131,21 +153,19 @@ int RecallCross(const QString& breeze, const QString& other) {
     if (it == theirs.end() || icon.Context != QLatin1String("Actions") ||
         !InFolderOfSize(icon.File, 22))
       continue;
-    pl::TGlyphReadOptions options;
-    options.GlyphSize = 22;
     try {
-      pool.Signatures.push_back(pl::SignatureOf(pl::LoadThemeIcon(icon.File, options)));
+      pool.Signatures.push_back(pl::SignatureOf(TPool::Read(icon.File, 22)));
     } catch (const pl::Exception&) {
       // Left out.
       continue;
     }
+    pool.Files.emplace_back(icon.File, 22);
     pairs.insert({int(pool.Signatures.size()) - 1, it->second});
   }
   // Only the other theme's icons are the pool.
   const pl::TSignatureStore store = StoreOf(pool.Signatures, poolSize);
   int found = 0;
-  for (const auto& [query, target] : pairs)
-    found += InFirstFive(store, pool.Signatures[size_t(query)], -1, target);
+  for (const auto& [query, target] : pairs) found += InFirstFive(store, pool, query, target, -1);
   std::printf("%d icons, %zu names: recall@5 %.3f\n", poolSize, pairs.size(),
               pairs.empty() ? 0.0 : double(found) / double(pairs.size()));
   return pairs.empty() ? 1 : 0;

@@ -10,11 +10,14 @@ namespace pl {
 
 namespace {
 
-constexpr int kGrid = 32;       // the shape's grid
-constexpr int kCells = 4;       // regions a side
-constexpr int kDirections = 4;  // edge directions over half a turn
-constexpr int kInkAlpha = 64;   // what counts towards the bounding box
+constexpr int kGrid = 32;      // the shape's grid
+constexpr int kCells = 4;      // regions a side
+constexpr int kInkAlpha = 64;  // what counts towards the bounding box
+// Edge directions over half a turn: the signature's, and a close look's.
+constexpr int kDirections = 4;
+constexpr int kCloseDirections = 8;
 static_assert(kCells * kCells * kDirections == kSignatureBytes);
+static_assert(kCells * kCells * kCloseDirections == kCloseLookValues);
 
 using TGrid = std::array<float, size_t(kGrid) * kGrid>;
 
@@ -147,17 +150,19 @@ float HalfTurn(float x, float y) {
   return turn >= 1.f ? 0.f : turn;
 }
 
-}  // namespace
-
-TGlyphSignature SignatureOfShape(const QImage& picture) {
-  TGlyphSignature signature;
-  if (picture.isNull()) return signature;
+// The shape's edge strengths in `Directions` directions over the regions,
+// each the square root of its share of all, in a byte; all 0 for a picture
+// without ink.
+template <int Directions>
+std::array<std::uint8_t, size_t(kCells) * kCells * Directions> EdgeShares(const QImage& picture) {
+  std::array<std::uint8_t, size_t(kCells) * kCells * Directions> values{};
+  if (picture.isNull()) return values;
   const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
   TGrid grid;
-  if (!Coverage(argb, grid)) return signature;
+  if (!Coverage(argb, grid)) return values;
   Smooth(grid);
   Smooth(grid);
-  std::array<float, kSignatureBytes> bins{};
+  std::array<float, values.size()> bins{};
   // The grid with its border repeated one cell out: the edges need no
   // bounds checks.
   constexpr int kPadded = kGrid + 2;
@@ -198,8 +203,8 @@ TGlyphSignature SignatureOfShape(const QImage& picture) {
     const float* in = up + kPadded;
     const float* down = in + kPadded;
     const TShare& row = shares[size_t(y)];
-    float* above = bins.data() + size_t(row.First) * kCells * kDirections;
-    float* below = above + size_t(kCells) * kDirections;
+    float* above = bins.data() + size_t(row.First) * kCells * Directions;
+    float* below = above + size_t(kCells) * Directions;
     for (int x = 0; x < kGrid; ++x) {
       const float gx =
           up[x + 1] + 2 * in[x + 1] + down[x + 1] - up[x - 1] - 2 * in[x - 1] - down[x - 1];
@@ -208,14 +213,14 @@ TGlyphSignature SignatureOfShape(const QImage& picture) {
       if (strength < 1e-6f) continue;
       // Shared between the two nearest directions and the four nearest
       // regions, so that a small turn or shift moves little.
-      const float d = HalfTurn(gx, gy) * kDirections - 0.5f;  // in [-0.5, kDirections - 0.5)
+      const float d = HalfTurn(gx, gy) * Directions - 0.5f;  // in [-0.5, Directions - 0.5)
       const int d0 = int(d + 1) - 1;
       const float df = d - float(d0);
-      const size_t dA = size_t(d0 < 0 ? kDirections - 1 : d0);
-      const size_t dB = size_t(d0 + 1 == kDirections ? 0 : d0 + 1);
+      const size_t dA = size_t(d0 < 0 ? Directions - 1 : d0);
+      const size_t dB = size_t(d0 + 1 == Directions ? 0 : d0 + 1);
       const TShare& column = shares[size_t(x)];
-      const size_t left = size_t(column.First) * kDirections;
-      const size_t right = left + kDirections;
+      const size_t left = size_t(column.First) * Directions;
+      const size_t right = left + Directions;
       const float a = strength * (1 - df);
       const float b = strength * df;
       const float shares4[4] = {row.Before * column.Before, row.Before * column.After,
@@ -232,18 +237,38 @@ TGlyphSignature SignatureOfShape(const QImage& picture) {
   }
   float total = 0;
   for (const float b : bins) total += b;
-  if (!(total > 0)) return signature;
+  if (!(total > 0)) return values;
   // Square roots of the shares: their squares sum to 1, so none passes 255,
   // and a large share weighs less against many small ones.
   for (size_t i = 0; i < bins.size(); ++i)
-    signature.Bytes[i] = std::uint8_t(std::lround(std::sqrt(bins[i] / total) * 255.f));
+    values[i] = std::uint8_t(std::lround(std::sqrt(bins[i] / total) * 255.f));
+  return values;
+}
+
+// The first image of a glyph, whose alpha is its shape.
+QImage ShapeOf(const TGlyph& glyph) {
+  const QImage& strip = glyph.Alpha && !glyph.Own.IsNull() ? glyph.Own.Image : glyph.Bitmap.Image();
+  return GlyphImage(strip, ImageCount(glyph.Bitmap), 0, !glyph.Alpha);
+}
+
+}  // namespace
+
+TGlyphSignature SignatureOfShape(const QImage& picture) {
+  TGlyphSignature signature;
+  signature.Bytes = EdgeShares<kDirections>(picture);
   return signature;
 }
 
-TGlyphSignature SignatureOf(const TGlyph& glyph) {
-  const QImage& strip = glyph.Alpha && !glyph.Own.IsNull() ? glyph.Own.Image : glyph.Bitmap.Image();
-  return SignatureOfShape(GlyphImage(strip, ImageCount(glyph.Bitmap), 0, !glyph.Alpha));
+TCloseLook CloseLookOfShape(const QImage& picture) {
+  TCloseLook look;
+  look.Values = EdgeShares<kCloseDirections>(picture);
+  look.PixelSize = picture.height();
+  return look;
 }
+
+TGlyphSignature SignatureOf(const TGlyph& glyph) { return SignatureOfShape(ShapeOf(glyph)); }
+
+TCloseLook CloseLookOf(const TGlyph& glyph) { return CloseLookOfShape(ShapeOf(glyph)); }
 
 int SignatureDistance(const TGlyphSignature& a, const TGlyphSignature& b) {
   int sum = 0;

@@ -40,4 +40,19 @@ TGlyphSignature SignatureOf(const TGlyph& glyph);
 // 0 for the same shape; the largest is 64 * 255.
 int SignatureDistance(const TGlyphSignature& a, const TGlyphSignature& b);
 
+// A closer look at a glyph than its signature, taken again from its picture
+// for the nearest few of a query only, so nothing of it is held: the edges
+// in 8 directions over the same regions, and the pixel size the glyph was
+// drawn at (its first image's height), which tells a glyph's siblings drawn
+// on the same pixels.
+inline constexpr int kCloseLookValues = 128;
+
+struct TCloseLook {
+  std::array<std::uint8_t, kCloseLookValues> Values{};
+  int PixelSize = 0;
+};
+
+TCloseLook CloseLookOfShape(const QImage& picture);
+TCloseLook CloseLookOf(const TGlyph& glyph);
+
 }  // namespace pl

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <queue>
 
 #if defined(__SSE2__)
@@ -44,6 +45,59 @@ bool Before(const TLikeness& a, const TLikeness& b) {
 constexpr int kRefined = 50;
 constexpr int kNeighbours = 10;
 constexpr float kTraitWeight = 3.f;
+// With a close look at each: its own picture is read again, so a few more;
+// and the query's traits told by its siblings drawn on the same pixels.
+constexpr int kCloselyRefined = 100;
+constexpr int kSiblings = 6;
+
+// The weights of the values in which the query stands apart from the mean
+// of its neighbours, averaging 1: a difference spread evenly over all
+// values keeps its sum as its distance, and an identical glyph stays at 0.
+// False when nothing stands out (the query is its neighbours' image).
+template <size_t N>
+bool TraitWeights(const std::uint8_t* query, const std::array<float, N>& mean,
+                  std::array<float, N>& weight) {
+  float total = 0;
+  for (size_t d = 0; d < N; ++d) {
+    weight[d] = std::fabs(float(query[d]) - mean[d]);
+    total += weight[d];
+  }
+  if (!(total > 0)) return false;
+  const float scale = float(N) / total;
+  for (float& w : weight) w = (1 + kTraitWeight * w * scale) / (1 + kTraitWeight);
+  return true;
+}
+
+// The distance by weighted squares, at the scale of a sum of differences: a
+// drawing redrawn at another size differs a little in many values, a sibling
+// much in the few of its emblem, and of two such differences of one sum the
+// sibling's weighs more.
+template <size_t N>
+int WeightedDistance(const std::uint8_t* a, const std::uint8_t* b,
+                     const std::array<float, N>& weight) {
+  float sum = 0;
+  for (size_t d = 0; d < N; ++d) {
+    const float diff = float(a[d]) - float(b[d]);
+    sum += weight[d] * diff * diff;
+  }
+  return int(std::lround(std::sqrt(sum * float(N))));
+}
+
+// The first `refined` of the nearest, of which `again` tells those given a
+// new distance, in order again: those first by it, the others after them in
+// their order, and everything after no nearer than the last ranked again.
+void Reorder(std::vector<TLikeness>& nearest, size_t refined, const std::vector<bool>& again) {
+  std::vector<TLikeness> ranked;
+  std::vector<TLikeness> behind;
+  for (size_t k = 0; k < refined; ++k) (again[k] ? ranked : behind).push_back(nearest[k]);
+  std::sort(ranked.begin(), ranked.end(), Before);
+  int floor = ranked.empty() ? 0 : ranked.back().Distance;
+  std::copy(ranked.begin(), ranked.end(), nearest.begin());
+  for (size_t k = ranked.size(), j = 0; k < nearest.size(); ++k) {
+    if (k < refined) nearest[k] = behind[j++];
+    nearest[k].Distance = floor = std::max(nearest[k].Distance, floor);
+  }
+}
 
 }  // namespace
 
@@ -53,10 +107,7 @@ void TSignatureStore::Refine(const TGlyphSignature& signature,
   // another emblem), so the query's nearest are mostly its siblings. What
   // sets the query apart from them (its emblem) is what its own drawing at
   // another size shares with it: the nearest are ranked again with those
-  // values weighing more, the rest as before. They are ranked by squares: a
-  // drawing redrawn at another size differs a little in many values, a
-  // sibling much in the few of its emblem, and of two such differences of
-  // one sum the sibling's then weighs more.
+  // values weighing more, the rest as before.
   const size_t refined = std::min(nearest.size(), size_t(kRefined));
   const size_t neighbours = std::min(refined, size_t(kNeighbours));
   if (neighbours < 2) return;
@@ -65,34 +116,53 @@ void TSignatureStore::Refine(const TGlyphSignature& signature,
     const unsigned char* s = bytes_.data() + size_t(nearest[k].Entry) * kSignatureBytes;
     for (int d = 0; d < kSignatureBytes; ++d) mean[size_t(d)] += float(s[d]);
   }
+  for (float& m : mean) m /= float(neighbours);
   std::array<float, kSignatureBytes> weight{};
-  float total = 0;
-  for (int d = 0; d < kSignatureBytes; ++d) {
-    weight[size_t(d)] =
-        std::fabs(float(signature.Bytes[size_t(d)]) - mean[size_t(d)] / float(neighbours));
-    total += weight[size_t(d)];
-  }
-  if (!(total > 0)) return;  // the query is its neighbours' image: nothing stands out
-  // Weights average 1: a difference spread evenly over all values keeps its
-  // sum as its distance, and an identical glyph stays at 0.
-  const float scale = float(kSignatureBytes) / total;
-  for (float& w : weight) w = (1 + kTraitWeight * w * scale) / (1 + kTraitWeight);
+  if (!TraitWeights(signature.Bytes.data(), mean, weight)) return;
   for (size_t k = 0; k < refined; ++k) {
     const unsigned char* s = bytes_.data() + size_t(nearest[k].Entry) * kSignatureBytes;
-    float sum = 0;
-    for (int d = 0; d < kSignatureBytes; ++d) {
-      const float diff = float(signature.Bytes[size_t(d)]) - float(s[d]);
-      sum += weight[size_t(d)] * diff * diff;
+    nearest[k].Distance = WeightedDistance(signature.Bytes.data(), s, weight);
+  }
+  Reorder(nearest, refined, std::vector<bool>(refined, true));
+}
+
+void TSignatureStore::RefineClosely(const TGlyphSignature& signature, const TCloseLook& asked,
+                                    const TCloseLooker& look,
+                                    std::vector<TLikeness>& nearest) const {
+  // As Refine, on a closer look at each; and the query's siblings are told
+  // by the pixels they were drawn on: siblings share the pixels of their
+  // common part, a drawing at another size shares none.
+  const size_t refined = std::min(nearest.size(), size_t(kCloselyRefined));
+  std::vector<std::optional<TCloseLook>> looks(refined);
+  for (size_t k = 0; k < refined; ++k) looks[k] = look(nearest[k].Entry);
+  std::vector<size_t> family;
+  for (size_t k = 0; k < refined && family.size() < size_t(kSiblings); ++k) {
+    if (looks[k] && looks[k]->PixelSize == asked.PixelSize) family.push_back(k);
+  }
+  if (family.size() < 2) {
+    // Drawn alone at its size: its nearest of any size tell its traits.
+    family.clear();
+    for (size_t k = 0; k < refined && family.size() < size_t(kNeighbours); ++k) {
+      if (looks[k]) family.push_back(k);
     }
-    nearest[k].Distance = int(std::lround(std::sqrt(sum * float(kSignatureBytes))));
   }
-  std::sort(nearest.begin(), nearest.begin() + std::ptrdiff_t(refined), Before);
-  // Those after stay behind the refined ones, in their order.
-  if (refined < nearest.size()) {
-    const int floor = nearest[refined - 1].Distance;
-    for (size_t k = refined; k < nearest.size(); ++k)
-      nearest[k].Distance = std::max(nearest[k].Distance, floor);
+  std::array<float, kCloseLookValues> mean{};
+  for (const size_t k : family) {
+    for (size_t d = 0; d < mean.size(); ++d) mean[d] += float(looks[k]->Values[d]);
   }
+  for (float& m : mean) m /= float(std::max<size_t>(family.size(), 1));
+  std::array<float, kCloseLookValues> weight{};
+  if (family.size() < 2 || !TraitWeights(asked.Values.data(), mean, weight)) {
+    Refine(signature, nearest);
+    return;
+  }
+  std::vector<bool> again(refined, false);
+  for (size_t k = 0; k < refined; ++k) {
+    if (!looks[k]) continue;  // not readable now: after those that were
+    nearest[k].Distance = WeightedDistance(asked.Values.data(), looks[k]->Values.data(), weight);
+    again[k] = true;
+  }
+  Reorder(nearest, refined, again);
 }
 
 void TSignatureStore::Reserve(int n) { bytes_.reserve(size_t(std::max(n, 0)) * kSignatureBytes); }
@@ -139,6 +209,16 @@ std::vector<TLikeness> TSignatureStore::Nearest(const TGlyphSignature& signature
   return best;
 }
 
+std::vector<TLikeness> TSignatureStore::Nearest(const TGlyphSignature& signature,
+                                                const TCloseLook& asked, const TCloseLooker& look,
+                                                int n, int except) const {
+  if (n <= 0) return {};
+  std::vector<TLikeness> best = NearestByDistance(signature, std::max(n, kCloselyRefined), except);
+  RefineClosely(signature, asked, look, best);
+  if (int(best.size()) > n) best.resize(size_t(n));
+  return best;
+}
+
 std::vector<TLikeness> TSignatureStore::NearestByDistance(const TGlyphSignature& signature, int n,
                                                           int except) const {
   // The n best so far in a heap whose top is the worst of them: an entry
@@ -173,6 +253,21 @@ std::vector<TLikeness> TSignatureStore::NearestByDistance(const TGlyphSignature&
 
 std::vector<TLikeness> TSignatureStore::Ranking(const TGlyphSignature& signature,
                                                 int except) const {
+  std::vector<TLikeness> ranking = RankingByDistance(signature, except);
+  Refine(signature, ranking);
+  return ranking;
+}
+
+std::vector<TLikeness> TSignatureStore::Ranking(const TGlyphSignature& signature,
+                                                const TCloseLook& asked, const TCloseLooker& look,
+                                                int except) const {
+  std::vector<TLikeness> ranking = RankingByDistance(signature, except);
+  RefineClosely(signature, asked, look, ranking);
+  return ranking;
+}
+
+std::vector<TLikeness> TSignatureStore::RankingByDistance(const TGlyphSignature& signature,
+                                                          int except) const {
   // Distances are small integers: counted into their places, which keeps
   // the entries of one distance in their order, in two passes.
   constexpr int kMax = kSignatureBytes * 255;
@@ -194,7 +289,6 @@ std::vector<TLikeness> TSignatureStore::Ranking(const TGlyphSignature& signature
     const int d = distances[size_t(i)];
     ranking[size_t(starts[size_t(d)]++)] = {i, d};
   }
-  Refine(signature, ranking);
   return ranking;
 }
 

@@ -9,9 +9,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace pl {
+
+// The close look of an entry, its picture read again; none when it cannot
+// be read now.
+using TCloseLooker = std::function<std::optional<TCloseLook>(int entry)>;
 
 struct TLikeness {
   int Entry = 0;
@@ -43,6 +48,14 @@ class TSignatureStore {
   std::vector<TLikeness> Nearest(const TGlyphSignature& signature, int n, int except = -1) const;
   // Every readable entry in that order (the ranked grid), `except` left out.
   std::vector<TLikeness> Ranking(const TGlyphSignature& signature, int except = -1) const;
+  // The same with a close look at the nearest (the query's is `asked`,
+  // theirs what `look` reads): they are ranked again by it, and the query's
+  // siblings are told by their pixel size. One that `look` cannot read
+  // comes after those it could.
+  std::vector<TLikeness> Nearest(const TGlyphSignature& signature, const TCloseLook& asked,
+                                 const TCloseLooker& look, int n, int except = -1) const;
+  std::vector<TLikeness> Ranking(const TGlyphSignature& signature, const TCloseLook& asked,
+                                 const TCloseLooker& look, int except = -1) const;
 
   // Calls each(first, second, distance) for the pairs of readable entries
   // whose distance is under `below` (first the smaller entry) that
@@ -63,6 +76,10 @@ class TSignatureStore {
   // Ranks the nearest of a query (in order, nearest first) again: the
   // values in which the query differs from its nearest few weigh more.
   void Refine(const TGlyphSignature& signature, std::vector<TLikeness>& nearest) const;
+  void RefineClosely(const TGlyphSignature& signature, const TCloseLook& asked,
+                     const TCloseLooker& look, std::vector<TLikeness>& nearest) const;
+  // Every readable entry by SignatureDistance, `except` left out.
+  std::vector<TLikeness> RankingByDistance(const TGlyphSignature& signature, int except) const;
 
   std::vector<unsigned char> bytes_;
   std::vector<int> unreadable_;  // ascending; few

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace pl {
@@ -84,6 +85,7 @@ class TRankedKind : public TGlyphSourceKind {
 
 struct TSourceLikeness::TQuery {
   TGlyphSignature Signature;
+  TCloseLook Look;
   QString Title;
   QString Entry;  // the glyph asked about, in part 0
   // The list the grid showed when asked, to tell whether it still does.
@@ -124,7 +126,9 @@ bool TSourceLikeness::MoreLikeThis(int k) {
   const TGlyphCell& cell = grid.Cells()[size_t(k)];
   if (cell.Glyph.Empty()) return false;
   auto query = std::make_shared<TQuery>();
-  query->Signature = SignatureOf(TGlyph{cell.Glyph, cell.Alpha, cell.Own});
+  const TGlyph glyph{cell.Glyph, cell.Alpha, cell.Own};
+  query->Signature = SignatureOf(glyph);
+  query->Look = CloseLookOf(glyph);
   query->Options = grid.ReadOptions();
   // Asked from within a ranking, the source is still the one it ranks.
   const TGlyphPager& pager = sources_.SourcePager();
@@ -290,10 +294,22 @@ void TSourceLikeness::Show(TQuery& query) {
       if (i != except && !store.Readable(i)) add(i);
     }
   };
+  // The nearest are read again for a close look, as the grid reads them.
+  const auto lookAt = [&query](const TListedSource& listed, int i) -> std::optional<TCloseLook> {
+    try {
+      return CloseLookOf(listed.Reader->ReadGlyph(listed.Entries[i], query.Options));
+    } catch (const Exception&) {
+      // Changed or gone since it was listed: ranked by its signature alone.
+      return std::nullopt;
+    }
+  };
   if (parts.size() == 1) {
     const TSignatureStore& store = parts.front()->Held->Store;
     if (except >= 0) ranked << own.Entries[except];
-    for (const TLikeness& like : store.Ranking(query.Signature, except))
+    const auto look = [&](int i) { return lookAt(own, i); };
+    for (const TLikeness& like : closeLook_
+                                     ? store.Ranking(query.Signature, query.Look, look, except)
+                                     : store.Ranking(query.Signature, except))
       ranked << own.Entries[like.Entry];
     unreadableLast(store, [&](int i) { ranked << own.Entries[i]; });
     sources_.ShowRanked(query.Title, ranked, own.Reader);
@@ -324,7 +340,13 @@ void TSourceLikeness::Show(TQuery& query) {
     return TRankedKind::Entry(p, parts[size_t(p)]->Listed.Entries[i]);
   };
   if (except >= 0) ranked << entryOf(except);
-  for (const TLikeness& like : all.Ranking(query.Signature, except)) ranked << entryOf(like.Entry);
+  const auto look = [&](int at) {
+    const auto [p, i] = places[size_t(at)];
+    return lookAt(parts[size_t(p)]->Listed, i);
+  };
+  for (const TLikeness& like : closeLook_ ? all.Ranking(query.Signature, query.Look, look, except)
+                                          : all.Ranking(query.Signature, except))
+    ranked << entryOf(like.Entry);
   unreadableLast(all, [&](int i) { ranked << entryOf(i); });
   sources_.ShowRanked(query.Title, ranked, std::make_shared<const TRankedKind>(std::move(kinds)));
 }

@@ -42,6 +42,10 @@ class TSourceLikeness : public QObject {
   void SetFavourites(std::function<QStringList()> favourites) {
     favourites_ = std::move(favourites);
   }
+  // Whether the nearest of a ranking are read again for a close look (so
+  // by their pictures as they are now); off, it is by their signatures
+  // alone, as held and cached.
+  void SetCloseLook(bool on) { closeLook_ = on; }
 
   // Ranks by likeness to the glyph of cell k (from 0). False, with nothing
   // begun, when the cell shows no glyph or a query is being built.
@@ -88,6 +92,7 @@ class TSourceLikeness : public QObject {
   TGlyphSourceController& sources_;
   QString cacheFolder_;
   bool widened_ = false;
+  bool closeLook_ = true;
   std::function<QStringList()> favourites_;
   std::map<QString, THeldPtr> held_;  // by source and glyph size
   std::shared_ptr<TQuery> query_;

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 
 using pl::TGlyph;
 using pl::TGlyphSignature;
@@ -94,6 +95,7 @@ class TestLikeness : public QObject {
   void nearestAndRanking();
   void refinedAnswersKeepTheirEntries();
   void redrawnComesBeforeSiblings();
+  void closeLookTellsSiblingsByPixelSize();
   void cacheSurvivesARestartAndNoticesAChange();
   void hostileCacheIsRebuilt_data();
   void hostileCacheIsRebuilt();
@@ -125,6 +127,19 @@ void TestLikeness::sameShapeIsNearOtherShapeFar() {
   const int ring = pl::SignatureDistance(arrow, pl::SignatureOf(Keyed(Ring(16))));
   QVERIFY2(d < within, qPrintable(QString::number(d)));
   QVERIFY2(ring > 2 * within && ring > 600, qPrintable(QString::number(ring)));
+  // The close look keeps to the same rules, and tells the pixel size.
+  const auto apart = [](const pl::TCloseLook& a, const pl::TCloseLook& b) {
+    int sum = 0;
+    for (size_t i = 0; i < a.Values.size(); ++i) sum += std::abs(a.Values[i] - b.Values[i]);
+    return sum;
+  };
+  const pl::TCloseLook arrowLook = pl::CloseLookOf(Keyed(Arrow(16)));
+  const pl::TCloseLook look = pl::CloseLookOf(other);
+  const int close = apart(arrowLook, look);
+  const int ringLook = apart(arrowLook, pl::CloseLookOf(Keyed(Ring(16))));
+  QVERIFY2(within == 1 ? close == 0 : 2 * close < ringLook,
+           qPrintable(QStringLiteral("%1 %2").arg(close).arg(ringLook)));
+  QCOMPARE(look.PixelSize, other.Bitmap.Height());
 }
 
 void TestLikeness::firstImageOfAStripIsTheShape() {
@@ -208,6 +223,52 @@ void TestLikeness::redrawnComesBeforeSiblings() {
   QVERIFY(pl::SignatureDistance(asked, redrawn) > pl::SignatureDistance(asked, store.Signature(0)));
   QCOMPARE(store.Nearest(asked, 5).front().Entry, 12);
   QCOMPARE(store.Ranking(asked).front().Entry, 12);
+}
+
+// With a close look, the query's traits are what sets it apart from its
+// siblings drawn on the same pixels. Here those share its trait B, so trait
+// A is its own: of two glyphs as far from it, the one that differs in B
+// comes first. Drawn at a size no other is, its nearest of any size tell
+// (they share A), and the one that differs in A comes first. A glyph that
+// cannot be read again comes after those that could.
+void TestLikeness::closeLookTellsSiblingsByPixelSize() {
+  pl::TCloseLook asked;
+  asked.Values.fill(100);
+  const auto traits = [&](int a, int b, int size) {
+    pl::TCloseLook look = asked;
+    for (size_t i = 0; i < 4; ++i) look.Values[i] = std::uint8_t(a);
+    for (size_t i = 4; i < 8; ++i) look.Values[i] = std::uint8_t(b);
+    look.PixelSize = size;
+    return look;
+  };
+  asked = traits(200, 200, 22);
+  // Entries in the order of their signatures: the unreadable one, six at 16
+  // sharing A, six at 22 sharing B, then the two.
+  std::vector<std::optional<pl::TCloseLook>> looks{std::nullopt};
+  for (int i = 0; i < 6; ++i) looks.emplace_back(traits(200, 100, 16));
+  for (int i = 0; i < 6; ++i) looks.emplace_back(traits(100, 200, 22));
+  const int differsInA = int(looks.size());
+  looks.emplace_back(traits(150, 200, 16));
+  const int differsInB = int(looks.size());
+  looks.emplace_back(traits(200, 150, 16));
+  pl::TSignatureStore store;
+  for (int i = 0; i < int(looks.size()); ++i) store.Add(Sig(100 + i));
+  const auto look = [&](int entry) { return looks[size_t(entry)]; };
+  const auto place = [](const std::vector<pl::TLikeness>& ranking, int entry) {
+    return std::find_if(ranking.begin(), ranking.end(),
+                        [&](const pl::TLikeness& l) { return l.Entry == entry; }) -
+           ranking.begin();
+  };
+
+  auto ranking = store.Ranking(Sig(100), asked, look);
+  QVERIFY(place(ranking, differsInB) < place(ranking, differsInA));
+  QCOMPARE(ranking.back().Entry, 0);
+  QCOMPARE(store.Nearest(Sig(100), asked, look, int(looks.size())), ranking);
+
+  asked.PixelSize = 32;
+  ranking = store.Ranking(Sig(100), asked, look);
+  QVERIFY(place(ranking, differsInA) < place(ranking, differsInB));
+  QCOMPARE(ranking.back().Entry, 0);
 }
 
 namespace {

@@ -211,6 +211,8 @@ void TestSourceLikeness::signaturesAreHeldAndCachedAcrossARestart() {
 
   Fixture again;
   again.likeness.SetCacheFolder(f.root.filePath(QStringLiteral("cache")));
+  // By the signatures alone: a close look would read the pictures again.
+  again.likeness.SetCloseLook(false);
   again.Open(dir);
   QVERIFY(again.Query(QStringLiteral("bar.bmp")));
   QCOMPARE(again.built, 1);
@@ -223,6 +225,12 @@ void TestSourceLikeness::signaturesAreHeldAndCachedAcrossARestart() {
   QVERIFY(again.likeness.MoreLikeThis(again.Cell(QStringLiteral("arrowred.bmp"))));
   QVERIFY(!again.likeness.Building());
   QCOMPARE(Names(again.sources).mid(0, 2), (QStringList{"arrowred.bmp", "ring.bmp"}));
+  // A close look at the nearest reads their pictures as they are now: the
+  // bar in "ring.bmp" comes next to the bar.
+  again.sources.EndRanking();
+  again.likeness.SetCloseLook(true);
+  QVERIFY(again.Query(QStringLiteral("bar.bmp")));
+  QCOMPARE(Names(again.sources).mid(0, 2), (QStringList{"bar.bmp", "ring.bmp"}));
 }
 
 void TestSourceLikeness::stoppedQueryShowsNothing() {

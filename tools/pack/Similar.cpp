@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <tuple>
 
 namespace pl::pack {
@@ -59,32 +60,33 @@ constexpr size_t kCollected = 64;
 bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
                      const TThemeInput& theme, TLikenessSet& set) {
   TLikenessSource source;
-  std::vector<TBitmap> packed;
-  QStringList files;
+  // Held by the set's reader too, which similar reads the nearest with again.
+  const auto packed = std::make_shared<std::vector<TBitmap>>();
+  const auto files = std::make_shared<QStringList>();
   try {
     if (!theme.Index.isEmpty()) {
       for (const TThemeIcon& icon : ThemeIcons(theme)) {
         set.Names << icon.Name;
-        files << icon.File;
+        *files << icon.File;
       }
       TGlyphReadOptions sized = options;
       sized.GlyphSize = theme.Size;
-      source.Read = [&files, sized](int i) { return LoadThemeIcon(files.at(i), sized); };
+      source.Read = [files, sized](int i) { return LoadThemeIcon(files->at(i), sized); };
     } else if (QFileInfo(target).isDir()) {
       const QString prefix = target.endsWith(QLatin1Char('/')) ? target : target + QLatin1Char('/');
       for (const QString& name : ListedGlyphFiles(target, options)) {
         set.Names << name;
-        files << prefix + name;
+        *files << prefix + name;
       }
-      source.Read = [&files, options](int i) { return LoadGlyph(files.at(i), options); };
+      source.Read = [files, options](int i) { return LoadGlyph(files->at(i), options); };
     } else {
       ReadPack(target, [&](const QString& name, const TBitmap& bitmap) {
         set.Names << name;
-        packed.push_back(bitmap);
+        packed->push_back(bitmap);
       });
-      source.Read = [&packed](int i) {
+      source.Read = [packed](int i) {
         TGlyph glyph;
-        glyph.Bitmap = packed[size_t(i)];
+        glyph.Bitmap = packed->at(size_t(i));
         return glyph;
       };
     }
@@ -213,6 +215,7 @@ bool ReadFontLikenessSet(const TFontInput& input, TLikenessSet& set) {
 namespace {
 
 void BuildSet(TLikenessSource source, TLikenessSet& set) {
+  set.Read = source.Read;
   source.Count = int(set.Names.size());
   set.Pixels.assign(size_t(source.Count), 0);
   source.Read = [read = source.Read, &set](int i) {
@@ -337,8 +340,28 @@ int Similar(const TLikenessSet& set, const QString& glyph, const TGlyphReadOptio
     Err(QStringLiteral("%1: no such glyph in the source, nor a file").arg(glyph));
     return 1;
   }
+  // The nearest are read again for a close look; a glyph asked as a file
+  // is read for its own.
+  const auto lookAt = [](const std::function<TGlyph()>& read) -> std::optional<TCloseLook> {
+    try {
+      return CloseLookOf(read());
+    } catch (const Exception&) {
+      // Ranked by its signature alone.
+      return std::nullopt;
+    }
+  };
+  std::optional<TCloseLook> look;
+  if (set.Read) {
+    look = asked >= 0 ? lookAt([&] { return set.Read(asked); })
+                      : lookAt([&] { return LoadGlyph(glyph, options); });
+  }
+  const std::vector<TLikeness> nearest =
+      look ? set.Store.Nearest(
+                 signature, *look, [&](int i) { return lookAt([&] { return set.Read(i); }); }, n,
+                 asked)
+           : set.Store.Nearest(signature, n, asked);
   QByteArray out;
-  for (const TLikeness& like : set.Store.Nearest(signature, n, asked))
+  for (const TLikeness& like : nearest)
     out += QByteArray::number(like.Distance) + '\t' + set.Names[like.Entry].toUtf8() + '\n';
   Out(out);
   return 0;

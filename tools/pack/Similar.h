@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -32,6 +33,9 @@ struct TLikenessSet {
   QStringList Names;
   TSignatureStore Store;
   std::vector<size_t> Pixels;  // a hash of each glyph's picture
+  // Reads glyph i again (similar's close look at the nearest); none for a
+  // set collected as it was read.
+  std::function<TGlyph(int)> Read;
 };
 
 // Reads the set on all cores. False, with a message on stderr, when the
