@@ -69,14 +69,22 @@ struct TPool {
     options.GlyphSize = size;
     return pl::LoadThemeIcon(file, options);
   }
+  // Read once for all queries: the figure is the ranking's, and drawing
+  // the same icons again for every query took eight seconds.
   std::optional<pl::TCloseLook> Look(int entry) const {
+    if (const auto it = looks_.find(entry); it != looks_.end()) return it->second;
+    std::optional<pl::TCloseLook> look;
     try {
       const auto& [file, size] = Files[size_t(entry)];
-      return pl::CloseLookOf(Read(file, size));
+      look = pl::CloseLookOf(Read(file, size));
     } catch (const pl::Exception&) {
-      return std::nullopt;
+      // Ranked by its signature alone, as the program ranks it.
     }
+    return looks_[entry] = look;
   }
+
+ private:
+  mutable std::map<int, std::optional<pl::TCloseLook>> looks_;
 };
 
 // Whether the target is among the five nearest of the query as the store
