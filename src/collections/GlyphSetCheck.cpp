@@ -217,7 +217,8 @@ QStringList ListedGlyphFiles(const QString& dir, const TGlyphReadOptions& option
   return names;
 }
 
-void TGlyphSetCheck::AddFolder(const QString& dir, const TGlyphReadOptions& options) {
+void TGlyphSetCheck::AddFolder(const QString& dir, const TGlyphReadOptions& options,
+                               const TReadGlyph& read) {
   const QStringList names = ListedGlyphFiles(dir, options);
   const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
   for (const QString& name : names) {
@@ -231,9 +232,11 @@ void TGlyphSetCheck::AddFolder(const QString& dir, const TGlyphReadOptions& opti
       } else {
         AddUnreadable(name, e.Message());
       }
+      if (read) read(name, nullptr);
       continue;
     }
     Add(name, glyph.Bitmap, glyph.Alpha);
+    if (read) read(name, &glyph);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -70,8 +71,12 @@ class TGlyphSetCheck {
   // file name and read as the grid reads it (LoadGlyph). A file that cannot
   // be read is a finding; an empty file is one that holds no picture. An
   // SVG glyph with text takes a QGuiApplication, as all drawing of text does.
+  // Each file is handed on to `read` as it is read (the glyph, or none when
+  // it could not be read), so that others need not read it again.
   // Throws EFOpenError when the folder cannot be read.
-  void AddFolder(const QString& dir, const TGlyphReadOptions& options = {});
+  using TReadGlyph = std::function<void(const QString& name, const TGlyph* glyph)>;
+  void AddFolder(const QString& dir, const TGlyphReadOptions& options = {},
+                 const TReadGlyph& read = {});
 
   int Count() const { return int(glyphs_.size()); }
 

@@ -961,6 +961,21 @@ void TestPackTool::checkFindsLookAlikes() {
   QVERIFY2(!r.out.contains("\"arrow.bmp\", \"copy.bmp\": look alike"), r.out.constData());
   QCOMPARE(Run({"check", "--near", "-1", set.Folder()}).code, 2);
 
+  // A glyph drawn by its alpha is compared by its own shape, as the grid
+  // reads it; one that does not read is in no finding but its own.
+  QImage alpha = Arrow(16, Qt::blue).convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < alpha.height(); ++y) {
+    for (int x = 0; x < alpha.width(); ++x) {
+      if (alpha.pixel(x, y) == QColor(pl::test::kOlive).rgb()) alpha.setPixel(x, y, 0);
+    }
+  }
+  QVERIFY(alpha.save(QDir(set.Folder()).filePath("arrowalpha.png")));
+  WriteAll(QDir(set.Folder()).filePath(QStringLiteral("bad.bmp")), "no bitmap");
+  r = Run(QStringList{"check", "--formats", "png"} + options + QStringList{set.Folder()});
+  QVERIFY2(r.out.contains("\"bad.bmp\": cannot be read"), r.out.constData());
+  QCOMPARE(r.out.count("bad.bmp"), 1);
+  QCOMPARE(r.out.contains("\"arrowalpha.png\""), !out.isEmpty());
+
   // A pack of one shape in many colours is one finding, not one for each
   // of its pairs.
   std::vector<TPackItem> many;

@@ -38,13 +38,20 @@ std::optional<TGlyphFormats> ParseFormatList(const QString& list) {
 int Check(const QString& target, const TGlyphReadOptions& options, int near) {
   TGlyphSetCheck check;
   const bool folder = QFileInfo(target).isDir();
-  // A pack's glyphs go to their likeness as they are read: the pack is read
-  // once, and the signatures are taken on the other cores meanwhile.
+  // The glyphs go to their likeness as they are read: each is read once, and
+  // the signatures are taken on the other cores meanwhile.
   std::optional<TLikenessCollector> likeness;
-  if (!folder && near > 0) likeness.emplace();
+  if (near > 0) likeness.emplace();
   try {
     if (folder) {
-      check.AddFolder(target, options);
+      check.AddFolder(target, options, [&](const QString& name, const TGlyph* glyph) {
+        if (!likeness) return;
+        if (glyph) {
+          likeness->Add(name, *glyph);
+        } else {
+          likeness->AddUnreadable(name);
+        }
+      });
     } else {
       ReadPack(target, [&](const QString& name, const TBitmap& bitmap) {
         check.Add(name, bitmap);
@@ -70,14 +77,8 @@ int Check(const QString& target, const TGlyphReadOptions& options, int near) {
     return 1;
   }
   std::vector<TGlyphFinding> findings = check.Findings();
-  if (near > 0 && check.Count() > 1) {
-    TLikenessSet set;
-    if (folder) {
-      if (!ReadLikenessSet(target, options, {}, set)) return 1;
-    } else {
-      set = likeness->Finish();
-    }
-    for (TGlyphFinding& f : LookAlikes(set, near)) findings.push_back(std::move(f));
+  if (likeness && check.Count() > 1) {
+    for (TGlyphFinding& f : LookAlikes(likeness->Finish(), near)) findings.push_back(std::move(f));
   }
   QByteArray out;
   for (const TGlyphFinding& f : findings) out += FindingText(f).toUtf8() + '\n';

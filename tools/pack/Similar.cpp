@@ -105,9 +105,9 @@ bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
 
 struct TLikenessCollector::TBatch {
   int First = 0;
-  std::vector<TBitmap> Glyphs;
+  std::vector<TGlyph> Glyphs;
   std::vector<TGlyphSignature> Signatures;
-  std::vector<char> Readable;
+  std::vector<char> Readable;  // as added; then as taken
   std::vector<size_t> Pixels;
 };
 
@@ -130,13 +130,26 @@ TLikenessCollector::~TLikenessCollector() {
 }
 
 void TLikenessCollector::Add(const QString& name, const TBitmap& glyph) {
+  TGlyph read;
+  read.Bitmap = glyph;
+  Collect(name, std::move(read), glyph.Height() > 0);
+}
+
+void TLikenessCollector::Add(const QString& name, const TGlyph& glyph) {
+  Collect(name, glyph, true);
+}
+
+void TLikenessCollector::AddUnreadable(const QString& name) { Collect(name, TGlyph(), false); }
+
+void TLikenessCollector::Collect(const QString& name, TGlyph glyph, bool readable) {
   if (!filling_) {
     filling_ = std::make_unique<TBatch>();
     filling_->First = added_;
     filling_->Glyphs.reserve(kCollected);
   }
   names_ << name;
-  filling_->Glyphs.push_back(glyph);
+  filling_->Glyphs.push_back(std::move(glyph));
+  filling_->Readable.push_back(readable);
   ++added_;
   if (filling_->Glyphs.size() == kCollected) Hand();
 }
@@ -160,12 +173,11 @@ void TLikenessCollector::Work() {
       batch = std::move(waiting_.front());
       waiting_.pop_front();
     }
-    for (const TBitmap& glyph : batch->Glyphs) {
-      TGlyph read;
-      read.Bitmap = glyph;
-      batch->Signatures.push_back(SignatureOf(read));
-      batch->Readable.push_back(glyph.Height() > 0);
-      batch->Pixels.push_back(PixelHash(glyph));
+    for (size_t k = 0; k < batch->Glyphs.size(); ++k) {
+      const TGlyph& glyph = batch->Glyphs[k];
+      const bool readable = batch->Readable[k] != 0;
+      batch->Signatures.push_back(readable ? SignatureOf(glyph) : TGlyphSignature());
+      batch->Pixels.push_back(readable ? PixelHash(glyph.Bitmap) : 0);
     }
     batch->Glyphs.clear();
     {

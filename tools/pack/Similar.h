@@ -43,9 +43,10 @@ struct TLikenessSet {
 bool ReadLikenessSet(const QString& target, const TGlyphReadOptions& options,
                      const TThemeInput& theme, TLikenessSet& set);
 
-// The likeness set of glyphs as they are read one after the other (a pack's,
-// as check reads it): their signatures are taken on worker threads while
-// the reading goes on. Add and Finish on one thread.
+// The likeness set of glyphs as they are read one after the other (as check
+// reads a pack, a folder or a theme): their signatures are taken on worker
+// threads while the reading goes on, and nothing is read twice. Add and
+// Finish on one thread.
 class TLikenessCollector {
  public:
   TLikenessCollector();
@@ -53,12 +54,17 @@ class TLikenessCollector {
   TLikenessCollector(const TLikenessCollector&) = delete;
   TLikenessCollector& operator=(const TLikenessCollector&) = delete;
 
+  // A pack's glyph: one without a picture has no likeness.
   void Add(const QString& name, const TBitmap& glyph);
+  // A glyph read as the grid reads it; one that could not be read.
+  void Add(const QString& name, const TGlyph& glyph);
+  void AddUnreadable(const QString& name);
   // Waits for the signatures of every glyph added; the set of them.
   TLikenessSet Finish();
 
  private:
   struct TBatch;
+  void Collect(const QString& name, TGlyph glyph, bool readable);
   void Hand();  // the batch being filled, to the workers
   void Work();
 

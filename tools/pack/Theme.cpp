@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <optional>
+
 namespace pl::pack {
 
 namespace {
@@ -55,20 +57,23 @@ int CheckTheme(const TThemeInput& theme, int near) {
   TGlyphReadOptions options;
   options.GlyphSize = theme.Size;
   TGlyphSetCheck check;
+  // Each icon is read once: its likeness is taken on the other cores.
+  std::optional<TLikenessCollector> likeness;
+  if (near > 0) likeness.emplace();
   for (const TThemeIcon& icon : icons) {
     try {
       const TGlyph glyph = LoadThemeIcon(icon.File, options);
       check.Add(icon.Name, glyph.Bitmap, glyph.Alpha);
+      if (likeness) likeness->Add(icon.Name, glyph);
     } catch (const Exception& e) {
       // A reading failure is a finding, named with the others.
       check.AddUnreadable(icon.Name, e.Message());
+      if (likeness) likeness->AddUnreadable(icon.Name);
     }
   }
   std::vector<TGlyphFinding> findings = check.Findings();
-  if (near > 0 && check.Count() > 1) {
-    TLikenessSet set;
-    if (!ReadLikenessSet(theme.Index, options, theme, set)) return 1;
-    for (TGlyphFinding& f : LookAlikes(set, near)) findings.push_back(std::move(f));
+  if (likeness && check.Count() > 1) {
+    for (TGlyphFinding& f : LookAlikes(likeness->Finish(), near)) findings.push_back(std::move(f));
   }
   QByteArray out;
   for (const TGlyphFinding& f : findings) out += FindingText(f).toUtf8() + '\n';
