@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace pl::pack {
 
@@ -48,15 +49,17 @@ int CheckFont(const TFontInput& input, int near) {
   const std::shared_ptr<const TIconFont> font = OpenFont(input);
   if (!font) return 1;
   TGlyphSetCheck check;
+  // Each glyph is drawn once: its likeness is taken on the other cores.
+  std::optional<TLikenessCollector> likeness;
+  if (near > 0) likeness.emplace();
   for (size_t i = 0; i < font->Glyphs().size(); ++i) {
     const TGlyph glyph = DrawnGlyph(*font, i, input.Size);
     check.Add(font->Glyphs()[i].Name, glyph.Bitmap, glyph.Alpha);
+    if (likeness) likeness->Add(font->Glyphs()[i].Name, glyph);
   }
   std::vector<TGlyphFinding> findings = check.Findings();
-  if (near > 0 && check.Count() > 1) {
-    TLikenessSet set;
-    if (!ReadFontLikenessSet(input, set)) return 1;
-    for (TGlyphFinding& f : LookAlikes(set, near)) findings.push_back(std::move(f));
+  if (likeness && check.Count() > 1) {
+    for (TGlyphFinding& f : LookAlikes(likeness->Finish(), near)) findings.push_back(std::move(f));
   }
   QByteArray out;
   for (const TGlyphFinding& f : findings) out += FindingText(f).toUtf8() + '\n';
