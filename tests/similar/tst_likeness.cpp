@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <optional>
+#include <random>
 
 using pl::TGlyph;
 using pl::TGlyphSignature;
@@ -176,11 +177,10 @@ void TestLikeness::nearestAndRanking() {
 // nearest first, the same shape still first at 0.
 void TestLikeness::refinedAnswersKeepTheirEntries() {
   pl::TSignatureStore store;
-  std::uint32_t seed = 12345;
-  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  std::mt19937 random(7);  // seeded: the same store on every run
   for (int i = 0; i < 300; ++i) {
     TGlyphSignature s;
-    for (auto& b : s.Bytes) b = std::uint8_t(next() >> 24);
+    for (auto& b : s.Bytes) b = std::uint8_t(random() >> 24);
     store.Add(s);
   }
   const TGlyphSignature asked = store.Signature(7);
