@@ -73,14 +73,10 @@ struct TPool {
   // the same icons again for every query took eight seconds.
   std::optional<pl::TCloseLook> Look(int entry) const {
     if (const auto it = looks_.find(entry); it != looks_.end()) return it->second;
-    std::optional<pl::TCloseLook> look;
-    try {
-      const auto& [file, size] = Files[size_t(entry)];
-      look = pl::CloseLookOf(Read(file, size));
-    } catch (const pl::Exception&) {
-      // Ranked by its signature alone, as the program ranks it.
-    }
-    return looks_[entry] = look;
+    return looks_[entry] = pl::LookerOf([this](int i) {
+             const auto& [file, size] = Files[size_t(i)];
+             return Read(file, size);
+           })(entry);
   }
 
  private:

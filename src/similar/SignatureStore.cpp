@@ -1,5 +1,7 @@
 #include "similar/SignatureStore.h"
 
+#include "platform/files/Exception.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -163,6 +165,17 @@ void TSignatureStore::RefineClosely(const TGlyphSignature& signature, const TClo
     again[k] = true;
   }
   Reorder(nearest, refined, again);
+}
+
+TCloseLooker LookerOf(std::function<TGlyph(int entry)> read) {
+  return [read = std::move(read)](int entry) -> std::optional<TCloseLook> {
+    try {
+      return CloseLookOf(read(entry));
+    } catch (const Exception&) {
+      // Ranked by its signature alone.
+      return std::nullopt;
+    }
+  };
 }
 
 void TSignatureStore::Reserve(int n) { bytes_.reserve(size_t(std::max(n, 0)) * kSignatureBytes); }

@@ -17,6 +17,9 @@ namespace pl {
 // The close look of an entry, its picture read again; none when it cannot
 // be read now.
 using TCloseLooker = std::function<std::optional<TCloseLook>(int entry)>;
+// The looker that reads entry i with `read`: a glyph whose reading throws
+// (changed or gone since it was listed) has no close look.
+TCloseLooker LookerOf(std::function<TGlyph(int entry)> read);
 
 struct TLikeness {
   int Entry = 0;

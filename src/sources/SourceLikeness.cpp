@@ -295,21 +295,17 @@ void TSourceLikeness::Show(TQuery& query) {
     }
   };
   // The nearest are read again for a close look, as the grid reads them.
-  const auto lookAt = [&query](const TListedSource& listed, int i) -> std::optional<TCloseLook> {
-    try {
-      return CloseLookOf(listed.Reader->ReadGlyph(listed.Entries[i], query.Options));
-    } catch (const Exception&) {
-      // Changed or gone since it was listed: ranked by its signature alone.
-      return std::nullopt;
-    }
+  const auto rank = [&](const TSignatureStore& store, const std::function<TGlyph(int)>& read) {
+    return closeLook_ ? store.Ranking(query.Signature, query.Look, LookerOf(read), except)
+                      : store.Ranking(query.Signature, except);
+  };
+  const auto readOf = [&query](const TListedSource& listed, int i) {
+    return listed.Reader->ReadGlyph(listed.Entries[i], query.Options);
   };
   if (parts.size() == 1) {
     const TSignatureStore& store = parts.front()->Held->Store;
     if (except >= 0) ranked << own.Entries[except];
-    const auto look = [&](int i) { return lookAt(own, i); };
-    for (const TLikeness& like : closeLook_
-                                     ? store.Ranking(query.Signature, query.Look, look, except)
-                                     : store.Ranking(query.Signature, except))
+    for (const TLikeness& like : rank(store, [&](int i) { return readOf(own, i); }))
       ranked << own.Entries[like.Entry];
     unreadableLast(store, [&](int i) { ranked << own.Entries[i]; });
     sources_.ShowRanked(query.Title, ranked, own.Reader);
@@ -340,13 +336,11 @@ void TSourceLikeness::Show(TQuery& query) {
     return TRankedKind::Entry(p, parts[size_t(p)]->Listed.Entries[i]);
   };
   if (except >= 0) ranked << entryOf(except);
-  const auto look = [&](int at) {
+  const auto read = [&](int at) {
     const auto [p, i] = places[size_t(at)];
-    return lookAt(parts[size_t(p)]->Listed, i);
+    return readOf(parts[size_t(p)]->Listed, i);
   };
-  for (const TLikeness& like : closeLook_ ? all.Ranking(query.Signature, query.Look, look, except)
-                                          : all.Ranking(query.Signature, except))
-    ranked << entryOf(like.Entry);
+  for (const TLikeness& like : rank(all, read)) ranked << entryOf(like.Entry);
   unreadableLast(all, [&](int i) { ranked << entryOf(i); });
   sources_.ShowRanked(query.Title, ranked, std::make_shared<const TRankedKind>(std::move(kinds)));
 }

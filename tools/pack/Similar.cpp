@@ -354,23 +354,12 @@ int Similar(const TLikenessSet& set, const QString& glyph, const TGlyphReadOptio
   }
   // The nearest are read again for a close look; a glyph asked as a file
   // is read for its own.
-  const auto lookAt = [](const std::function<TGlyph()>& read) -> std::optional<TCloseLook> {
-    try {
-      return CloseLookOf(read());
-    } catch (const Exception&) {
-      // Ranked by its signature alone.
-      return std::nullopt;
-    }
-  };
   std::optional<TCloseLook> look;
   if (set.Read) {
-    look = asked >= 0 ? lookAt([&] { return set.Read(asked); })
-                      : lookAt([&] { return LoadGlyph(glyph, options); });
+    look = LookerOf([&](int i) { return i >= 0 ? set.Read(i) : LoadGlyph(glyph, options); })(asked);
   }
   const std::vector<TLikeness> nearest =
-      look ? set.Store.Nearest(
-                 signature, *look, [&](int i) { return lookAt([&] { return set.Read(i); }); }, n,
-                 asked)
+      look ? set.Store.Nearest(signature, *look, LookerOf(set.Read), n, asked)
            : set.Store.Nearest(signature, n, asked);
   QByteArray out;
   for (const TLikeness& like : nearest)

@@ -78,7 +78,8 @@ class TLikenessCollector {
   bool ending_ = false;
   std::vector<std::unique_ptr<QThread>> workers_;
 };
-// The same for the glyphs of a font, drawn as check draws them.
+
+// Reads the set of a font's glyphs on all cores, drawn as check draws them.
 bool ReadFontLikenessSet(const TFontInput& input, TLikenessSet& set);
 
 // Pairs of glyphs whose distance is under `below`, nearest first, each once;
