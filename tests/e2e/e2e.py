@@ -158,6 +158,10 @@ class Session:
         self.last = None
         self.shots = os.environ.get("PL_E2E_SHOTS")
         self.screen = SCREEN  # a scenario may ask for another before its first start
+        # Under --wm, a scenario may ask before its first start for a window
+        # manager that places every new window itself, at this frame position,
+        # whatever place the program asked for.
+        self.wm_places_at = None
         self.undo = []  # what stop() puts back, last first (mounts, locks)
 
     # -- fixtures
@@ -267,7 +271,20 @@ class Session:
         placement and focus as on a desktop."""
         env = dict(os.environ, DISPLAY=self.display, HOME=os.path.join(self.run_dir, "wm-home"))
         os.makedirs(env["HOME"], exist_ok=True)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+        command = ["openbox", "--sm-disable"]
+        if self.wm_places_at:
+            # The desktop's own settings with one rule for every window.
+            with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as f:
+                rc = f.read()
+            x, y = self.wm_places_at
+            rule = ('<applications><application class="*"><position force="yes">'
+                    f'<x>{x}</x><y>{y}</y></position></application>')
+            check("<applications>" in rc, "no applications section in openbox's rc.xml")
+            config = os.path.join(env["HOME"], "rc.xml")
+            with open(config, "w", encoding="utf-8") as f:
+                f.write(rc.replace("<applications>", rule, 1))
+            command += ["--config-file", config]
+        self.wm = subprocess.Popen(command, env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                    start_new_session=True)
         # Ready once it has claimed the screen for itself.
@@ -1026,6 +1043,9 @@ def scenario_windows_ini(s):
         ("Other.Program", [("Answer", "42"), ("Quoted", '"kept"')]),
     ], newline="\r\n")
     s.write_ini(ini.encode("cp1252"))
+    # A window manager that takes no notice of the place asked for (as one
+    # did on a busy machine): the stored place still wins.
+    s.wm_places_at = (0, 0)
     s.start()
 
     s.wait_status(glyphs, "5 Glyphs")

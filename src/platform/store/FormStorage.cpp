@@ -397,7 +397,13 @@ void TFormStorage::RestorePlacement(const TIniFile& ini, const QString& section)
               w->move(place);
             }
           };
-          putFrameBack();
+          // Just framed (within a poll of being shown, before anyone could
+          // move it): a window manager that placed it by its own rule, not
+          // at the place asked for (seen on a busy machine), is overruled
+          // once. Without one there is no frame and nothing to overrule.
+          const QWindow* handle = w->windowHandle();
+          if (handle && !handle->frameMargins().isNull() && w->frameGeometry().topLeft() != place)
+            w->move(place);
           // A size asked for before the frame came (a grid that grew) may
           // reach the window manager after it, with the old place.
           CheckMovesFor(w, kLateMovesMs, putFrameBack);
