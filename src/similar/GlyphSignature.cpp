@@ -245,6 +245,47 @@ std::array<std::uint8_t, size_t(kCells) * kCells * Directions> EdgeShares(const 
   return values;
 }
 
+// The hue shares of a picture's drawn pixels: a pixel of some colour (its
+// chroma over a quarter) is shared between the two nearest hues.
+std::array<std::uint8_t, kHues> HueShares(const QImage& picture) {
+  std::array<std::uint8_t, kHues> values{};
+  if (picture.isNull()) return values;
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  constexpr float kChroma = 0.25f;
+  std::array<float, kHues> shares{};
+  float total = 0;
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      const float alpha = float(qAlpha(line[x])) / 255.f;
+      if (alpha <= 0) continue;
+      total += alpha;
+      const float r = float(qRed(line[x])) / 255.f;
+      const float g = float(qGreen(line[x])) / 255.f;
+      const float b = float(qBlue(line[x])) / 255.f;
+      const float high = std::max({r, g, b});
+      const float chroma = high - std::min({r, g, b});
+      if (chroma <= kChroma) continue;
+      float hue = 0;  // in [0, kHues)
+      if (high == r) {
+        hue = std::fmod((g - b) / chroma + kHues, float(kHues));
+      } else if (high == g) {
+        hue = (b - r) / chroma + 2;
+      } else {
+        hue = (r - g) / chroma + 4;
+      }
+      const int first = int(hue) % kHues;
+      const float f = hue - std::floor(hue);
+      shares[size_t(first)] += alpha * (1 - f);
+      shares[size_t((first + 1) % kHues)] += alpha * f;
+    }
+  }
+  if (!(total > 0)) return values;
+  for (size_t i = 0; i < shares.size(); ++i)
+    values[i] = std::uint8_t(std::lround(std::sqrt(shares[i] / total) * 255.f));
+  return values;
+}
+
 // The first image of a glyph, whose alpha is its shape.
 QImage ShapeOf(const TGlyph& glyph) {
   const QImage& strip = glyph.Alpha && !glyph.Own.IsNull() ? glyph.Own.Image : glyph.Bitmap.Image();
@@ -262,6 +303,7 @@ TGlyphSignature SignatureOfShape(const QImage& picture) {
 TCloseLook CloseLookOfShape(const QImage& picture) {
   TCloseLook look;
   look.Values = EdgeShares<kCloseDirections>(picture);
+  look.Hues = HueShares(picture);
   look.PixelSize = picture.height();
   return look;
 }

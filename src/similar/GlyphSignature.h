@@ -42,13 +42,19 @@ int SignatureDistance(const TGlyphSignature& a, const TGlyphSignature& b);
 
 // A closer look at a glyph than its signature, taken again from its picture
 // for the nearest few of a query only, so nothing of it is held: the edges
-// in 8 directions over the same regions, and the pixel size the glyph was
-// drawn at (its first image's height), which tells a glyph's siblings drawn
-// on the same pixels.
+// in 8 directions over the same regions, the pixel size the glyph was drawn
+// at (its first image's height), which tells a glyph's siblings drawn on the
+// same pixels, and its hues.
 inline constexpr int kCloseLookValues = 128;
+inline constexpr int kHues = 6;  // red, yellow, green, cyan, blue, magenta
 
 struct TCloseLook {
   std::array<std::uint8_t, kCloseLookValues> Values{};
+  // The share of the drawn pixels (by their alpha) in each hue, the square
+  // root of it in a byte, so that a small red emblem tells; grey, black and
+  // white pixels count towards the whole only, so a grey glyph made darker
+  // or lighter keeps its hues.
+  std::array<std::uint8_t, kHues> Hues{};
   int PixelSize = 0;
 };
 

@@ -51,6 +51,16 @@ constexpr float kTraitWeight = 3.f;
 // and the query's traits told by its siblings drawn on the same pixels.
 constexpr int kCloselyRefined = 100;
 constexpr int kSiblings = 6;
+// The hues the query has more of than its siblings (the red one of a red,
+// a green and a blue person) put back a glyph that differs in them, by at
+// most kHueWeight * kHueCap (1.2) times the middle distance of those looked
+// at: of glyphs nearly as alike in shape, the one in the query's own hue
+// comes first, and a glyph of the very shape recoloured stays ahead of any
+// shape farther than that. A query with no hue of its own (grey among red
+// and green siblings) is ranked by shape alone: which of its siblings'
+// colours it lacks says nothing of what it looks like.
+constexpr float kHueWeight = 4.f;
+constexpr float kHueCap = 0.3f;
 
 // The weights of the values in which the query stands apart from the mean
 // of its neighbours, averaging 1: a difference spread evenly over all
@@ -75,14 +85,14 @@ bool TraitWeights(const std::uint8_t* query, const std::array<float, N>& mean,
 // much in the few of its emblem, and of two such differences of one sum the
 // sibling's weighs more.
 template <size_t N>
-int WeightedDistance(const std::uint8_t* a, const std::uint8_t* b,
-                     const std::array<float, N>& weight) {
+float WeightedDistance(const std::uint8_t* a, const std::uint8_t* b,
+                       const std::array<float, N>& weight) {
   float sum = 0;
   for (size_t d = 0; d < N; ++d) {
     const float diff = float(a[d]) - float(b[d]);
     sum += weight[d] * diff * diff;
   }
-  return int(std::lround(std::sqrt(sum * float(N))));
+  return std::sqrt(sum * float(N));
 }
 
 // The first `refined` of the nearest, of which `again` tells those given a
@@ -123,7 +133,7 @@ void TSignatureStore::Refine(const TGlyphSignature& signature,
   if (!TraitWeights(signature.Bytes.data(), mean, weight)) return;
   for (size_t k = 0; k < refined; ++k) {
     const unsigned char* s = bytes_.data() + size_t(nearest[k].Entry) * kSignatureBytes;
-    nearest[k].Distance = WeightedDistance(signature.Bytes.data(), s, weight);
+    nearest[k].Distance = int(std::lround(WeightedDistance(signature.Bytes.data(), s, weight)));
   }
   Reorder(nearest, refined, std::vector<bool>(refined, true));
 }
@@ -154,15 +164,43 @@ void TSignatureStore::RefineClosely(const TGlyphSignature& signature, const TClo
   }
   for (float& m : mean) m /= float(std::max<size_t>(family.size(), 1));
   std::array<float, kCloseLookValues> weight{};
-  if (family.size() < 2 || !TraitWeights(asked.Values.data(), mean, weight)) {
+  if (family.size() < 2) {
     Refine(signature, nearest);
     return;
   }
+  // Siblings of its very shape (the same flag in other colours): no value
+  // stands out, and only their hues tell them apart.
+  if (!TraitWeights(asked.Values.data(), mean, weight)) weight.fill(1.f);
+  // How much more of each hue the query has than its siblings, 0 to 1.
+  std::array<float, kHues> hueWeight{};
+  for (const size_t k : family) {
+    for (size_t h = 0; h < hueWeight.size(); ++h) hueWeight[h] += float(looks[k]->Hues[h]);
+  }
+  for (size_t h = 0; h < hueWeight.size(); ++h) {
+    hueWeight[h] =
+        std::max(0.f, float(asked.Hues[h]) - hueWeight[h] / float(family.size())) / 255.f;
+  }
   std::vector<bool> again(refined, false);
+  std::vector<float> distances(refined, 0.f);
+  std::vector<float> looked;
+  looked.reserve(refined);
   for (size_t k = 0; k < refined; ++k) {
     if (!looks[k]) continue;  // not readable now: after those that were
-    nearest[k].Distance = WeightedDistance(asked.Values.data(), looks[k]->Values.data(), weight);
+    distances[k] = WeightedDistance(asked.Values.data(), looks[k]->Values.data(), weight);
+    looked.push_back(distances[k]);
     again[k] = true;
+  }
+  // The family's two or more looks are among them.
+  const auto middle = looked.begin() + std::ptrdiff_t(looked.size() / 2);
+  std::nth_element(looked.begin(), middle, looked.end());
+  const float hueScale = kHueWeight * *middle;
+  for (size_t k = 0; k < refined; ++k) {
+    if (!again[k]) continue;
+    float hues = 0;
+    for (size_t h = 0; h < hueWeight.size(); ++h) {
+      hues += hueWeight[h] * std::fabs(float(asked.Hues[h]) - float(looks[k]->Hues[h])) / 255.f;
+    }
+    nearest[k].Distance = int(std::lround(distances[k] + hueScale * std::min(hues, kHueCap)));
   }
   Reorder(nearest, refined, again);
 }

@@ -52,8 +52,9 @@ class TSignatureStore {
   // Every readable entry in that order (the ranked grid), `except` left out.
   std::vector<TLikeness> Ranking(const TGlyphSignature& signature, int except = -1) const;
   // The same with a close look at the nearest (the query's is `asked`,
-  // theirs what `look` reads): they are ranked again by it, and the query's
-  // siblings are told by their pixel size. One that `look` cannot read
+  // theirs what `look` reads): they are ranked again by it, the query's
+  // siblings are told by their pixel size, and the hues that set the query
+  // apart from its siblings count as well. One that `look` cannot read
   // comes after those it could.
   std::vector<TLikeness> Nearest(const TGlyphSignature& signature, const TCloseLook& asked,
                                  const TCloseLooker& look, int n, int except = -1) const;

@@ -97,6 +97,7 @@ class TestLikeness : public QObject {
   void refinedAnswersKeepTheirEntries();
   void redrawnComesBeforeSiblings();
   void closeLookTellsSiblingsByPixelSize();
+  void huesTellTheOneApartFromItsSiblings();
   void cacheSurvivesARestartAndNoticesAChange();
   void hostileCacheIsRebuilt_data();
   void hostileCacheIsRebuilt();
@@ -269,6 +270,55 @@ void TestLikeness::closeLookTellsSiblingsByPixelSize() {
   ranking = store.Ranking(Sig(100), asked, look);
   QVERIFY(place(ranking, differsInA) < place(ranking, differsInB));
   QCOMPARE(ranking.back().Entry, 0);
+}
+
+// Hues are the drawn pixels' own, whatever the key or the alpha; grey has
+// none. Of siblings that differ by their hue alone, the query's own hue at
+// another size comes first, and the recoloured ones still before any other
+// shape; a grey query is ranked by shape alone, whatever its siblings' hues.
+void TestLikeness::huesTellTheOneApartFromItsSiblings() {
+  const QColor red(200, 0, 0);
+  const QColor green(0, 160, 0);
+  const QColor blue(0, 0, 220);
+  const auto hues = [](const TGlyph& g) { return pl::CloseLookOf(g).Hues; };
+  QCOMPARE(hues(Keyed(Arrow(16, red))), hues(Alpha(Arrow(16, red, Qt::transparent, 0, true))));
+  QCOMPARE(hues(Keyed(Arrow(16, red))), hues(Keyed(Arrow(16, red, Qt::magenta))));
+  QCOMPARE(hues(Keyed(Arrow(16, Qt::gray))), (std::array<std::uint8_t, pl::kHues>{}));
+  QVERIFY(hues(Keyed(Arrow(16, red))) != hues(Keyed(Arrow(16, green))));
+
+  const auto rank = [](const TGlyph& query, const std::vector<TGlyph>& glyphs) {
+    pl::TSignatureStore store;
+    for (const TGlyph& g : glyphs) store.Add(pl::SignatureOf(g));
+    const auto look = pl::LookerOf([&](int entry) { return glyphs[size_t(entry)]; });
+    return store.Ranking(pl::SignatureOf(query), pl::CloseLookOf(query), look);
+  };
+  const auto set = [](const TGlyph& first, const TGlyph& second, const TGlyph& third) {
+    std::vector<TGlyph> glyphs{first, second, third};
+    for (int i = 0; i < 6; ++i) glyphs.push_back(Keyed(Ring(24 + 2 * i)));
+    return glyphs;
+  };
+  const auto entries = [](const std::vector<pl::TLikeness>& ranking, size_t from, size_t to) {
+    std::vector<int> e;
+    for (size_t k = from; k < to; ++k) e.push_back(ranking[k].Entry);
+    std::sort(e.begin(), e.end());
+    return e;
+  };
+  const std::vector<int> rings{3, 4, 5, 6, 7, 8};
+  auto ranking = rank(Keyed(Arrow(22, red)),
+                      set(Keyed(Arrow(22, green)), Keyed(Arrow(22, blue)), Keyed(Arrow(16, red))));
+  QCOMPARE(ranking.front().Entry, 2);
+  QCOMPARE(entries(ranking, 1, 3), (std::vector<int>{0, 1}));
+  QCOMPARE(entries(ranking, 3, ranking.size()), rings);
+  // A grey query with a red sibling: its shape at 16 pixels is as near in
+  // red as in black.
+  const auto at16 = [&](QColor ink) {
+    const auto r =
+        rank(Keyed(Arrow(22, Qt::black)),
+             set(Keyed(Arrow(22, Qt::darkGray)), Keyed(Arrow(22, red)), Keyed(Arrow(16, ink))));
+    return std::find_if(r.begin(), r.end(), [](const auto& l) { return l.Entry == 2; })->Distance;
+  };
+  QCOMPARE(at16(red), at16(Qt::black));
+  QVERIFY(at16(red) > 0);
 }
 
 namespace {
