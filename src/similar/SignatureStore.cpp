@@ -53,12 +53,12 @@ constexpr int kCloselyRefined = 100;
 constexpr int kSiblings = 6;
 // The hues the query has more of than its siblings (the red one of a red,
 // a green and a blue person) put back a glyph that differs in them, by at
-// most kHueWeight * kHueCap (1.2) times the middle distance of those looked
-// at: of glyphs nearly as alike in shape, the one in the query's own hue
-// comes first, and a glyph of the very shape recoloured stays ahead of any
-// shape farther than that. A query with no hue of its own (grey among red
-// and green siblings) is ranked by shape alone: which of its siblings'
-// colours it lacks says nothing of what it looks like.
+// most kHueWeight * kHueCap (1.2) times the distance of its farthest
+// sibling: of glyphs nearly as alike in shape, the one in the query's own
+// hue comes first, and the same shape recoloured stays ahead of the shapes
+// beyond its siblings. A query with no hue of its own (grey among red and green
+// siblings) is ranked by shape alone: which of its siblings' colours it
+// lacks says nothing of what it looks like.
 constexpr float kHueWeight = 4.f;
 constexpr float kHueCap = 0.3f;
 
@@ -190,10 +190,16 @@ void TSignatureStore::RefineClosely(const TGlyphSignature& signature, const TClo
     looked.push_back(distances[k]);
     again[k] = true;
   }
-  // The family's two or more looks are among them.
-  const auto middle = looked.begin() + std::ptrdiff_t(looked.size() / 2);
-  std::nth_element(looked.begin(), middle, looked.end());
-  const float hueScale = kHueWeight * *middle;
+  // The farthest sibling; siblings all of the query's very shape reach as
+  // far as the nearest glyph of another.
+  float reach = 0;
+  for (const size_t k : family) reach = std::max(reach, distances[k]);
+  if (!(reach > 0)) {
+    for (const float d : looked) {
+      if (d > 0 && (reach == 0 || d < reach)) reach = d;
+    }
+  }
+  const float hueScale = kHueWeight * reach;
   for (size_t k = 0; k < refined; ++k) {
     if (!again[k]) continue;
     float hues = 0;

@@ -48,11 +48,11 @@ QImage Arrow(int size, QColor ink = Qt::black, QColor key = QColor(0x80, 0x80, 0
 }
 
 // Something else: a ring.
-QImage Ring(int size) {
+QImage Ring(int size, QColor ink = Qt::black) {
   QImage image(size, size, QImage::Format_RGB32);
   image.fill(QColor(0x80, 0x80, 0));
   QPainter p(&image);
-  p.setPen(QPen(Qt::black, std::max(1, size / 8)));
+  p.setPen(QPen(ink, std::max(1, size / 8)));
   p.drawEllipse(QRectF(size * 0.15, size * 0.15, size * 0.7, size * 0.7));
   return image;
 }
@@ -292,9 +292,10 @@ void TestLikeness::huesTellTheOneApartFromItsSiblings() {
     const auto look = pl::LookerOf([&](int entry) { return glyphs[size_t(entry)]; });
     return store.Ranking(pl::SignatureOf(query), pl::CloseLookOf(query), look);
   };
-  const auto set = [](const TGlyph& first, const TGlyph& second, const TGlyph& third) {
+  // Three glyphs, then six rings in red: another shape in the query's hue.
+  const auto set = [&](const TGlyph& first, const TGlyph& second, const TGlyph& third) {
     std::vector<TGlyph> glyphs{first, second, third};
-    for (int i = 0; i < 6; ++i) glyphs.push_back(Keyed(Ring(24 + 2 * i)));
+    for (int i = 0; i < 6; ++i) glyphs.push_back(Keyed(Ring(24 + 2 * i, red)));
     return glyphs;
   };
   const auto entries = [](const std::vector<pl::TLikeness>& ranking, size_t from, size_t to) {
