@@ -302,8 +302,10 @@ TGlyphSignature SignatureOfShape(const QImage& picture) {
 
 TCloseLook CloseLookOfShape(const QImage& picture) {
   TCloseLook look;
-  look.Values = EdgeShares<kCloseDirections>(picture);
-  look.Hues = HueShares(picture);
+  // Converted once: both readings take it as it is.
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  look.Values = EdgeShares<kCloseDirections>(argb);
+  look.Hues = HueShares(argb);
   look.PixelSize = picture.height();
   return look;
 }
