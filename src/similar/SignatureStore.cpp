@@ -182,23 +182,19 @@ void TSignatureStore::RefineClosely(const TGlyphSignature& signature, const TClo
   }
   std::vector<bool> again(refined, false);
   std::vector<float> distances(refined, 0.f);
-  std::vector<float> looked;
-  looked.reserve(refined);
+  float nearestOther = 0;  // the nearest of another shape than the query's
   for (size_t k = 0; k < refined; ++k) {
     if (!looks[k]) continue;  // not readable now: after those that were
     distances[k] = WeightedDistance(asked.Values.data(), looks[k]->Values.data(), weight);
-    looked.push_back(distances[k]);
+    if (distances[k] > 0 && (nearestOther == 0 || distances[k] < nearestOther))
+      nearestOther = distances[k];
     again[k] = true;
   }
   // The farthest sibling; siblings all of the query's very shape reach as
   // far as the nearest glyph of another.
   float reach = 0;
   for (const size_t k : family) reach = std::max(reach, distances[k]);
-  if (!(reach > 0)) {
-    for (const float d : looked) {
-      if (d > 0 && (reach == 0 || d < reach)) reach = d;
-    }
-  }
+  if (!(reach > 0)) reach = nearestOther;
   const float hueScale = kHueWeight * reach;
   for (size_t k = 0; k < refined; ++k) {
     if (!again[k]) continue;

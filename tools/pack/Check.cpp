@@ -44,14 +44,17 @@ int Check(const QString& target, const TGlyphReadOptions& options, int near) {
   if (near > 0) likeness.emplace();
   try {
     if (folder) {
-      check.AddFolder(target, options, [&](const QString& name, const TGlyph* glyph) {
-        if (!likeness) return;
-        if (glyph) {
-          likeness->Add(name, *glyph);
-        } else {
-          likeness->AddUnreadable(name);
-        }
-      });
+      TGlyphSetCheck::TReadGlyph collect;
+      if (likeness) {
+        collect = [&](const QString& name, const TGlyph* glyph) {
+          if (glyph) {
+            likeness->Add(name, *glyph);
+          } else {
+            likeness->AddUnreadable(name);
+          }
+        };
+      }
+      check.AddFolder(target, options, collect);
     } else {
       ReadPack(target, [&](const QString& name, const TBitmap& bitmap) {
         check.Add(name, bitmap);
