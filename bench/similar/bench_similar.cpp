@@ -4,7 +4,9 @@
 //                                           over every 16- and 22-pixel icon of the
 //                                           theme, the nearest read again for a
 //                                           close look as the program reads them;
-//                                           recall@5 of its 16-pixel one
+//                                           recall@5 of its 16-pixel one (any
+//                                           other theme with 16x16 and 22x22
+//                                           folders is measured alike)
 //   bench_similar cross BREEZE OTHER        breeze's 22-pixel action icons asked
 //                                           over every icon of OTHER at 22 pixels;
 //                                           recall@5 of OTHER's icon of that name
@@ -117,8 +119,13 @@ double Recall(const TPool& pool, const std::set<std::pair<int, int>>& pairs) {
   return pairs.empty() ? 0 : double(found) / double(pairs.size());
 }
 
+// Drawn for that size: in a folder named by it (breeze's actions/16) or in
+// one of a folder named so (16x16/actions, as most other themes have it).
 bool InFolderOfSize(const QString& file, int size) {
-  return QFileInfo(file).dir().dirName() == QString::number(size);
+  const QDir folder = QFileInfo(file).dir();
+  const QString square = QStringLiteral("%1x%1").arg(size);
+  return folder.dirName() == QString::number(size) || folder.dirName() == square ||
+         QFileInfo(folder.path()).dir().dirName() == square;
 }
 
 int RecallBreeze(const QString& index) {
