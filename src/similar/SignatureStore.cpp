@@ -1,6 +1,7 @@
 #include "similar/SignatureStore.h"
 
 #include "platform/files/Exception.h"
+#include "similar/Assignment.h"
 
 #include <algorithm>
 #include <array>
@@ -61,6 +62,13 @@ constexpr int kSiblings = 6;
 // lacks says nothing of what it looks like.
 constexpr float kHueWeight = 4.f;
 constexpr float kHueCap = 0.3f;
+// Where the nearest are drawn at another size as well as at the query's (a
+// theme, a set drawn at two sizes), at least this many of them at that size
+// and at least half as many as at the query's, each of the query's size is
+// paired with its own drawing at that size; a glyph wholly of another hue
+// costs as much in the pairing as kPairHue * 2.
+constexpr int kPairedAtLeast = 3;
+constexpr float kPairHue = 1000.f;
 
 // The weights of the values in which the query stands apart from the mean
 // of its neighbours, averaging 1: a difference spread evenly over all
@@ -93,6 +101,72 @@ float WeightedDistance(const std::uint8_t* a, const std::uint8_t* b,
     sum += weight[d] * diff * diff;
   }
   return std::sqrt(sum * float(N));
+}
+
+// The distance of two close looks by their edges alone, on the scale of
+// WeightedDistance with even weights.
+float LookDistance(const TCloseLook& a, const TCloseLook& b) {
+  int sum = 0;
+  for (size_t d = 0; d < a.Values.size(); ++d) {
+    const int diff = int(a.Values[d]) - int(b.Values[d]);
+    sum += diff * diff;
+  }
+  return std::sqrt(float(sum) * float(kCloseLookValues));
+}
+
+float HueDistance(const TCloseLook& a, const TCloseLook& b) {
+  float sum = 0;
+  for (size_t h = 0; h < a.Hues.size(); ++h) sum += std::fabs(float(a.Hues[h]) - float(b.Hues[h]));
+  return sum / 255.f;
+}
+
+// Of the nearest (`looks`, those of `again`), the query's own drawing at
+// each other size where the nearest are drawn at it alike: the glyphs of
+// the query's size, the query among them, and those of that size are paired
+// one to one at the least sum of their likeness, so that of two drawings the
+// one a sibling has for its own is left to it. A copy of the query under
+// another name takes part with its own row, and its drawing counts as the
+// query's: which of the two is whose, the pixels cannot tell.
+bool CopyOf(const TCloseLook& asked, const TCloseLook& look) {
+  return look.Values == asked.Values && look.Hues == asked.Hues;
+}
+
+std::vector<size_t> OwnDrawings(const TCloseLook& asked,
+                                const std::vector<std::optional<TCloseLook>>& looks,
+                                const std::vector<bool>& again) {
+  std::vector<const TCloseLook*> ours{&asked};
+  std::vector<bool> asking{true};  // the query and its copies
+  std::vector<int> sizes;
+  for (size_t k = 0; k < looks.size(); ++k) {
+    if (!again[k]) continue;
+    const int size = looks[k]->PixelSize;
+    if (size == asked.PixelSize) {
+      ours.push_back(&*looks[k]);
+      asking.push_back(CopyOf(asked, *looks[k]));
+    } else if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) {
+      sizes.push_back(size);
+    }
+  }
+  std::vector<size_t> own;
+  for (const int size : sizes) {
+    std::vector<size_t> theirs;
+    for (size_t k = 0; k < looks.size(); ++k) {
+      if (again[k] && looks[k]->PixelSize == size) theirs.push_back(k);
+    }
+    if (int(theirs.size()) < kPairedAtLeast || 2 * theirs.size() < ours.size() - 1) continue;
+    std::vector<float> cost;
+    cost.reserve(ours.size() * theirs.size());
+    for (const TCloseLook* a : ours) {
+      for (const size_t k : theirs) {
+        cost.push_back(LookDistance(*a, *looks[k]) + kPairHue * HueDistance(*a, *looks[k]));
+      }
+    }
+    const std::vector<int> paired = AssignAtLeastCost(cost, int(ours.size()), int(theirs.size()));
+    for (size_t r = 0; r < paired.size(); ++r) {
+      if (asking[r] && paired[r] >= 0) own.push_back(theirs[size_t(paired[r])]);
+    }
+  }
+  return own;
 }
 
 // The first `refined` of the nearest, of which `again` tells those given a
@@ -204,7 +278,37 @@ void TSignatureStore::RefineClosely(const TGlyphSignature& signature, const TClo
     }
     nearest[k].Distance = int(std::lround(distances[k] + hueScale * std::min(hues, kHueCap)));
   }
+  std::vector<int> own;
+  for (const size_t k : OwnDrawings(asked, looks, again)) own.push_back(nearest[k].Entry);
+  std::vector<int> copies;  // of the query under other names
+  for (size_t k = 0; k < refined; ++k) {
+    if (again[k] && CopyOf(asked, *looks[k])) copies.push_back(nearest[k].Entry);
+  }
   Reorder(nearest, refined, again);
+  if (own.empty()) return;
+  // The query's own drawings at other sizes come right after its copies, at
+  // 0 as they are; everything else one further. All of them are among the
+  // first `refined`.
+  const auto among = [](const std::vector<int>& entries, int entry) {
+    return std::find(entries.begin(), entries.end(), entry) != entries.end();
+  };
+  std::vector<TLikeness> first;
+  std::vector<TLikeness> drawings;
+  std::vector<TLikeness> rest;
+  for (size_t k = 0; k < refined; ++k) {
+    const TLikeness& l = nearest[k];
+    if (among(copies, l.Entry)) {
+      first.push_back(l);
+    } else if (among(own, l.Entry)) {
+      drawings.push_back({l.Entry, 0});
+    } else {
+      rest.push_back({l.Entry, l.Distance + 1});
+    }
+  }
+  first.insert(first.end(), drawings.begin(), drawings.end());
+  first.insert(first.end(), rest.begin(), rest.end());
+  std::copy(first.begin(), first.end(), nearest.begin());
+  for (size_t k = refined; k < nearest.size(); ++k) ++nearest[k].Distance;
 }
 
 TCloseLooker LookerOf(std::function<TGlyph(int entry)> read) {

@@ -54,8 +54,11 @@ class TSignatureStore {
   // The same with a close look at the nearest (the query's is `asked`,
   // theirs what `look` reads): they are ranked again by it, the query's
   // siblings are told by their pixel size, and the hues that set the query
-  // apart from its siblings count as well. One that `look` cannot read
-  // comes after those it could.
+  // apart from its siblings count as well. Where they are drawn at another
+  // size alike, the query's own drawing at that size (the one left when
+  // each of its size is paired with its own) comes first, at 0, after
+  // copies of the query only. One that `look` cannot read comes after those
+  // it could.
   std::vector<TLikeness> Nearest(const TGlyphSignature& signature, const TCloseLook& asked,
                                  const TCloseLooker& look, int n, int except = -1) const;
   std::vector<TLikeness> Ranking(const TGlyphSignature& signature, const TCloseLook& asked,

@@ -3,6 +3,7 @@
 #include "common/Files.h"
 #include "platform/files/FileStamp.h"
 #include "platform/files/SafeFile.h"
+#include "similar/Assignment.h"
 #include "similar/GlyphSignature.h"
 #include "similar/LikenessBuilder.h"
 #include "similar/LikenessCache.h"
@@ -17,6 +18,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <limits>
+#include <numeric>
 #include <optional>
 #include <random>
 
@@ -98,6 +101,8 @@ class TestLikeness : public QObject {
   void redrawnComesBeforeSiblings();
   void closeLookTellsSiblingsByPixelSize();
   void huesTellTheOneApartFromItsSiblings();
+  void pairingCostsTheLeast();
+  void ownDrawingAtAnotherSizeComesFirst();
   void cacheSurvivesARestartAndNoticesAChange();
   void hostileCacheIsRebuilt_data();
   void hostileCacheIsRebuilt();
@@ -320,6 +325,126 @@ void TestLikeness::huesTellTheOneApartFromItsSiblings() {
   };
   QCOMPARE(at16(red), at16(Qt::black));
   QVERIFY(at16(red) > 0);
+}
+
+// Every pairing of a few random costs tried: none costs less than the one
+// given, which pairs as many as there are of the smaller side.
+void TestLikeness::pairingCostsTheLeast() {
+  // Taking the cheapest pair first costs 101 here, the least is 4.
+  QCOMPARE(pl::AssignAtLeastCost({1, 2, 2, 100}, 2, 2), (std::vector<int>{1, 0}));
+  QCOMPARE(pl::AssignAtLeastCost({}, 0, 3), std::vector<int>{});
+  QCOMPARE(pl::AssignAtLeastCost({}, 2, 0), (std::vector<int>{-1, -1}));
+  std::mt19937 random(11);  // seeded: the same costs on every run
+  for (const auto& shape : {std::pair{5, 5}, {4, 6}, {6, 4}, {1, 5}, {5, 1}}) {
+    const int rows = shape.first;
+    const int columns = shape.second;
+    for (int round = 0; round < 20; ++round) {
+      std::vector<float> cost(size_t(rows * columns));
+      // Few distinct values, so that ties are common.
+      for (float& c : cost) c = float(random() % 8);
+      const std::vector<int> got = pl::AssignAtLeastCost(cost, rows, columns);
+      QCOMPARE(int(got.size()), rows);
+      const auto sum = [&](const std::vector<int>& columnOf) {
+        float total = 0;
+        for (int r = 0; r < rows; ++r) {
+          if (columnOf[size_t(r)] >= 0)
+            total += cost[size_t(r) * size_t(columns) + size_t(columnOf[size_t(r)])];
+        }
+        return total;
+      };
+      std::vector<int> seen;
+      for (const int c : got) {
+        if (c >= 0) seen.push_back(c);
+      }
+      std::sort(seen.begin(), seen.end());
+      QVERIFY(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+      QCOMPARE(int(seen.size()), std::min(rows, columns));
+      // Every pairing of the smaller side: the larger side's indices in
+      // every order, the first of them taken.
+      const int small = std::min(rows, columns);
+      const int large = std::max(rows, columns);
+      std::vector<int> order(static_cast<size_t>(large));
+      std::iota(order.begin(), order.end(), 0);
+      float least = std::numeric_limits<float>::max();
+      do {
+        std::vector<int> columnOf(size_t(rows), -1);
+        for (int i = 0; i < small; ++i) {
+          if (rows <= columns) {
+            columnOf[size_t(i)] = order[size_t(i)];
+          } else {
+            columnOf[size_t(order[size_t(i)])] = i;
+          }
+        }
+        least = std::min(least, sum(columnOf));
+      } while (std::next_permutation(order.begin(), order.end()));
+      QCOMPARE(sum(got), least);
+    }
+  }
+}
+
+// Where the nearest are drawn at two sizes alike, each glyph of the query's
+// size is paired with its own drawing at the other: the query's comes first
+// even when a sibling's drawing is nearer to it, copies of the query before
+// it; with too few drawn at the other size, by likeness alone.
+void TestLikeness::ownDrawingAtAnotherSizeComesFirst() {
+  const auto drawn = [](int size, std::initializer_list<std::pair<int, int>> values) {
+    pl::TCloseLook look;
+    look.Values.fill(100);
+    for (const auto& [from, value] : values) {
+      for (size_t i = size_t(from); i < size_t(from) + 4; ++i) look.Values[i] = std::uint8_t(value);
+    }
+    look.PixelSize = size;
+    return look;
+  };
+  // The query has a trait of its own at 0; its sibling has none, another
+  // has one at 64. At 16 the query's trait was drawn elsewhere (at 8), so
+  // its sibling's drawing, which lacks it, is nearer to the query.
+  const pl::TCloseLook asked = drawn(22, {{0, 200}});
+  std::vector<std::optional<pl::TCloseLook>> looks{
+      drawn(22, {}),           // 0: the sibling
+      drawn(22, {{64, 200}}),  // 1: the other
+      drawn(16, {}),           // 2: the sibling at 16
+      drawn(16, {{8, 180}}),   // 3: the query at 16
+      drawn(16, {{64, 190}}),  // 4: the other at 16
+  };
+  const auto entries = [](const std::vector<pl::TLikeness>& ranking, size_t from, size_t to) {
+    std::vector<int> e;
+    for (size_t k = from; k < to; ++k) e.push_back(ranking[k].Entry);
+    std::sort(e.begin(), e.end());
+    return e;
+  };
+  const auto rank = [&](const std::vector<std::optional<pl::TCloseLook>>& set) {
+    pl::TSignatureStore store;
+    for (int i = 0; i < int(set.size()); ++i) store.Add(Sig(100 + i));
+    return store.Ranking(Sig(100), asked, [&](int entry) { return set[size_t(entry)]; });
+  };
+  auto ranking = rank(looks);
+  QCOMPARE(ranking.front(), (pl::TLikeness{3, 0}));
+  for (size_t k = 1; k < ranking.size(); ++k) QVERIFY(ranking[k].Distance > 0);
+  // A copy of the query under another name comes before it, and the
+  // copy's own drawing counts as the query's: the pixels cannot tell whose
+  // is whose.
+  auto withCopy = looks;
+  withCopy.emplace_back(asked);
+  ranking = rank(withCopy);
+  QCOMPARE(ranking[0], (pl::TLikeness{5, 0}));
+  QCOMPARE(ranking[1], (pl::TLikeness{3, 0}));
+  QVERIFY(ranking[2].Distance > 0);
+  withCopy.emplace_back(drawn(16, {{12, 170}}));  // 6: the copy at 16
+  ranking = rank(withCopy);
+  QCOMPARE(ranking[0], (pl::TLikeness{5, 0}));
+  QCOMPARE(entries(ranking, 1, 3), (std::vector<int>{3, 6}));
+  QVERIFY(ranking[3].Distance > 0);
+  // Two drawn at 16 are too few to pair: the sibling's drawing is nearer.
+  auto fewer = looks;
+  fewer.pop_back();
+  ranking = rank(fewer);
+  const auto place = [&](int entry) {
+    return std::find_if(ranking.begin(), ranking.end(),
+                        [&](const pl::TLikeness& l) { return l.Entry == entry; }) -
+           ranking.begin();
+  };
+  QVERIFY(place(2) < place(3));
 }
 
 namespace {
