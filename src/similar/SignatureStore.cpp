@@ -280,12 +280,15 @@ void TSignatureStore::RefineClosely(const TGlyphSignature& signature, const TClo
   }
   std::vector<int> own;
   for (const size_t k : OwnDrawings(asked, looks, again)) own.push_back(nearest[k].Entry);
+  if (own.empty()) {
+    Reorder(nearest, refined, again);
+    return;
+  }
   std::vector<int> copies;  // of the query under other names
   for (size_t k = 0; k < refined; ++k) {
     if (again[k] && CopyOf(asked, *looks[k])) copies.push_back(nearest[k].Entry);
   }
   Reorder(nearest, refined, again);
-  if (own.empty()) return;
   // The query's own drawings at other sizes come right after its copies, at
   // 0 as they are; everything else one further. All of them are among the
   // first `refined`.
